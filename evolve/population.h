@@ -1,0 +1,55 @@
+#pragma once
+// The settings of an evolution run and the records of one generation.
+
+#include <cstdint>
+
+#include "programs/expr_node.h"
+
+struct PopParams {
+    std::int32_t pop_size;
+    std::int32_t max_depth;
+    std::int32_t max_child;
+    double pcross;
+    double pmutate;
+    double pfnode;
+    double pcolor;
+    double fwdmult;
+    double turnmult;
+    double loopmult;
+    double clrmult;
+    double rptmult;
+    double repmult;
+};
+
+struct Lifer {
+    ExprNode* program; // its root's parent_slot addresses this field
+    double scaled_fitness;
+    double fitness;
+};
+
+struct Population {
+    std::int32_t max_depth;
+    std::int32_t max_child;
+    std::int32_t pop_size;
+    Lifer* lifers;
+    double pcross;
+    double pmutate;
+    double pfnode;
+    double pcolor;
+    double fwdmult;
+    double turnmult;
+    double loopmult;
+    double clrmult;
+    double rptmult;
+    double repmult;
+    double fitness_sum;
+};
+
+// Null when memory is short.
+Population* new_population(const PopParams& params);
+void free_population_programs(Population* pop);
+// Frees the records, not the programs.
+void free_population(Population* pop);
+
+// Stores a tree into a lifer and points its root's parent_slot at the lifer.
+void set_lifer_program(Lifer* lifer, ExprNode* program);

@@ -1,0 +1,14 @@
+#pragma once
+// The lenient program text reader. It logs every fault it meets and returns
+// whatever part of the tree it could read; null only when the outermost
+// expression itself cannot be read.
+
+#include "programs/expr_node.h"
+
+// Text nested deeper than this is refused; breeding never comes near it.
+inline constexpr int kMaxNestingDepth = 10000;
+
+ExprNode* parse_expr(const char* text);
+ExprNode* parse_sub_tree(const char** position);
+void parse_expr_block(ExprNode* node, const char** position);
+void read_token(const char** position, char* buffer, int size);
