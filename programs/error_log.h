@@ -9,5 +9,6 @@ void set_error_log(std::FILE* stream); // null restores stderr
 
 [[gnu::format(printf, 1, 2)]] void error_logf(const char* format, ...);
 
-// Writes the "fatal - " line and ends the process with exit code 2.
+// Writes "fatal - " and the formatted rest of the line, then ends the
+// process with exit code 2.
 [[noreturn, gnu::format(printf, 1, 2)]] void fatal_error(const char* format, ...);

@@ -6,6 +6,7 @@
 // field), or is null while nobody holds it. Replacing a subtree means storing
 // through parent_slot and giving the new node the same parent_slot.
 
+#include <cstddef>
 #include <cstdint>
 
 struct ExprNode {
@@ -16,12 +17,22 @@ struct ExprNode {
     ExprNode** parent_slot;    // the pointer that holds this node
 };
 
+// Walks, copies and counts keep their own stack on the heap, so a tree as deep
+// as the reader's nesting limit (or deeper) never exhausts the call stack.
+// Null children are skipped, never visited.
+//
 // A visit returns non-zero to go on, zero to stop the walk.
 using ExprVisit = int (*)(ExprNode* node, void* context);
 
 // Allocation failures end the process with exit code 2 after a "fatal - " line.
 ExprNode* new_expr_node(int kind);
 ExprNode** new_child_array(int n);
+
+// The allocator behind new_expr_node and new_child_array, calloc-shaped (null
+// restores calloc). Nodes and arrays are released with std::free. A hook for
+// tests that need allocation to fail.
+using ExprAllocator = void* (*)(std::size_t count, std::size_t size);
+void set_expr_allocator(ExprAllocator allocator);
 
 ExprNode* copy_expr_node(const ExprNode* node);
 ExprNode* copy_expr_tree(const ExprNode* root);
