@@ -1,9 +1,9 @@
 #pragma once
 // The settings of an evolution run and the records of one generation.
 
-#include <cstdint>
-
 #include "programs/expr_node.h"
+
+#include <cstdint>
 
 struct PopParams {
     std::int32_t pop_size;
@@ -45,11 +45,14 @@ struct Population {
     double fitness_sum;
 };
 
-// Null when memory is short.
+// Every program null, every fitness 0.0. Null when memory is short or
+// pop_size is negative.
 Population* new_population(const PopParams& params);
 void free_population_programs(Population* pop);
 // Frees the records, not the programs.
 void free_population(Population* pop);
 
-// Stores a tree into a lifer and points its root's parent_slot at the lifer.
+// Stores a tree (or null) into a lifer and points its root's parent_slot at
+// the lifer's program field. The lifer owns its program, so the tree it held
+// before is freed, unless it is the one being stored.
 void set_lifer_program(Lifer* lifer, ExprNode* program);

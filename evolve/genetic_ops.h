@@ -1,0 +1,32 @@
+#pragma once
+// Subtree crossover, mating of two parents and mutation of one program.
+//
+// A holder is the pointer that holds a root and that the root's parent_slot
+// addresses: a lifer's program field, or a local inside mate.
+
+#include "evolve/population.h"
+#include "evolve/random.h"
+#include "programs/expr_node.h"
+
+// One pfnode coin for both trees, then a point in a's tree and one in b's
+// (among function nodes when the coin is true, else among all nodes). With
+// no fresh subtree the two points swap places. With one, a 0.5 coin: true
+// moves a's point into b's place and fresh into a's; false moves b's point
+// into a's place and fresh into b's. The displaced subtree is freed.
+// The trees must be distinct; both holders are rewritten when a point is a root.
+void crossover(RandomStream& random, ExprNode** a, ExprNode** b, ExprNode* fresh, double pfnode);
+
+// Copies both parents; with the pcross coin crosses the copies, bringing in a
+// tree grown to max_depth / 2 when the pmutate coin is also true. The child
+// made from b goes to first, the one made from a to second; nothing else of
+// the destinations is touched (the programs they held are freed). Both
+// parents must hold programs; they may be the same lifer.
+void mate(RandomStream& random, const Population& pop, const Lifer& a, const Lifer& b, Lifer* first,
+          Lifer* second);
+
+// Grows a tree of `depth` levels and puts it in place of a point of the
+// program held by *holder (the point chosen after the tree is grown, with a
+// pfnode coin as in crossover). 1 when the program changed; 0, with nothing
+// drawn and nothing changed, when depth < 1.
+int mutate_program(RandomStream& random, ExprNode** holder, int depth, int max_child, double pfnode,
+                   double pcolor);

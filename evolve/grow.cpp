@@ -1,0 +1,62 @@
+#include "evolve/grow.h"
+
+#include "programs/ops.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+// num_children is 16 bits wide.
+constexpr int kMostChildren = std::numeric_limits<std::int16_t>::max();
+
+void grow_children(RandomStream& random, ExprNode* node, int count, int depth, int max_child,
+                   double pfnode, double pcolor) {
+    node->num_children = static_cast<std::int16_t>(count);
+    node->children = new_child_array(count);
+    for (int i = 0; i < count; ++i) {
+        ExprNode* child = grow_tree(random, depth, max_child, pfnode, pcolor);
+        node->children[i] = child;
+        child->parent_slot = &node->children[i];
+    }
+}
+
+} // namespace
+
+ExprNode* grow_tree(RandomStream& random, int depth, int max_child, double pfnode, double pcolor) {
+    if (depth < 1) {
+        return nullptr;
+    }
+    const bool function = depth >= 2 && random.flip(pfnode);
+    ExprNode* node = new_expr_node(function ? FUNCTION : TERMINAL);
+    if (!function) {
+        const bool colour = random.flip(pcolor);
+        node->op = static_cast<std::int8_t>(colour ? random.random_range(RED_1, BLU_64)
+                                                   : random.random_range(PEN_UP, LEFT_90));
+        return node;
+    }
+    node->op = static_cast<std::int8_t>(random.random_range(BLOCK, REPEAT_100));
+    switch (node->op) {
+    case IF_PEN_UP:
+    case IF_PEN_DOWN:
+        grow_children(random, node, 2, depth - 1, max_child, pfnode, pcolor);
+        break;
+    case REPEAT_50:
+    case REPEAT_100:
+        break; // grown childless
+    default: {
+        const int count = random.random_range(2, std::min(max_child, kMostChildren));
+        grow_children(random, node, count, depth - 1, max_child, pfnode, pcolor);
+        break;
+    }
+    }
+    return node;
+}
+
+void random_population(RandomStream& random, Population* pop) {
+    for (int i = 0; i < pop->pop_size; ++i) {
+        set_lifer_program(&pop->lifers[i], grow_tree(random, pop->max_depth, pop->max_child,
+                                                     pop->pfnode, pop->pcolor));
+    }
+}
