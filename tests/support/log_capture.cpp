@@ -1,0 +1,36 @@
+#include "tests/support/log_capture.h"
+
+#include "programs/error_log.h"
+
+#include <cstdlib>
+
+LogCapture::LogCapture() {
+    open();
+}
+
+LogCapture::~LogCapture() {
+    close();
+}
+
+void LogCapture::open() {
+    stream_ = open_memstream(&buffer_, &size_);
+    set_error_log(stream_);
+}
+
+void LogCapture::close() {
+    set_error_log(nullptr);
+    std::fclose(stream_);
+    std::free(buffer_);
+    buffer_ = nullptr;
+    size_ = 0;
+}
+
+std::string LogCapture::text() {
+    std::fflush(stream_);
+    return std::string(buffer_, size_);
+}
+
+void LogCapture::clear() {
+    close();
+    open();
+}

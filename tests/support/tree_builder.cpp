@@ -1,0 +1,50 @@
+#include "tests/support/tree_builder.h"
+
+#include "programs/ops.h"
+
+#include <utility>
+#include <vector>
+
+ExprNode* node(int op, std::initializer_list<ExprNode*> children) {
+    ExprNode* made = new_expr_node(is_function_code(op) ? FUNCTION : TERMINAL);
+    made->op = static_cast<std::int8_t>(op);
+    int count = static_cast<int>(children.size());
+    made->num_children = static_cast<std::int16_t>(count);
+    if (count > 0) {
+        made->children = new_child_array(count);
+        int i = 0;
+        for (ExprNode* child : children) {
+            made->children[i] = child;
+            child->parent_slot = &made->children[i];
+            ++i;
+        }
+    }
+    return made;
+}
+
+ExprNode* nested_chain(int levels, int function_op, int leaf_op) {
+    ExprNode* inner = node(leaf_op);
+    for (int i = 0; i < levels; ++i) {
+        inner = node(function_op, {inner});
+    }
+    return inner;
+}
+
+int tree_depth(const ExprNode* root) {
+    int deepest = 0;
+    std::vector<std::pair<const ExprNode*, int>> pending;
+    if (root) {
+        pending.emplace_back(root, 1);
+    }
+    while (!pending.empty()) {
+        auto [at, depth] = pending.back();
+        pending.pop_back();
+        deepest = depth > deepest ? depth : deepest;
+        for (int i = 0; at->children && i < at->num_children; ++i) {
+            if (at->children[i]) {
+                pending.emplace_back(at->children[i], depth + 1);
+            }
+        }
+    }
+    return deepest;
+}
