@@ -30,6 +30,21 @@ ExprNode* nested_chain(int levels, int function_op, int leaf_op) {
     return inner;
 }
 
+std::string tree_shape(const ExprNode* root) {
+    if (!root) {
+        return "null";
+    }
+    std::string shape = op_name(root->op);
+    if (root->kind == FUNCTION) {
+        shape += "(";
+        for (int i = 0; root->children && i < root->num_children; ++i) {
+            shape += (i ? "," : "") + tree_shape(root->children[i]);
+        }
+        shape += ")";
+    }
+    return shape;
+}
+
 int tree_depth(const ExprNode* root) {
     int deepest = 0;
     std::vector<std::pair<const ExprNode*, int>> pending;

@@ -6,6 +6,7 @@
 #include "programs/expr_node.h"
 
 #include <initializer_list>
+#include <string>
 
 ExprNode* node(int op, std::initializer_list<ExprNode*> children = {});
 
@@ -13,6 +14,10 @@ ExprNode* node(int op, std::initializer_list<ExprNode*> children = {});
 // holding one leaf_op terminal: levels + 1 node levels in all. Built without
 // recursion, for trees deeper than any call stack.
 ExprNode* nested_chain(int levels, int function_op, int leaf_op);
+
+// A compact picture of a small tree, such as BLOCK(FWD_1,REPEAT_2()); a
+// terminal shows no parentheses. For expectations in tables.
+std::string tree_shape(const ExprNode* root);
 
 // The number of node levels, counted without recursion.
 int tree_depth(const ExprNode* root);
