@@ -1,0 +1,18 @@
+#pragma once
+// Reading a whole file into one buffer, as both loaders do: the size from the
+// file system, one buffer of that size and two spare bytes, one read. The
+// bytes are followed by a NUL, so the text can be split in place.
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+struct WholeFile {
+    std::unique_ptr<char, decltype(&std::free)> data{nullptr, &std::free};
+    std::size_t size = 0;
+};
+
+// False with the alert text in *message when the size query, the buffer,
+// the open or the read fails.
+bool read_whole_file(const std::string& path, WholeFile* file, std::string* message);
