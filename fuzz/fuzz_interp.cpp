@@ -1,0 +1,116 @@
+// The interpreter on whatever parse_expr returns, under a small step limit
+// taken from the first byte. Every run must end (libFuzzer's time-out catches
+// one that does not), keep its counters consistent, and a fitted picture must
+// stay inside its cell.
+
+#include "fuzz/fuzz_text.h"
+#include "interp/fit.h"
+#include "interp/turtle.h"
+#include "programs/reader.h"
+
+namespace {
+
+constexpr float kCell = 88;
+
+// Checks every call against what a surface may be asked to do.
+class CheckingSurface : public Surface {
+public:
+    explicit CheckingSurface(float limit) : limit_(limit) {}
+
+    void select_pen(int width, int red, int green, int blue) override {
+        if (width < 0 || !channel(red) || !channel(green) || !channel(blue)) {
+            property_failed("pen out of range: width " + std::to_string(width) + " rgb " +
+                            std::to_string(red) + "," + std::to_string(green) + "," +
+                            std::to_string(blue));
+        }
+    }
+    void move_to(int x, int y) override { check_point("move_to", x, y); }
+    void line_to(int x, int y) override {
+        check_point("line_to", x, y);
+        ++lines;
+    }
+
+    std::int64_t lines = 0;
+
+private:
+    static bool channel(int value) { return value >= 0 && value <= 255; }
+    void check_point(const char* call, int x, int y) const {
+        if (limit_ > 0 && (x < 0 || y < 0 || x > limit_ || y > limit_)) {
+            property_failed(std::string(call) + " outside the cell: " + std::to_string(x) + "," +
+                            std::to_string(y));
+        }
+    }
+    float limit_; // 0: no bound on the points
+};
+
+void expect(bool holds, const std::string& what) {
+    if (!holds) {
+        property_failed(what);
+    }
+}
+
+void check_run(const TurtleState& s, int result, const char* run) {
+    const std::string in = std::string(" in the ") + run + " run";
+    if (result == 0) {
+        expect(s.steps == s.max_steps + 1, "stopped with steps " + std::to_string(s.steps) + in);
+    } else {
+        expect(s.steps <= s.max_steps, "ran to its end past the limit" + in);
+    }
+    expect(s.heading >= -360 && s.heading <= 360, "heading " + std::to_string(s.heading) + in);
+    expect(s.turns == s.right_turns + s.left_turns, "turn counters disagree" + in);
+    expect(s.loops == s.pos_loops + s.neg_loops, "loop counters disagree" + in);
+    expect(s.turns >= 0 && s.color_changes >= 0 && s.repeat_blocks >= 0 && s.repetitions >= 0,
+           "a counter went negative" + in);
+}
+
+bool same_counters(const TurtleState& a, const TurtleState& b) {
+    return a.steps == b.steps && a.turns == b.turns && a.loops == b.loops &&
+           a.color_changes == b.color_changes && a.repeat_blocks == b.repeat_blocks &&
+           a.repetitions == b.repetitions && a.fwd_distance == b.fwd_distance;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    silence_error_log();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    const std::int64_t max_steps = data[0] * 8;
+    const std::vector<char> text = fuzz_text(data + 1, size - 1);
+    ExprNode* program = parse_expr(text.data());
+    if (!program) {
+        return 0;
+    }
+
+    TurtleState measured = initial_turtle_state();
+    measured.max_steps = max_steps;
+    reset_turtle(&measured);
+    Rect bounds{};
+    const int measure_result = run_turtle(nullptr, &measured, program, &bounds);
+    check_run(measured, measure_result, "measure");
+    expect(bounds.left <= -2 && bounds.top <= -2 && bounds.right >= 2 && bounds.bottom >= 2,
+           "bounds do not hold the grown origin");
+
+    TurtleState drawn = initial_turtle_state();
+    drawn.max_steps = max_steps;
+    reset_turtle(&drawn);
+    CheckingSurface free_surface(0);
+    const int draw_result = run_turtle(&free_surface, &drawn, program, nullptr);
+    check_run(drawn, draw_result, "draw");
+    expect(draw_result == measure_result && same_counters(measured, drawn),
+           "measure and draw runs disagree");
+    expect(free_surface.lines <= drawn.steps, "more lines than steps");
+
+    TurtleState cell = initial_turtle_state();
+    cell.max_steps = max_steps;
+    CheckingSurface cell_surface(kCell);
+    draw_fitted(&cell_surface, &cell, program, kCell, kCell);
+
+    free_expr_tree(program);
+    return 0;
+}

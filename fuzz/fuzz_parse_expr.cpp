@@ -1,0 +1,22 @@
+// parse_expr on arbitrary bytes: no crash, no leak, and whatever it returns
+// is a well-formed tree that nobody holds yet.
+
+#include "fuzz/fuzz_text.h"
+#include "programs/reader.h"
+#include "programs/tree_check.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    silence_error_log();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<char> text = fuzz_text(data, size);
+    ExprNode* root = parse_expr(text.data());
+    std::string why;
+    if (root && !check_tree(root, nullptr, &why)) {
+        property_failed("parse_expr built a malformed tree: " + why);
+    }
+    free_expr_tree(root);
+    return 0;
+}
