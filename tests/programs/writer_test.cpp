@@ -1,0 +1,174 @@
+#include "programs/ops.h"
+#include "programs/reader.h"
+#include "programs/tree_check.h"
+#include "programs/writer.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/random_tree.h"
+#include "tests/support/tree_builder.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+namespace {
+
+template <class Write> std::string written(Write write) {
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* stream = open_memstream(&buffer, &size);
+    write(stream);
+    std::fclose(stream);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+std::string to_text(const ExprNode* root) {
+    char* text = expr_to_text(root);
+    std::string copy = text ? text : "(null)";
+    std::free(text);
+    return copy;
+}
+
+std::string indented(const ExprNode* root, const char* prefix) {
+    return written([&](std::FILE* stream) { write_expr(root, stream, prefix); });
+}
+
+std::string one_line(const ExprNode* root) {
+    return written([&](std::FILE* stream) { write_expr_line(root, stream); });
+}
+
+} // namespace
+
+TEST(Writer, Layouts) {
+    struct Case {
+        const char* name;
+        ExprNode* tree;
+        std::string text;   // expr_to_text
+        std::string stream; // write_expr, no prefix
+        std::string line;   // write_expr_line
+    } cases[] = {
+        {"terminal", node(FWD_10), "( FWD_10 )\n", "( FWD_10 )\n", " ( FWD_10 ) "},
+        {"empty block", node(BLOCK), "( BLOCK\n)\n", "( BLOCK\n)\n", " ( BLOCK  ) "},
+        {"nested", node(BLOCK, {node(FWD_10), node(REPEAT_3, {node(RIGHT_90)})}),
+         "( BLOCK\n   ( FWD_10 )\n   ( REPEAT_3\n      ( RIGHT_90 )\n   )\n)\n",
+         "( BLOCK\n    ( FWD_10 )\n    ( REPEAT_3\n        ( RIGHT_90 )\n    )\n)\n",
+         " ( BLOCK  ( FWD_10 )  ( REPEAT_3  ( RIGHT_90 )  )  ) "},
+        {"unknown code", node(99), "( UNKNOWN[99] )\n", "( UNKNOWN[99] )\n", " ( UNKNOWN[99] ) "},
+    };
+    for (Case& c : cases) {
+        EXPECT_EQ(to_text(c.tree), c.text) << c.name;
+        EXPECT_EQ(indented(c.tree, nullptr), c.stream) << c.name;
+        EXPECT_EQ(indented(c.tree, ""), c.stream) << c.name;
+        EXPECT_EQ(one_line(c.tree), c.line) << c.name;
+        free_expr_tree(c.tree);
+    }
+}
+
+TEST(Writer, PrefixStartsEveryLine) {
+    ExprNode* tree = node(IF_PEN_UP, {node(FWD_10), node(BLOCK)});
+    EXPECT_EQ(indented(tree, "----- "), "----- ( IF_PEN_UP\n"
+                                        "-----     ( FWD_10 )\n"
+                                        "-----     ( BLOCK\n"
+                                        "-----     )\n"
+                                        "----- )\n");
+    // A visible prefix breaks a function root's block; a terminal root survives.
+    LogCapture log;
+    ExprNode* back = parse_expr(indented(tree, "----- ").c_str());
+    EXPECT_EQ(tree_shape(back), "IF_PEN_UP()");
+    EXPECT_NE(log.text().find("parse_expr_block: UNSUCCESSFUL\n"), std::string::npos);
+    free_expr_tree(back);
+    ExprNode* leaf = node(PEN_DOWN);
+    back = parse_expr(indented(leaf, "----- ").c_str());
+    EXPECT_TRUE(trees_equal(back, leaf));
+    free_expr_tree(back);
+    free_expr_tree(leaf);
+    free_expr_tree(tree);
+}
+
+TEST(Writer, UnknownCodeDoesNotReadBack) {
+    ExprNode* tree = node(BLOCK, {node(PEN_UP), node(0)});
+    LogCapture log;
+    ExprNode* back = parse_expr(one_line(tree).c_str());
+    EXPECT_EQ(tree_shape(back), "BLOCK()");
+    EXPECT_EQ(log.text().find("parse_sub_tree: UNKNOWN OP 'UNKNOWN[0]'"), 0u);
+    free_expr_tree(back);
+    free_expr_tree(tree);
+}
+
+TEST(Writer, RandomTreesReadBackFromEveryWriter) {
+    std::mt19937 rng(20240611);
+    struct Writer {
+        const char* name;
+        std::string (*write)(const ExprNode*);
+    } writers[] = {
+        {"expr_to_text", to_text},
+        {"write_expr", [](const ExprNode* t) { return indented(t, ""); }},
+        {"write_expr blank prefix", [](const ExprNode* t) { return indented(t, " \t "); }},
+        {"write_expr_line", one_line},
+    };
+    LogCapture log;
+    int wide = 0;
+    for (int i = 0; i < 3000; ++i) {
+        ExprNode* tree = random_tree(rng);
+        std::string why;
+        ASSERT_TRUE(check_tree(tree, nullptr, &why)) << why;
+        for (const Writer& w : writers) {
+            ExprNode* back = parse_expr(w.write(tree).c_str());
+            ASSERT_TRUE(trees_equal(back, tree)) << w.name << "\n" << one_line(tree);
+            ASSERT_TRUE(check_tree(back, nullptr, &why)) << w.name << ": " << why;
+            free_expr_tree(back);
+        }
+        for (int n = 0; n < count_function_nodes(tree); ++n) {
+            wide += nth_function_node(tree, n)->num_children > 32;
+        }
+        free_expr_tree(tree);
+    }
+    EXPECT_EQ(log.text(), "");
+    EXPECT_GT(wide, 0); // the trees did reach the wide end of the range
+}
+
+namespace {
+// Counts what is written without keeping it: the indented text of a tree
+// at the nesting limit runs to hundreds of megabytes.
+std::FILE* counting_stream(size_t* count) {
+    cookie_io_functions_t io{};
+    io.write = [](void* cookie, const char*, size_t size) -> ssize_t {
+        *static_cast<size_t*>(cookie) += size;
+        return static_cast<ssize_t>(size);
+    };
+    return fopencookie(count, "w", io);
+}
+} // namespace
+
+TEST(Writer, TreesAtTheNestingLimitWriteAndReadBack) {
+    const int levels = kMaxNestingDepth;
+    ExprNode* tree = nested_chain(levels - 1, BLOCK, FWD_1);
+    LogCapture log;
+    ExprNode* back = parse_expr(one_line(tree).c_str());
+    EXPECT_TRUE(trees_equal(back, tree));
+    free_expr_tree(back);
+    EXPECT_EQ(log.text(), "");
+
+    // Every BLOCK at depth d writes an opening and a closing line indented
+    // d steps; the terminal sits at depth levels - 1.
+    auto indented_size = [&](size_t step) {
+        size_t size = 0;
+        for (size_t d = 0; d + 1 < static_cast<size_t>(levels); ++d) {
+            size += 2 * d * step + std::string("( BLOCK\n)\n").size();
+        }
+        return size + (levels - 1) * step + std::string("( FWD_1 )\n").size();
+    };
+    size_t count = 0;
+    std::FILE* stream = counting_stream(&count);
+    write_expr(tree, stream, nullptr);
+    std::fclose(stream);
+    EXPECT_EQ(count, indented_size(4));
+    char* text = expr_to_text(tree);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::strlen(text), indented_size(3));
+    std::free(text);
+    free_expr_tree(tree);
+}
