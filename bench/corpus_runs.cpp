@@ -1,0 +1,67 @@
+#include "bench/corpus_runs.h"
+
+#include "interp/recording_surface.h"
+#include "interp/turtle.h"
+#include "tests/perf/reference_turtle.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::vector<Segment> segments_of(const RecordingSurface& surface) {
+    std::vector<Segment> segments;
+    int x = 0;
+    int y = 0;
+    for (const SurfaceCall& call : surface.calls) {
+        if (call.kind == SurfaceCall::MoveTo) {
+            x = call.a;
+            y = call.b;
+        } else if (call.kind == SurfaceCall::LineTo) {
+            segments.push_back({x, y, call.a, call.b});
+            x = call.a;
+            y = call.b;
+        }
+    }
+    return segments;
+}
+
+// The floor must do the interpreter's work, no less: same bounds, same end.
+void check_floor(const std::string& name, const ExprNode* program,
+                 const std::vector<FlatAction>& trace) {
+    TurtleState state = initial_turtle_state();
+    Rect bounds;
+    reference_run(nullptr, &state, program, &bounds);
+    const FlatResult flat = run_flat(trace);
+    if (flat.bounds.left != bounds.left || flat.bounds.right != bounds.right ||
+        flat.bounds.top != bounds.top || flat.bounds.bottom != bounds.bottom || flat.x != state.x ||
+        flat.y != state.y || flat.turns != state.turns ||
+        flat.color_changes != state.color_changes || flat.fwd_distance != state.fwd_distance) {
+        std::fprintf(stderr, "bench: the floor loop disagrees with the interpreter on %s\n",
+                     name.c_str());
+        std::exit(1);
+    }
+}
+
+CorpusRuns make_runs() {
+    CorpusRuns runs;
+    for (const CorpusEntry& entry : corpus().entries) {
+        runs.programs.push_back(entry.program);
+        runs.traces.push_back(trace_terminals(entry.program, kDefaultMaxSteps));
+        check_floor(entry.name, entry.program, runs.traces.back());
+        RecordingSurface surface;
+        TurtleState state = initial_turtle_state();
+        reference_draw_fitted(&surface, &state, entry.program, 88, 88);
+        runs.segments.push_back(segments_of(surface));
+        runs.total_steps += static_cast<double>(runs.traces.back().size());
+        runs.total_segments += static_cast<double>(runs.segments.back().size());
+    }
+    return runs;
+}
+
+} // namespace
+
+const CorpusRuns& corpus_runs() {
+    static const CorpusRuns runs = make_runs();
+    return runs;
+}

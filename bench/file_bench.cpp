@@ -1,0 +1,87 @@
+// Reading and writing a population file of 4800 large programs, in MB/s.
+
+#include "bench/ratio_report.h"
+#include "evolve/grow.h"
+#include "evolve/settings.h"
+#include "output/pop_file.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int kFileLifers = 4800;
+constexpr int kLargeDepth = 12; // three levels deeper than a new population's
+
+struct FileFixture {
+    Population* population;
+    std::string text;
+
+    FileFixture() {
+        PopParams params = default_pop_params();
+        params.pop_size = kFileLifers;
+        params.max_depth = kLargeDepth;
+        population = new_population(params);
+        RandomStream random;
+        random.seed_random(0.5);
+        random_population(random, population);
+        text = written(*population);
+    }
+    ~FileFixture() {
+        free_population_programs(population);
+        free_population(population);
+    }
+
+    static std::string written(const Population& pop) {
+        char* buffer = nullptr;
+        std::size_t size = 0;
+        std::FILE* stream = open_memstream(&buffer, &size);
+        write_pop(stream, pop);
+        std::fclose(stream);
+        std::string text(buffer, size);
+        std::free(buffer);
+        return text;
+    }
+};
+
+const FileFixture& fixture() {
+    static const FileFixture instance;
+    return instance;
+}
+
+void BM_WritePopulation(benchmark::State& bench) {
+    const FileFixture& f = fixture();
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(FileFixture::written(*f.population));
+    }
+    bench.counters[kItemsCounter] = static_cast<double>(f.text.size());
+}
+BENCHMARK(BM_WritePopulation)->Name("file/write")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadPopulation(benchmark::State& bench) {
+    const FileFixture& f = fixture();
+    PopParams params = default_pop_params();
+    params.pop_size = kFileLifers;
+    Population* target = new_population(params);
+    std::string text;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        free_population_programs(target);
+        text = f.text; // the reader splits its text in place
+        bench.ResumeTiming();
+        const int count = load_pop_text(text.data(), text.data() + text.size(), target);
+        if (count != kFileLifers) {
+            bench.SkipWithError("the population file did not read back whole");
+            break;
+        }
+    }
+    free_population_programs(target);
+    free_population(target);
+    bench.counters[kItemsCounter] = static_cast<double>(f.text.size());
+}
+BENCHMARK(BM_ReadPopulation)->Name("file/read")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

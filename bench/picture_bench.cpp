@@ -1,0 +1,74 @@
+// Making a cell picture, per drawn segment: the fast path against a plain
+// integer line loop (the floor) and against one QPainter call per segment.
+
+#include "bench/corpus_runs.h"
+#include "bench/ratio_report.h"
+#include "interp/turtle.h"
+#include "platform/painter_surface.h"
+#include "tests/perf/reference_turtle.h"
+
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cstring>
+
+namespace {
+
+constexpr int kCell = 88;
+
+void BM_PictureFloor(benchmark::State& bench) {
+    const CorpusRuns& runs = corpus_runs();
+    std::vector<std::uint32_t> pixels(kCell * kCell);
+    for (auto _ : bench) {
+        for (const auto& segments : runs.segments) {
+            draw_segments_floor(segments, 0xFF000000u, pixels.data());
+            benchmark::DoNotOptimize(pixels.data());
+        }
+    }
+    bench.counters[kItemsCounter] = runs.total_segments;
+}
+BENCHMARK(BM_PictureFloor)->Name("picture/floor")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// QPainter's share alone: the recorded segments, one drawLine each.
+void BM_PictureQPainterLines(benchmark::State& bench) {
+    const CorpusRuns& runs = corpus_runs();
+    QImage image(kCell, kCell, QImage::Format_RGB32);
+    for (auto _ : bench) {
+        for (const auto& segments : runs.segments) {
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setPen(QPen(Qt::black, 0));
+            for (const Segment& s : segments) {
+                painter.drawLine(QPoint(s.x0, s.y0), QPoint(s.x1, s.y1));
+            }
+        }
+    }
+    bench.counters[kItemsCounter] = runs.total_segments;
+}
+BENCHMARK(BM_PictureQPainterLines)
+    ->Name("picture/qpainter-lines")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The straightforward cell picture: cos and sin per move, two runs, and a
+// QPainter surface.
+void BM_PictureStraightforward(benchmark::State& bench) {
+    const CorpusRuns& runs = corpus_runs();
+    QImage image(kCell, kCell, QImage::Format_RGB32);
+    TurtleState state = initial_turtle_state();
+    for (auto _ : bench) {
+        for (const ExprNode* program : runs.programs) {
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            PainterSurface surface(painter);
+            reference_draw_fitted(&surface, &state, program, kCell, kCell);
+        }
+    }
+    bench.counters[kItemsCounter] = runs.total_segments;
+}
+BENCHMARK(BM_PictureStraightforward)
+    ->Name("picture/straightforward")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "bench/ratio_report.h"
+
+#include <cstdio>
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) {
+            continue;
+        }
+        const auto items = run.counters.find(kItemsCounter);
+        // The name as registered, with its arguments but without "/real_time".
+        std::string name = run.run_name.function_name;
+        if (!run.run_name.args.empty()) {
+            name += "/" + run.run_name.args;
+        }
+        figures_[name] = {run.real_accumulated_time / static_cast<double>(run.iterations),
+                          items == run.counters.end() ? 1.0
+                                                      : static_cast<double>(items->second.value)};
+    }
+}
+
+void RatioReporter::Finalize() {
+    ConsoleReporter::Finalize();
+    std::FILE* out = stdout;
+    std::fprintf(out, "\n| measurement | figure | reference | ratio |\n|---|---|---|---|\n");
+    for (const Comparison& c : comparisons_) {
+        const auto m = figures_.find(c.measured);
+        const auto r = figures_.find(c.reference);
+        if (m == figures_.end()) {
+            continue;
+        }
+        const Figure& fm = m->second;
+        const double per_item = fm.seconds_per_iteration / fm.items_per_iteration;
+        switch (c.kind) {
+        case Comparison::Throughput:
+            std::fprintf(out, "| %s | %.0f %s | | |\n", c.what.c_str(), 1e-6 / per_item,
+                         c.unit.c_str());
+            continue;
+        case Comparison::PlainTime:
+            std::fprintf(out, "| %s | %.2f ms | | |\n", c.what.c_str(),
+                         fm.seconds_per_iteration * 1e3);
+            continue;
+        default:
+            break;
+        }
+        if (r == figures_.end()) {
+            continue;
+        }
+        const Figure& fr = r->second;
+        const double ref_per_item = fr.seconds_per_iteration / fr.items_per_iteration;
+        if (c.kind == Comparison::TimeRatio) {
+            std::fprintf(out, "| %s | %.2f %s | %.2f %s | %.2fx |\n", c.what.c_str(),
+                         per_item * 1e9, c.unit.c_str(), ref_per_item * 1e9, c.unit.c_str(),
+                         per_item / ref_per_item);
+        } else if (c.kind == Comparison::SpeedUp) {
+            std::fprintf(out, "| %s | %.2f %s | %.2f %s | %.1fx faster |\n", c.what.c_str(),
+                         per_item * 1e9, c.unit.c_str(), ref_per_item * 1e9, c.unit.c_str(),
+                         ref_per_item / per_item);
+        } else {
+            std::fprintf(out, "| %s | %.2f ms | %.2f ms (1 thread) | %.0f%% efficiency on %d |\n",
+                         c.what.c_str(), fm.seconds_per_iteration * 1e3,
+                         fr.seconds_per_iteration * 1e3,
+                         100.0 * ref_per_item / (c.threads * per_item), c.threads);
+        }
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Google Benchmark's console output, followed by a table that sets every
+// measurement against its floor or baseline from the same run.
+
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+#include <vector>
+
+// A benchmark reports its work per iteration in the counter "items"; what one
+// item is (a step, a segment, a byte, a lifer) is the comparison's unit.
+inline constexpr const char* kItemsCounter = "items";
+
+struct Comparison {
+    std::string what;      // row title
+    std::string measured;  // benchmark name
+    std::string reference; // benchmark name of the floor or baseline
+    std::string unit;      // "ns/step", "MB/s", ...
+    enum Kind {
+        TimeRatio,  // measured time per item / reference time per item
+        SpeedUp,    // reference time / measured time
+        Efficiency, // reference (one thread) time / (threads x measured time)
+        Throughput, // measured items per second / 1e6, no reference
+        PlainTime   // measured time per iteration in ms, no reference
+    } kind;
+    int threads = 1; // Efficiency only
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    explicit RatioReporter(std::vector<Comparison> comparisons)
+        : comparisons_(std::move(comparisons)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+private:
+    struct Figure {
+        double seconds_per_iteration;
+        double items_per_iteration;
+    };
+    std::vector<Comparison> comparisons_;
+    std::map<std::string, Figure> figures_;
+};

@@ -1,0 +1,138 @@
+#include "bench/terminal_trace.h"
+
+#include "bench/heading_trig.h"
+#include "programs/ops.h"
+
+#include <cmath>
+
+namespace {
+
+FlatAction action_of(int op) {
+    static constexpr std::int16_t distances[] = {1, 2, 3, 5, 10, 50, 100};
+    static constexpr std::int16_t angles[] = {1, 2, 3, 5, 10, 15, 45, 90};
+    static constexpr std::int16_t increments[] = {1, 2, 3, 8, 16, 32, 64};
+    if (op == PEN_UP) {
+        return {FlatAction::PenUp, 0, 0};
+    }
+    if (op == PEN_DOWN) {
+        return {FlatAction::PenDown, 0, 0};
+    }
+    if (op >= FWD_1 && op <= FWD_100) {
+        return {FlatAction::Forward, 0, distances[op - FWD_1]};
+    }
+    if (op >= RIGHT_1 && op <= RIGHT_90) {
+        return {FlatAction::Turn, 0, angles[op - RIGHT_1]};
+    }
+    if (op >= LEFT_1 && op <= LEFT_90) {
+        return {FlatAction::Turn, 0, static_cast<std::int16_t>(-angles[op - LEFT_1])};
+    }
+    if (op >= RED_1 && op <= BLU_64) {
+        const int k = op - RED_1;
+        return {FlatAction::Colour, static_cast<std::int8_t>(k / 7), increments[k % 7]};
+    }
+    return {FlatAction::Nothing, 0, 0};
+}
+
+struct Tracer {
+    std::int64_t max_steps = 0;
+    std::int64_t steps = 0;
+    bool pen_up = false;
+    std::vector<FlatAction> actions;
+
+    bool visit(const ExprNode* node) {
+        if (node->kind == TERMINAL) {
+            if (++steps > max_steps) {
+                return false;
+            }
+            if (node->op == PEN_UP || node->op == PEN_DOWN) {
+                pen_up = node->op == PEN_UP;
+            }
+            actions.push_back(action_of(node->op));
+            return true;
+        }
+        if (node->kind != FUNCTION) {
+            return true;
+        }
+        if (node->op == IF_PEN_UP || node->op == IF_PEN_DOWN) {
+            if (node->num_children < 2 || !node->children) {
+                return true;
+            }
+            const bool first = node->op == IF_PEN_UP ? pen_up : !pen_up;
+            const ExprNode* child = node->children[first ? 0 : 1];
+            return !child || visit(child);
+        }
+        static constexpr int counts[] = {2, 3, 5, 10, 50, 100};
+        const int count = node->op >= REPEAT_2 ? counts[node->op - REPEAT_2] : 1;
+        if (node->num_children <= 0 || !node->children) {
+            return true;
+        }
+        for (int r = 0; r < count; ++r) {
+            for (int i = 0; i < node->num_children; ++i) {
+                if (node->children[i] && !visit(node->children[i])) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+};
+
+int round_half_up(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
+}
+
+} // namespace
+
+std::vector<FlatAction> trace_terminals(const ExprNode* program, std::int64_t max_steps) {
+    Tracer tracer;
+    tracer.max_steps = max_steps;
+    tracer.visit(program);
+    return std::move(tracer.actions);
+}
+
+FlatResult run_flat(const std::vector<FlatAction>& actions) {
+    FlatResult r{};
+    int* channels[] = {&r.red, &r.green, &r.blue};
+    const HeadingTrigTable& trig = heading_trig_table();
+    for (const FlatAction& a : actions) {
+        switch (a.kind) {
+        case FlatAction::PenUp:
+            r.pen_up = 1;
+            break;
+        case FlatAction::PenDown:
+            r.pen_up = 0;
+            break;
+        case FlatAction::Forward: {
+            r.x += trig.cos[r.heading + kMaxTableHeading] * a.amount;
+            r.y += trig.sin[r.heading + kMaxTableHeading] * a.amount;
+            const int x = round_half_up(r.x);
+            const int y = round_half_up(r.y);
+            r.bounds.right = x > r.bounds.right ? x : r.bounds.right;
+            r.bounds.left = x < r.bounds.left ? x : r.bounds.left;
+            r.bounds.bottom = y > r.bounds.bottom ? y : r.bounds.bottom;
+            r.bounds.top = y < r.bounds.top ? y : r.bounds.top;
+            r.fwd_distance += a.amount;
+            break;
+        }
+        case FlatAction::Turn:
+            ++r.turns;
+            r.heading += a.amount;
+            if (r.heading > 360) {
+                r.heading -= 360;
+                ++r.loops;
+            } else if (r.heading < -360) {
+                r.heading += 360;
+                ++r.loops;
+            }
+            break;
+        case FlatAction::Colour:
+            *channels[a.channel] = (*channels[a.channel] + a.amount) & 0xFF;
+            ++r.color_changes;
+            break;
+        case FlatAction::Nothing:
+            break;
+        }
+    }
+    inset_rect(&r.bounds, -2, -2);
+    return r;
+}

@@ -1,0 +1,60 @@
+// The interpreter against the straightforward reference on the whole corpus:
+// same bounds, counters and end point in measure mode, and the same surface
+// calls, in the same order, when a cell picture is drawn.
+
+#include "interp/fit.h"
+#include "interp/recording_surface.h"
+#include "tests/perf/corpus.h"
+#include "tests/perf/reference_turtle.h"
+#include "tests/perf/turtle_compare.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InterpreterExactness, MeasureRunsMatchTheReferenceOnTheCorpus) {
+    for (const CorpusEntry& entry : corpus().entries) {
+        SCOPED_TRACE(entry.name);
+        TurtleState fast = initial_turtle_state();
+        TurtleState reference = initial_turtle_state();
+        Rect fast_bounds;
+        Rect reference_bounds;
+        const int fast_result = run_turtle(nullptr, &fast, entry.program, &fast_bounds);
+        const int reference_result =
+            reference_run(nullptr, &reference, entry.program, &reference_bounds);
+        ASSERT_EQ(fast_result, reference_result);
+        ASSERT_EQ(fast_bounds, reference_bounds);
+        ASSERT_TRUE(same_run(fast, reference));
+    }
+}
+
+TEST(InterpreterExactness, FittedDrawingsMatchTheReferenceOnTheCorpus) {
+    for (const CorpusEntry& entry : corpus().entries) {
+        SCOPED_TRACE(entry.name);
+        RecordingSurface fast_surface;
+        RecordingSurface reference_surface;
+        TurtleState fast = initial_turtle_state();
+        TurtleState reference = initial_turtle_state();
+        draw_fitted(&fast_surface, &fast, entry.program, 88, 88);
+        reference_draw_fitted(&reference_surface, &reference, entry.program, 88, 88);
+        ASSERT_TRUE(same_run(fast, reference));
+        ASSERT_EQ(fast_surface.calls.size(), reference_surface.calls.size());
+        ASSERT_TRUE(fast_surface.calls == reference_surface.calls);
+    }
+}
+
+// The corpus must exercise what it is there for, or the tests above prove little.
+TEST(InterpreterExactness, TheCorpusReachesTheStepLimitAndDrawsInColour) {
+    int capped = 0;
+    int coloured = 0;
+    for (const CorpusEntry& entry : corpus().entries) {
+        TurtleState state = initial_turtle_state();
+        Rect bounds;
+        capped += run_turtle(nullptr, &state, entry.program, &bounds) == 0;
+        coloured += state.color_changes > 0;
+    }
+    EXPECT_GT(capped, 10);
+    EXPECT_GT(coloured, 100);
+}
+
+} // namespace

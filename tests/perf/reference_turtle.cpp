@@ -1,0 +1,165 @@
+#include "tests/perf/reference_turtle.h"
+
+#include "programs/ops.h"
+
+#include <cmath>
+
+namespace {
+
+int rounded(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
+}
+
+struct Run {
+    Surface* surface;
+    TurtleState* s;
+    Rect* rect;
+
+    void select_pen() {
+        if (surface) {
+            surface->select_pen(s->pen_width, s->red & 0xFF, s->green & 0xFF, s->blue & 0xFF);
+        }
+    }
+
+    void forward(int d) {
+        const double a = s->heading * 0.002777777777777778 * 6.283185307;
+        const double old_x = s->x;
+        const double old_y = s->y;
+        s->x = s->x + std::cos(a) * d * s->x_scale;
+        s->y = s->y + std::sin(a) * d * s->y_scale;
+        if (rect) {
+            const int x = rounded(s->x);
+            const int y = rounded(s->y);
+            if (x > rect->right) {
+                rect->right = x;
+            }
+            if (x < rect->left) {
+                rect->left = x;
+            }
+            if (y > rect->bottom) {
+                rect->bottom = y;
+            }
+            if (y < rect->top) {
+                rect->top = y;
+            }
+        } else if (s->pen_up == 0 && surface) {
+            surface->move_to(rounded(old_x), rounded(old_y));
+            surface->line_to(rounded(s->x), rounded(s->y));
+        }
+        s->fwd_distance += d;
+    }
+
+    void turn(int angle) {
+        ++s->turns;
+        if (angle >= 0) {
+            ++s->right_turns;
+        } else {
+            ++s->left_turns;
+        }
+        s->heading += angle;
+        while (s->heading > 360) {
+            s->heading -= 360;
+            ++s->loops;
+            ++s->pos_loops;
+        }
+        while (s->heading < -360) {
+            s->heading += 360;
+            ++s->loops;
+            ++s->neg_loops;
+        }
+    }
+
+    void colour(int op) {
+        static constexpr int increments[] = {1, 2, 3, 8, 16, 32, 64};
+        const int k = op - RED_1;
+        std::int32_t* channel = k < 7 ? &s->red : k < 14 ? &s->green : &s->blue;
+        *channel = (*channel + increments[k % 7]) % 256;
+        ++s->color_changes;
+        select_pen();
+    }
+
+    int terminal(int op) {
+        static constexpr int distances[] = {1, 2, 3, 5, 10, 50, 100};
+        static constexpr int angles[] = {1, 2, 3, 5, 10, 15, 45, 90};
+        if (++s->steps > s->max_steps) {
+            return 0;
+        }
+        if (op == PEN_UP || op == PEN_DOWN) {
+            s->pen_up = op == PEN_UP;
+        } else if (op >= FWD_1 && op <= FWD_100) {
+            forward(distances[op - FWD_1]);
+        } else if (op >= RIGHT_1 && op <= RIGHT_90) {
+            turn(angles[op - RIGHT_1]);
+        } else if (op >= LEFT_1 && op <= LEFT_90) {
+            turn(-angles[op - LEFT_1]);
+        } else if (op >= RED_1 && op <= BLU_64) {
+            colour(op);
+        }
+        return 1;
+    }
+
+    int node(const ExprNode* n) {
+        if (n->kind == TERMINAL) {
+            return terminal(n->op);
+        }
+        if (n->kind != FUNCTION) {
+            return 1;
+        }
+        if (n->op == IF_PEN_UP || n->op == IF_PEN_DOWN) {
+            const bool holds = n->op == IF_PEN_UP ? s->pen_up == 1 : s->pen_up != 1;
+            if (n->num_children < 2 || !n->children || !n->children[holds ? 0 : 1]) {
+                return 1;
+            }
+            return node(n->children[holds ? 0 : 1]) ? 1 : 0;
+        }
+        static constexpr int counts[] = {2, 3, 5, 10, 50, 100};
+        const int count = n->op >= REPEAT_2 && n->op <= REPEAT_100 ? counts[n->op - REPEAT_2] : 1;
+        if (count > 1) {
+            ++s->repeat_blocks;
+            s->repetitions += count;
+        }
+        for (int r = 0; r < count; ++r) {
+            if (n->num_children <= 0 || !n->children) {
+                return 1;
+            }
+            for (int i = 0; i < n->num_children; ++i) {
+                if (n->children[i] && !node(n->children[i])) {
+                    return 0;
+                }
+            }
+        }
+        return 1;
+    }
+};
+
+} // namespace
+
+int reference_run(Surface* surface, TurtleState* state, const ExprNode* root, Rect* rect) {
+    if (rect) {
+        *rect = {0, 0, 0, 0};
+    }
+    state->x = state->origin_x;
+    state->y = state->origin_y;
+    Run run{surface, state, rect};
+    run.select_pen();
+    const int result = run.node(root);
+    if (rect) {
+        inset_rect(rect, -2, -2);
+    }
+    return result;
+}
+
+void reference_draw_fitted(Surface* surface, TurtleState* state, const ExprNode* program,
+                           float width, float height) {
+    Rect b{};
+    reset_turtle(state);
+    reference_run(surface, state, program, &b);
+    const float sx = width / static_cast<float>(b.right - b.left);
+    const float sy = height / static_cast<float>(b.bottom - b.top);
+    reset_turtle(state);
+    state->origin_x = -(static_cast<float>(b.left) * sx);
+    state->origin_y = static_cast<float>(b.bottom) * sy;
+    state->x_scale = sx;
+    state->y_scale = -sy;
+    reference_run(surface, state, program, nullptr);
+}

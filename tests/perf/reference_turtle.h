@@ -1,0 +1,17 @@
+#pragma once
+// The straightforward picture making that the fast paths must match: a tree
+// walk that calls cos and sin for every move, a measure run and a separate
+// draw run, and lines drawn between the rounded points.
+
+#include "interp/rect.h"
+#include "interp/surface.h"
+#include "interp/turtle.h"
+#include "programs/expr_node.h"
+
+// One run, measure mode when rect is given; the state as run_turtle takes it.
+int reference_run(Surface* surface, TurtleState* state, const ExprNode* root, Rect* rect);
+
+// Reset, measure, fit into width x height in single precision, reset, draw.
+// Both runs get the surface: the measure run selects pens but draws nothing.
+void reference_draw_fitted(Surface* surface, TurtleState* state, const ExprNode* program,
+                           float width, float height);
