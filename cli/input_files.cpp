@@ -1,0 +1,97 @@
+#include "cli/input_files.h"
+
+#include "cli/file_report.h"
+#include "cli/report.h"
+#include "evolve/settings.h"
+#include "output/pop_file.h"
+#include "output/turtle_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void PopulationDeleter::operator()(Population* pop) const {
+    free_population_programs(pop);
+    free_population(pop);
+}
+
+std::string unreadable_reason(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    struct stat info;
+    const bool regular = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+    close(fd);
+    return regular ? "" : std::strerror(EISDIR);
+}
+
+namespace {
+
+bool is_line_break(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// The non-empty lines after the first: an upper bound on the programs.
+int program_lines(const char* text, const char* end) {
+    const char* scan = text;
+    while (scan < end && !is_line_break(*scan)) {
+        ++scan;
+    }
+    int lines = 0;
+    bool in_line = false;
+    for (; scan < end; ++scan) {
+        const bool breaks = is_line_break(*scan);
+        lines += !breaks && !in_line;
+        in_line = !breaks;
+    }
+    return lines;
+}
+
+} // namespace
+
+ExprNode* read_turtle_file(const std::string& path) {
+    if (const std::string reason = unreadable_reason(path); !reason.empty()) {
+        input_error(path, reason);
+        return nullptr;
+    }
+    CliFileReport report;
+    ExprNode* program = load_turtle_path(path, report);
+    if (program == nullptr) {
+        input_error(path, report.last_alert.empty() ? "no program in the text" : report.last_alert);
+    }
+    return program;
+}
+
+bool read_input_file(const std::string& path, WholeFile* file) {
+    if (const std::string reason = unreadable_reason(path); !reason.empty()) {
+        input_error(path, reason);
+        return false;
+    }
+    std::string message;
+    if (!read_whole_file(path, file, &message)) {
+        input_error(path, message);
+        return false;
+    }
+    return true;
+}
+
+PopulationPtr read_population_file(const std::string& path, int* loaded) {
+    WholeFile file;
+    if (!read_input_file(path, &file)) {
+        return nullptr;
+    }
+    char* text = file.data.get();
+    char* end = text + file.size;
+    PopParams params = default_pop_params();
+    params.pop_size = program_lines(text, end);
+    PopulationPtr pop(new_population(params));
+    if (!pop) {
+        input_error(path, "not enough memory for its population");
+        return nullptr;
+    }
+    *loaded = load_pop_text(text, end, pop.get());
+    return pop;
+}

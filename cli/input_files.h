@@ -1,0 +1,31 @@
+#pragma once
+// Reading the tool's inputs as the window's Load commands read them. Every
+// reader names the file and the reason in a one-line message when it fails.
+
+#include "evolve/population.h"
+#include "output/whole_file.h"
+#include "programs/expr_node.h"
+
+#include <memory>
+#include <string>
+
+struct PopulationDeleter {
+    void operator()(Population* pop) const; // frees the programs too
+};
+using PopulationPtr = std::unique_ptr<Population, PopulationDeleter>;
+
+// Why the file cannot be read ("No such file or directory", "Is a
+// directory"...), or empty when it can.
+std::string unreadable_reason(const std::string& path);
+
+// The whole file, NUL-terminated; false after the message.
+bool read_input_file(const std::string& path, WholeFile* file);
+
+// The turtle file's program; null after the message.
+ExprNode* read_turtle_file(const std::string& path);
+
+// A population as large as the file's program lines (the lines after the
+// header that are not empty), filled as Load Population fills one; *loaded
+// gets the number of lifers that received a program (those come first).
+// Null after the message.
+PopulationPtr read_population_file(const std::string& path, int* loaded);

@@ -1,0 +1,50 @@
+// zorvane-cli: Zorvane's programs, pictures and evolution without a window.
+
+#include "cli/commands.h"
+#include "cli/report.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*run)(int argc, char** argv);
+    const char* summary;
+};
+
+const Command kCommands[] = {
+    {"stats", run_stats, "run a program once and print what the turtle did, as JSON"},
+    {"evolve", run_evolve, "create a population, breed it, and save it"},
+    {"render", run_render, "save a program's picture: PNG, SVG, EPS, EMF, or as a file"},
+    {"sheet", run_sheet, "draw a population file as the window's grid, in one PNG"},
+};
+
+void print_overview(std::FILE* stream) {
+    std::fputs("Usage: zorvane-cli COMMAND [ARGUMENTS]\n\nCommands:\n", stream);
+    for (const Command& command : kCommands) {
+        std::fprintf(stream, "  %-8s %s\n", command.name, command.summary);
+    }
+    std::fputs("\nRun 'zorvane-cli COMMAND --help' for a command's arguments.\n", stream);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        print_overview(stderr);
+        return kExitUsage;
+    }
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        print_overview(stdout);
+        return kExitOk;
+    }
+    for (const Command& command : kCommands) {
+        if (std::strcmp(argv[1], command.name) == 0) {
+            return command.run(argc - 1, argv + 1);
+        }
+    }
+    std::fprintf(stderr, "zorvane-cli: unknown command '%s' (see 'zorvane-cli --help')\n", argv[1]);
+    return kExitUsage;
+}

@@ -1,0 +1,54 @@
+#include "cli/options.h"
+
+#include "cli/numbers.h"
+#include "evolve/settings.h"
+
+#include <sstream>
+#include <vector>
+
+bool max_steps_option(const ParsedArgs& args, std::int64_t* steps, std::string* problem) {
+    *steps = kDefaultMaxSteps;
+    const auto text = args.get("--max-steps");
+    if (text && !parse_integer(*text, 0, kMaxStepLimit, steps)) {
+        *problem = "--max-steps takes a whole number from 0 to " + std::to_string(kMaxStepLimit) +
+                   ", not '" + *text + "'";
+        return false;
+    }
+    return true;
+}
+
+bool unit_fraction(const std::string& text, float* value) {
+    double parsed = 0;
+    if (!parse_real(text, &parsed) || parsed < 0.0 || parsed > 1.0) {
+        return false;
+    }
+    *value = static_cast<float>(parsed);
+    return true;
+}
+
+bool multipliers_option(const ParsedArgs& args, FitnessMultipliers* multipliers,
+                        std::string* problem) {
+    *multipliers = fitness_multipliers(default_pop_params());
+    const auto text = args.get("--multipliers");
+    if (!text) {
+        return true;
+    }
+    std::vector<std::string> fields;
+    std::stringstream stream(*text);
+    for (std::string field; std::getline(stream, field, ',');) {
+        fields.push_back(field);
+    }
+    double* targets[] = {&multipliers->fwdmult, &multipliers->turnmult, &multipliers->loopmult,
+                         &multipliers->clrmult, &multipliers->rptmult,  &multipliers->repmult};
+    bool good = fields.size() == std::size(targets) && text->back() != ',';
+    for (std::size_t i = 0; good && i < fields.size(); ++i) {
+        float value = 0;
+        good = unit_fraction(fields[i], &value);
+        *targets[i] = value;
+    }
+    if (!good) {
+        *problem =
+            "--multipliers takes six numbers from 0 to 1 separated by commas, not '" + *text + "'";
+    }
+    return good;
+}
