@@ -3,9 +3,9 @@
 #include "programs/error_log.h"
 #include "programs/ops.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -23,17 +23,18 @@ int channel(int value) {
     return ((value % 256) + 256) % 256;
 }
 
-// floor(v + 0.5), held within the 32-bit range so that a far-flung turtle
-// saturates at the edge instead of wrapping.
+// Rounded coordinates are held within +-1e9: the grown bounds, and any width
+// or height taken from them, then still fit in 32 bits.
+constexpr double kCoordinateLimit = 1e9;
+
+// floor(v + 0.5); a far-flung turtle saturates at the limit instead of
+// wrapping.
 std::int32_t round_coordinate(double value) {
     double rounded = std::floor(value + 0.5);
-    if (!(rounded >= std::numeric_limits<std::int32_t>::min())) {
-        return std::isnan(rounded) ? 0 : std::numeric_limits<std::int32_t>::min();
+    if (std::isnan(rounded)) {
+        return 0;
     }
-    if (rounded > std::numeric_limits<std::int32_t>::max()) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    return static_cast<std::int32_t>(rounded);
+    return static_cast<std::int32_t>(std::clamp(rounded, -kCoordinateLimit, kCoordinateLimit));
 }
 
 void select_pen(Surface* surface, const TurtleState* state) {

@@ -1,0 +1,392 @@
+#include "interp/recording_surface.h"
+#include "interp/turtle.h"
+#include "programs/ops.h"
+#include "programs/reader.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/tree_builder.h"
+
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Call = SurfaceCall;
+Call pen(int width, int r, int g, int b) {
+    return {Call::SelectPen, width, r, g, b};
+}
+Call move(int x, int y) {
+    return {Call::MoveTo, x, y, 0, 0};
+}
+Call line(int x, int y) {
+    return {Call::LineTo, x, y, 0, 0};
+}
+
+ExprNode* read(const std::string& text) {
+    ExprNode* root = parse_expr(text.c_str());
+    EXPECT_NE(root, nullptr) << text;
+    return root;
+}
+
+std::string times(const std::string& piece, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+} // namespace
+
+static bool operator==(const Rect& a, const Rect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+static std::ostream& operator<<(std::ostream& out, const Rect& r) {
+    return out << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+
+TEST(Turtle, InitialStateAndReset) {
+    TurtleState state = initial_turtle_state();
+    EXPECT_EQ(state.max_steps, 10240);
+    EXPECT_EQ(state.heading, 0);
+    EXPECT_EQ(state.pen_up, 0);
+    EXPECT_EQ(state.pen_width, 0);
+    EXPECT_EQ(state.red + state.green + state.blue, 0);
+    EXPECT_EQ(state.x_scale, 1);
+    EXPECT_EQ(state.y_scale, 1);
+
+    state.init_heading = 90;
+    state.init_pen_up = 1;
+    state.init_pen_width = 3;
+    state.init_red = 10;
+    state.init_green = 20;
+    state.init_blue = 30;
+    state.origin_x = state.origin_y = 5;
+    state.x_scale = state.y_scale = 7;
+    state.steps = state.turns = state.loops = state.repetitions = state.color_changes = 9;
+    state.fwd_distance = 9;
+    state.max_steps = 77;
+    reset_turtle(&state);
+    EXPECT_EQ(state.heading, 90);
+    EXPECT_EQ(state.pen_up, 1);
+    EXPECT_EQ(state.pen_width, 3);
+    EXPECT_EQ(state.red, 10);
+    EXPECT_EQ(state.green, 20);
+    EXPECT_EQ(state.blue, 30);
+    EXPECT_EQ(state.origin_x + state.origin_y, 0);
+    EXPECT_EQ(state.x_scale * state.y_scale, 1);
+    EXPECT_EQ(state.steps + state.turns + state.loops + state.repetitions + state.color_changes, 0);
+    EXPECT_EQ(state.fwd_distance, 0);
+    EXPECT_EQ(state.max_steps, 77); // the limit belongs to the caller
+}
+
+TEST(Turtle, MeasuredBounds) {
+    struct Case {
+        const char* program;
+        Rect bounds;
+        int x, y; // end position, rounded
+    } cases[] = {
+        {"( FWD_10 )", {-2, -2, 12, 2}, 10, 0},
+        {"( BLOCK ( RIGHT_90 ) ( FWD_10 ) )", {-2, -2, 2, 12}, 0, 10},
+        {"( BLOCK ( LEFT_90 ) ( FWD_100 ) ( LEFT_90 ) ( FWD_50 ) )", {-52, -102, 2, 2}, -50, -100},
+        {"( BLOCK ( RIGHT_45 ) ( RED_1 ) ( PEN_UP ) )", {-2, -2, 2, 2}, 0, 0},
+        {"( BLOCK ( RIGHT_45 ) ( FWD_1 ) )", {-2, -2, 3, 3}, 1, 1}, // 0.707 rounds up
+        {"( BLOCK ( LEFT_45 ) ( FWD_1 ) )", {-2, -3, 3, 2}, 1, -1}, // -0.707 rounds down
+        {"( BLOCK ( RIGHT_45 ) ( FWD_2 ) )", {-2, -2, 3, 3}, 1, 1}, // 1.414 rounds down
+        {"( BLOCK ( PEN_UP ) ( FWD_5 ) ( RIGHT_90 ) ( RIGHT_90 ) ( FWD_10 ) )",
+         {-7, -2, 7, 2},
+         -5,
+         0}, // pen state does not matter
+        {"( REPEAT_3 ( FWD_3 ) )", {-2, -2, 11, 2}, 9, 0},
+    };
+    for (const Case& c : cases) {
+        ExprNode* program = read(c.program);
+        TurtleState state = initial_turtle_state();
+        Rect bounds{99, 99, 99, 99};
+        RecordingSurface surface;
+        run_turtle(&surface, &state, program, &bounds);
+        EXPECT_EQ(bounds, c.bounds) << c.program;
+        EXPECT_EQ(std::floor(state.x + 0.5), c.x) << c.program;
+        EXPECT_EQ(std::floor(state.y + 0.5), c.y) << c.program;
+        for (const Call& call : surface.calls) {
+            EXPECT_EQ(call.kind, Call::SelectPen) << c.program; // nothing is drawn
+        }
+        free_expr_tree(program);
+    }
+}
+
+TEST(Turtle, Counters) {
+    struct Expect {
+        int result;
+        std::int64_t steps;
+        double heading;
+        int turns, right_turns, left_turns, loops, pos_loops, neg_loops;
+        int color_changes, repeat_blocks, repetitions;
+        double fwd_distance;
+    };
+    struct Case {
+        const char* name;
+        std::string program;
+        std::int64_t max_steps;
+        Expect expect;
+    } cases[] = {
+        {"eight rights",
+         "( BLOCK" + times(" ( RIGHT_45 )", 8) + " )",
+         10240,
+         {1, 8, 360, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"nine rights",
+         "( BLOCK" + times(" ( RIGHT_45 )", 9) + " )",
+         10240,
+         {1, 9, 45, 9, 9, 0, 1, 1, 0, 0, 0, 0, 0}},
+        {"eight lefts",
+         "( BLOCK" + times(" ( LEFT_45 )", 8) + " )",
+         10240,
+         {1, 8, -360, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0}},
+        {"nine lefts",
+         "( BLOCK" + times(" ( LEFT_45 )", 9) + " )",
+         10240,
+         {1, 9, -45, 9, 0, 9, 1, 0, 1, 0, 0, 0, 0}},
+        {"turns of every size",
+         "( BLOCK ( RIGHT_1 ) ( RIGHT_2 ) ( RIGHT_3 ) ( RIGHT_5 ) ( RIGHT_10 ) ( RIGHT_15 ) "
+         "( RIGHT_90 ) ( LEFT_1 ) ( LEFT_2 ) ( LEFT_3 ) ( LEFT_5 ) ( LEFT_10 ) ( LEFT_15 ) )",
+         10240,
+         {1, 13, 90, 13, 7, 6, 0, 0, 0, 0, 0, 0, 0}},
+        {"distances",
+         "( BLOCK ( FWD_1 ) ( FWD_2 ) ( FWD_3 ) ( FWD_5 ) ( FWD_10 ) ( FWD_50 ) "
+         "( FWD_100 ) ( LEFT_90 ) )",
+         10240,
+         {1, 8, -90, 1, 0, 1, 0, 0, 0, 0, 0, 0, 171}},
+        {"step limit inside a repeat",
+         "( REPEAT_100 ( PEN_UP ) ( FWD_100 ) )",
+         150,
+         {0, 151, 0, 0, 0, 0, 0, 0, 0, 0, 1, 100, 7500}},
+        {"limit met exactly",
+         "( REPEAT_100 ( PEN_UP ) ( FWD_100 ) )",
+         200,
+         {1, 200, 0, 0, 0, 0, 0, 0, 0, 0, 1, 100, 10000}},
+        {"zero limit", "( FWD_10 )", 0, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"negative limit", "( BLOCK ( RIGHT_90 ) )", -5, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"empty repeat counts", "( REPEAT_100 )", 10240, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 100, 0}},
+        {"nested repeats count each entry",
+         "( REPEAT_2 ( REPEAT_3 ( FWD_1 ) ) )",
+         10240,
+         {1, 6, 0, 0, 0, 0, 0, 0, 0, 0, 3, 8, 6}},
+        {"repeat counts",
+         "( BLOCK ( REPEAT_5 ( PEN_UP ) ) ( REPEAT_10 ) ( REPEAT_50 ) )",
+         10240,
+         {1, 5, 0, 0, 0, 0, 0, 0, 0, 0, 3, 65, 0}},
+        {"block and ifs do not count",
+         "( BLOCK ( IF_PEN_UP ( FWD_1 ) ( FWD_2 ) ) )",
+         10240,
+         {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}},
+        {"if pen down, pen down",
+         "( IF_PEN_DOWN ( FWD_10 ) ( FWD_1 ) ( FWD_50 ) )",
+         10240,
+         {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10}},
+        {"if pen down, pen up",
+         "( BLOCK ( PEN_UP ) ( IF_PEN_DOWN ( FWD_10 ) ( FWD_1 ) ) )",
+         10240,
+         {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+        {"if pen up, pen up",
+         "( BLOCK ( PEN_UP ) ( IF_PEN_UP ( FWD_10 ) ( FWD_1 ) ) )",
+         10240,
+         {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10}},
+        {"limit reached inside an if",
+         "( REPEAT_3 ( IF_PEN_DOWN ( FWD_5 ) ( FWD_1 ) ) )",
+         2,
+         {0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 1, 3, 10}},
+        {"colours",
+         "( BLOCK ( RED_64 ) ( GRN_3 ) ( BLU_8 ) )",
+         10240,
+         {1, 3, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        ExprNode* program = read(c.program);
+        TurtleState state = initial_turtle_state();
+        state.max_steps = c.max_steps;
+        const Expect& e = c.expect;
+        EXPECT_EQ(run_turtle(nullptr, &state, program, nullptr), e.result) << c.name;
+        EXPECT_EQ(state.steps, e.steps) << c.name;
+        EXPECT_EQ(state.heading, e.heading) << c.name;
+        EXPECT_EQ(state.turns, e.turns) << c.name;
+        EXPECT_EQ(state.right_turns, e.right_turns) << c.name;
+        EXPECT_EQ(state.left_turns, e.left_turns) << c.name;
+        EXPECT_EQ(state.loops, e.loops) << c.name;
+        EXPECT_EQ(state.pos_loops, e.pos_loops) << c.name;
+        EXPECT_EQ(state.neg_loops, e.neg_loops) << c.name;
+        EXPECT_EQ(state.color_changes, e.color_changes) << c.name;
+        EXPECT_EQ(state.repeat_blocks, e.repeat_blocks) << c.name;
+        EXPECT_EQ(state.repetitions, e.repetitions) << c.name;
+        EXPECT_EQ(state.fwd_distance, e.fwd_distance) << c.name;
+        free_expr_tree(program);
+    }
+}
+
+TEST(Turtle, UnknownTerminalCodeTakesAStepAndNothingElse) {
+    ExprNode* program = node(BLOCK, {node(0), node(99), node(FWD_1)});
+    TurtleState state = initial_turtle_state();
+    state.max_steps = 2;
+    EXPECT_EQ(run_turtle(nullptr, &state, program, nullptr), 0);
+    EXPECT_EQ(state.steps, 3);
+    EXPECT_EQ(state.fwd_distance, 0);
+    free_expr_tree(program);
+}
+
+TEST(Turtle, DrawCalls) {
+    struct Case {
+        const char* name;
+        const char* program;
+        std::function<void(TurtleState&)> setup;
+        std::vector<Call> calls;
+    } cases[] = {
+        {"a line", "( FWD_10 )", [](TurtleState&) {}, {pen(0, 0, 0, 0), move(0, 0), line(10, 0)}},
+        {"y scale flips",
+         "( BLOCK ( RIGHT_90 ) ( FWD_10 ) )",
+         [](TurtleState& s) { s.y_scale = -1; },
+         {pen(0, 0, 0, 0), move(0, 0), line(0, -10)}},
+        {"origin and scales",
+         "( BLOCK ( FWD_2 ) ( LEFT_90 ) ( FWD_1 ) )",
+         [](TurtleState& s) {
+             s.origin_x = 100.4;
+             s.origin_y = 50.6;
+             s.x_scale = 3;
+             s.y_scale = -2.5;
+         },
+         {pen(0, 0, 0, 0), move(100, 51), line(106, 51), move(106, 51), line(106, 53)}},
+        {"pen up moves without drawing",
+         "( BLOCK ( FWD_10 ) ( PEN_UP ) ( FWD_10 ) ( PEN_DOWN ) ( RIGHT_90 ) ( FWD_10 ) )",
+         [](TurtleState& s) { s.y_scale = -1; },
+         {pen(0, 0, 0, 0), move(0, 0), line(10, 0), move(20, 0), line(20, -10)}},
+        {"colour wraps",
+         "( BLOCK ( RED_64 ) ( RED_64 ) ( RED_64 ) ( RED_64 ) )",
+         [](TurtleState&) {},
+         {pen(0, 0, 0, 0), pen(0, 64, 0, 0), pen(0, 128, 0, 0), pen(0, 192, 0, 0),
+          pen(0, 0, 0, 0)}},
+        {"each channel",
+         "( BLOCK ( GRN_32 ) ( BLU_16 ) ( RED_2 ) ( FWD_1 ) )",
+         [](TurtleState& s) {
+             s.pen_width = 3;
+             s.blue = 250;
+         },
+         {pen(3, 0, 0, 250), pen(3, 0, 32, 250), pen(3, 0, 32, 10), pen(3, 2, 32, 10), move(0, 0),
+          line(1, 0)}},
+        {"starts with the pen up",
+         "( BLOCK ( FWD_5 ) ( PEN_DOWN ) ( FWD_5 ) )",
+         [](TurtleState& s) { s.pen_up = 1; },
+         {pen(0, 0, 0, 0), move(5, 0), line(10, 0)}},
+        {"stops at the limit",
+         "( REPEAT_10 ( FWD_1 ) )",
+         [](TurtleState& s) { s.max_steps = 2; },
+         {pen(0, 0, 0, 0), move(0, 0), line(1, 0), move(1, 0), line(2, 0)}},
+    };
+    for (const Case& c : cases) {
+        ExprNode* program = read(c.program);
+        TurtleState state = initial_turtle_state();
+        c.setup(state);
+        RecordingSurface surface;
+        run_turtle(&surface, &state, program, nullptr);
+        EXPECT_EQ(surface.calls, c.calls) << c.name;
+        free_expr_tree(program);
+    }
+}
+
+TEST(Turtle, MissingChildrenAreLoggedAndSkipped) {
+    ExprNode* one_child = node(IF_PEN_DOWN, {node(FWD_10)});
+    ExprNode* no_array = node(IF_PEN_UP);
+    no_array->num_children = 2;
+    ExprNode* null_chosen = node(IF_PEN_DOWN, {node(FWD_1), node(FWD_2)});
+    free_expr_tree(null_chosen->children[0]);
+    null_chosen->children[0] = nullptr;
+    ExprNode* null_in_block = node(REPEAT_2, {node(FWD_1), node(FWD_2), node(FWD_3)});
+    free_expr_tree(null_in_block->children[1]);
+    null_in_block->children[1] = nullptr;
+    struct Case {
+        const char* name;
+        ExprNode* program;
+        std::string log;
+        double fwd_distance;
+    } cases[] = {
+        {"one child", one_child, "ERROR INTERPLOGO: NUM CHILDREN is 1!\n", 0},
+        {"no array", no_array, "ERROR INTERPLOGO: CHILDREN is NULL!\n", 0},
+        {"null chosen child", null_chosen, "ERROR INTERPLOGO: CHILD[0] is NULL!\n", 0},
+        {"null in a block", null_in_block,
+         "ERROR INTERPLOGO: CHILD[1] is NULL!\nERROR INTERPLOGO: CHILD[1] is NULL!\n", 8},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        TurtleState state = initial_turtle_state();
+        RecordingSurface surface;
+        EXPECT_EQ(run_turtle(&surface, &state, c.program, nullptr), 1) << c.name;
+        EXPECT_EQ(log.text(), c.log) << c.name;
+        EXPECT_EQ(state.fwd_distance, c.fwd_distance) << c.name;
+        if (c.fwd_distance == 0) {
+            EXPECT_EQ(surface.calls, std::vector<Call>{pen(0, 0, 0, 0)}) << c.name;
+        }
+    }
+    no_array->num_children = 0;
+    for (const Case& c : cases) {
+        free_expr_tree(c.program);
+    }
+}
+
+TEST(Turtle, RunsWithoutResetAddUp) {
+    ExprNode* program = read("( BLOCK ( RIGHT_90 ) ( FWD_10 ) ( RED_64 ) )");
+    TurtleState state = initial_turtle_state();
+    run_turtle(nullptr, &state, program, nullptr);
+    RecordingSurface surface;
+    run_turtle(&surface, &state, program, nullptr);
+    EXPECT_EQ(state.steps, 6);
+    EXPECT_EQ(state.turns, 2);
+    EXPECT_EQ(state.heading, 180);
+    EXPECT_EQ(state.fwd_distance, 20);
+    EXPECT_EQ(state.red, 128);
+    // The second run starts again from the origin, heading where the first left it.
+    EXPECT_EQ(surface.calls,
+              (std::vector<Call>{pen(0, 64, 0, 0), move(0, 0), line(-10, 0), pen(0, 128, 0, 0)}));
+    free_expr_tree(program);
+}
+
+TEST(Turtle, FarAwayPointsSaturate) {
+    // A long run with a large scale goes far past the 32-bit range; the
+    // rounded points stop at 1e9.
+    ExprNode* program = read("( REPEAT_100 ( REPEAT_100 ( FWD_100 ) ) )");
+    TurtleState state = initial_turtle_state();
+    state.max_steps = 20000;
+    state.x_scale = 1e6;
+    Rect bounds;
+    run_turtle(nullptr, &state, program, &bounds);
+    EXPECT_EQ(bounds.right, 1000000002);
+    EXPECT_EQ(bounds.left, -2);
+    EXPECT_EQ(state.x, 1e12);
+    free_expr_tree(program);
+}
+
+TEST(Turtle, ProgramsAtTheNestingLimitRun) {
+    ExprNode* program = nested_chain(kMaxNestingDepth - 1, BLOCK, FWD_5);
+    TurtleState state = initial_turtle_state();
+    Rect bounds;
+    EXPECT_EQ(run_turtle(nullptr, &state, program, &bounds), 1);
+    EXPECT_EQ(state.steps, 1);
+    EXPECT_EQ(bounds.right, 7);
+    free_expr_tree(program);
+    // Deep repeats cost many steps; the limit still stops them.
+    program = nested_chain(kMaxNestingDepth - 1, REPEAT_2, FWD_1);
+    reset_turtle(&state);
+    EXPECT_EQ(run_turtle(nullptr, &state, program, nullptr), 0);
+    EXPECT_EQ(state.steps, kDefaultMaxSteps + 1);
+    // The first descent enters every REPEAT_2; after that the chain counts in
+    // binary, and reaching leaf run m + 1 re-enters v2(m) of them, whose sum
+    // for m = 1..n is n - popcount(n).
+    const auto n = static_cast<std::uint64_t>(kDefaultMaxSteps);
+    EXPECT_EQ(state.repeat_blocks, kMaxNestingDepth - 1 + static_cast<int>(n) - std::popcount(n));
+    free_expr_tree(program);
+}
+
+TEST(Turtle, InsetRect) {
+    Rect r{0, 0, 10, 20};
+    inset_rect(&r, -2, 3);
+    EXPECT_EQ(r, (Rect{-2, 3, 12, 17}));
+}
