@@ -1,0 +1,114 @@
+#include "output/pop_file.h"
+#include "output/turtle_file.h"
+#include "programs/ops.h"
+#include "programs/tree_check.h"
+#include "tests/output/output_support.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/random_tree.h"
+#include "tests/support/tree_builder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TreeDeleter {
+    void operator()(ExprNode* root) const { free_expr_tree(root); }
+};
+using TreePtr = std::unique_ptr<ExprNode, TreeDeleter>;
+
+std::string shape_of(const ExprNode* tree) {
+    return tree ? tree_shape(tree) : "null";
+}
+
+TEST(TurtleFile, SavedProgramsLoadBackAsEqualTrees) {
+    ScratchDir dir;
+    std::mt19937 rng(11);
+    for (int i = 0; i < 40; ++i) {
+        TreePtr saved(random_tree(rng));
+        RecordingReport report;
+        const std::string chosen = dir.file("turtle" + std::to_string(i));
+        ASSERT_TRUE(save_turtle_path(chosen, saved.get(), report));
+        EXPECT_EQ(report.statuses,
+                  std::vector<std::string>{"Sucessfully saved turtle expression."});
+        TreePtr loaded(load_turtle_path(chosen + ".txt", report));
+        EXPECT_TRUE(trees_equal(saved.get(), loaded.get())) << i;
+        EXPECT_TRUE(check_tree(loaded.get(), nullptr, nullptr));
+        EXPECT_TRUE(report.alerts.empty());
+    }
+}
+
+TEST(TurtleFile, LayoutIsHeaderThenIndentedProgram) {
+    ScratchDir dir;
+    TreePtr program(node(BLOCK, {node(FWD_5), node(RIGHT_90)}));
+    RecordingReport report;
+    ASSERT_TRUE(save_turtle_path(dir.file("t.txt"), program.get(), report));
+    EXPECT_EQ(read_file(dir.file("t.txt")), "1\n( BLOCK\n    ( FWD_5 )\n    ( RIGHT_90 )\n)\n");
+}
+
+struct SplitCase {
+    const char* name;
+    std::string text;
+    const char* shape;
+    const char* logged;
+};
+
+class TurtleText : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(TurtleText, HeaderLineIsSkipped) {
+    const SplitCase& c = GetParam();
+    ScratchDir dir;
+    write_file(dir.file("in.txt"), c.text);
+    RecordingReport report;
+    LogCapture log;
+    TreePtr tree(load_turtle_path(dir.file("in.txt"), report));
+    EXPECT_EQ(shape_of(tree.get()), c.shape);
+    EXPECT_TRUE(report.alerts.empty());
+    EXPECT_NE(log.text().find(c.logged), std::string::npos) << log.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TurtleText,
+    testing::Values(SplitCase{"NoLineBreakIsAllProgram", "( FWD_5 )", "FWD_5", ""},
+                    SplitCase{"ProgramLineThenBreakIsOnlyAHeader", "( FWD_5 )\n", "null",
+                              "ERROR: PARSE EXPR has no opening paren!\n"},
+                    SplitCase{"CrLfHeader", "1\r\n( BLOCK\r\n    ( FWD_5 )\r\n)\r\n",
+                              "BLOCK(FWD_5)", ""},
+                    SplitCase{"LfHeader", "anything\n( FWD_5 )\n", "FWD_5", ""},
+                    SplitCase{"CrHeader", "1\r( FWD_5 )\r", "FWD_5", ""},
+                    SplitCase{"EmptyLinesAfterHeader", "1\n\r\n\n\r( FWD_5 )", "FWD_5", ""},
+                    SplitCase{"EmptyFile", "", "null", "ERROR: PARSE EXPR has no opening paren!\n"},
+                    SplitCase{"PopulationFileGivesItsFirstLifer",
+                              "1\n ( BLOCK  ( FWD_1 )  ) \n ( FWD_2 ) \n", "BLOCK(FWD_1)", ""}),
+    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+
+TEST(TurtleFile, SplitTurtleTextCutsTheHeaderInPlace) {
+    char text[] = "1\r\n\r\n( FWD_5 )";
+    TreePtr tree(split_turtle_text(text));
+    EXPECT_EQ(shape_of(tree.get()), "FWD_5");
+    EXPECT_EQ(std::string(text, 5), std::string("1\0\0\0\0", 5));
+}
+
+TEST(TurtleFile, PopulationSavedThenReadAsTurtleFile) {
+    ScratchDir dir;
+    PopulationPtr pop = make_population(2);
+    set_lifer_program(&pop->lifers[0], node(REPEAT_3, {node(FWD_10), node(LEFT_45)}));
+    set_lifer_program(&pop->lifers[1], node(FWD_1));
+    RecordingReport report;
+    ASSERT_TRUE(save_pop_file(dir.file("p.lpf"), *pop, report));
+    TreePtr tree(load_turtle_path(dir.file("p.lpf"), report));
+    EXPECT_TRUE(trees_equal(tree.get(), pop->lifers[0].program));
+}
+
+TEST(TurtleFile, UnreadableFileIsAlerted) {
+    ScratchDir dir;
+    RecordingReport report;
+    EXPECT_EQ(load_turtle_path(dir.file("none.txt"), report), nullptr);
+    EXPECT_EQ(report.alerts,
+              std::vector<std::string>{"Error 2 stat-ing '" + dir.file("none.txt") + "'."});
+}
+
+} // namespace
