@@ -14,7 +14,7 @@
 // the stack of every recursive walk.
 inline constexpr std::int32_t kMinTurtles = 8;
 inline constexpr std::int32_t kMaxTurtles = 4096;
-inline constexpr std::int32_t kMaxChildren = 32767;
+inline constexpr std::int32_t kMaxChildren = 63;
 inline constexpr std::int32_t kMinDepth = 1;
 inline constexpr std::int32_t kMaxDepth = 1000;
 

@@ -1,0 +1,80 @@
+#pragma once
+// Fixtures shared by the evolution tests: streams that return chosen
+// fractions, trees written as text, and tree ownership.
+
+#include "evolve/population.h"
+#include "evolve/random.h"
+#include "programs/expr_node.h"
+#include "programs/reader.h"
+#include "programs/tree_check.h"
+#include "programs/writer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A stream whose next draws return these fractions in order (at most 54, so
+// no refill intervenes); p then counts the draws made.
+inline RandomStream scripted_stream(const std::vector<double>& fractions) {
+    RandomStream stream;
+    int slot = 1;
+    for (double f : fractions) {
+        stream.t[slot++] = f;
+    }
+    stream.p = 0;
+    return stream;
+}
+
+struct TreeDeleter {
+    void operator()(ExprNode* root) const { free_expr_tree(root); }
+};
+using Tree = std::unique_ptr<ExprNode, TreeDeleter>;
+
+struct PopulationDeleter {
+    void operator()(Population* pop) const {
+        free_population_programs(pop);
+        free_population(pop);
+    }
+};
+using PopulationPtr = std::unique_ptr<Population, PopulationDeleter>;
+
+// Program text such as "(BLOCK (FWD_1 ) (PEN_UP ) )"; names end at white space.
+inline ExprNode* parse(const char* text) {
+    ExprNode* root = parse_expr(text);
+    EXPECT_NE(root, nullptr) << text;
+    return root;
+}
+
+inline std::string one_line(const ExprNode* root) {
+    if (!root) {
+        return "<null>";
+    }
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&buffer, &size);
+    write_expr_line(root, stream);
+    std::fclose(stream);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+inline ::testing::AssertionResult well_formed(const ExprNode* root, ExprNode* const* holder) {
+    std::string why;
+    if (check_tree(root, holder, &why)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << why << " in " << one_line(root);
+}
+
+inline ::testing::AssertionResult same_tree(const ExprNode* actual, const char* expected_text) {
+    Tree expected(parse_expr(expected_text));
+    if (trees_equal(actual, expected.get())) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "got " << one_line(actual) << ", expected " << expected_text;
+}

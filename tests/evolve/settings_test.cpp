@@ -1,0 +1,153 @@
+#include "evolve/settings.h"
+#include "evolve_fixtures.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
+
+struct TextCase {
+    const char* text;
+    std::int32_t expected;
+};
+
+TEST(Settings, ReadsIntegersAsTheDialogDoes) {
+    const TextCase cases[] = {
+        {"", 0},
+        {"abc", 0},
+        {"+", 0},
+        {"-", 0},
+        {"42", 42},
+        {"  42", 42},
+        {"\t\n 7", 7},
+        {"-17", -17},
+        {"+10", 10},
+        {"12x", 12},
+        {"12 34", 12},
+        {"- 5", 0},
+        {"007", 7},
+        {"2147483647", kIntMax},
+        {"2147483648", kIntMax},
+        {"-2147483648", kIntMin},
+        {"-2147483649", kIntMin},
+        {"99999999999999999999999999999", kIntMax},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(read_setting_integer(c.text), c.expected) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(read_setting_integer(nullptr), 0);
+}
+
+TEST(Settings, TurtleCountIsEvenAndAtLeastEight) {
+    const TextCase cases[] = {
+        {"48", 48},         {"47", 48},     {"7", 8},       {"8", 8},
+        {"9", 10},          {"-3", 8},      {"abc", 8},     {"", 8},
+        {"4095", 4096},     {"4096", 4096}, {"4097", 4096}, {"2147483647", 4096},
+        {"-2147483648", 8},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(turtles_from_text(c.text), c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(Settings, DepthIsRaisedToOneAndChildrenKeptBelowTwo) {
+    const TextCase depths[] = {{"9", 9}, {"1", 1},       {"0", 1},       {"-5", 1},
+                               {"", 1},  {"1000", 1000}, {"1001", 1000}, {"2147483648", 1000}};
+    for (const TextCase& c : depths) {
+        EXPECT_EQ(max_depth_from_text(c.text), c.expected) << "depth \"" << c.text << '"';
+    }
+    // Below 2 is kept as typed: growing treats it as 2, and the log shows it.
+    const TextCase children[] = {{"4", 4},   {"1", 1},   {"0", 0},           {"-3", -3},
+                                 {"63", 63}, {"64", 63}, {"99999999999", 63}};
+    for (const TextCase& c : children) {
+        EXPECT_EQ(max_child_from_text(c.text), c.expected) << "children \"" << c.text << '"';
+    }
+}
+
+TEST(Settings, SliderValuesAreSinglePrecisionHundredths) {
+    EXPECT_EQ(static_cast<double>(slider_value(80)), 0.800000011920929);
+    EXPECT_NE(static_cast<double>(slider_value(80)), 0.8);
+    EXPECT_EQ(slider_value(0), 0.0f);
+    EXPECT_EQ(slider_value(100), 1.0f);
+    EXPECT_EQ(slider_value(-5), 0.0f);
+    EXPECT_EQ(slider_value(250), 1.0f);
+    for (int position = 0; position <= kSliderMax; ++position) {
+        EXPECT_EQ(slider_value(position), static_cast<float>(position) / 100.0f) << position;
+    }
+}
+
+TEST(Settings, SliderPositionTruncatesTheRememberedValue) {
+    const struct {
+        float value;
+        int position;
+    } cases[] = {{0.4f, 40}, {0.29f, 28}, {0.8f, 80}, {0.0f, 0}, {1.0f, 100}, {0.05f, 5}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(slider_position(c.value), c.position) << c.value;
+    }
+}
+
+TEST(Settings, DefaultsBecomeTheDialogsPopParams) {
+    const PopParams p = default_pop_params();
+    EXPECT_EQ(p.pop_size, 48);
+    EXPECT_EQ(p.max_depth, 9);
+    EXPECT_EQ(p.max_child, 4);
+    const struct {
+        const char* name;
+        double actual;
+        float value;
+    } widened[] = {
+        {"pcross", p.pcross, 0.8f},     {"pmutate", p.pmutate, 0.2f},
+        {"pfnode", p.pfnode, 0.75f},    {"pcolor", p.pcolor, 0.1f},
+        {"fwdmult", p.fwdmult, 0.5f},   {"turnmult", p.turnmult, 0.3f},
+        {"loopmult", p.loopmult, 0.2f}, {"clrmult", p.clrmult, 0.1f},
+        {"rptmult", p.rptmult, 0.1f},   {"repmult", p.repmult, 0.05f},
+    };
+    for (const auto& w : widened) {
+        EXPECT_EQ(w.actual, static_cast<double>(w.value)) << w.name;
+    }
+    EXPECT_EQ(p.pcross, 0.800000011920929);
+}
+
+TEST(Settings, TextsAndSlidersBecomePopParams) {
+    PopSettings settings = default_pop_settings();
+    settings.turtles = " 13 turtles";
+    settings.children = "1";
+    settings.depth = "-2";
+    settings.pcross = slider_value(35);
+    settings.repmult = slider_value(0);
+    const PopParams p = pop_params_from(settings);
+    EXPECT_EQ(p.pop_size, 14);
+    EXPECT_EQ(p.max_child, 1);
+    EXPECT_EQ(p.max_depth, 1);
+    EXPECT_EQ(p.pcross, static_cast<double>(0.35f));
+    EXPECT_EQ(p.repmult, 0.0);
+    EXPECT_EQ(p.pmutate, static_cast<double>(0.2f));
+}
+
+TEST(Settings, LogsTheTwelveLines) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&buffer, &size);
+    write_pop_params_log(stream, default_pop_params());
+    std::fclose(stream);
+    const std::string text(buffer, size);
+    std::free(buffer);
+    EXPECT_EQ(text, "PCROSS    = 0.800000\n"
+                    "PCOLOR    = 0.100000\n"
+                    "PMUTATE   = 0.200000\n"
+                    "PFNODE    = 0.750000\n"
+                    "MAX_CHILD = 4\n"
+                    "MAX_DEPTH = 9\n"
+                    "FWDMULT   = 0.500000\n"
+                    "TURNMULT   = 0.300000\n"
+                    "LOOPMULT   = 0.200000\n"
+                    "CLRMULT   = 0.100000\n"
+                    "RPTMULT   = 0.100000\n"
+                    "REPMULT   = 0.050000\n");
+}
+
+} // namespace
