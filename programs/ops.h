@@ -65,8 +65,8 @@ enum OpCode : std::int8_t {
     REPEAT_100,
 };
 
-inline constexpr int kLastTerminalCode = BLU_64;  // 46
-inline constexpr int kLastOpCode = REPEAT_100;    // 55
+inline constexpr int kLastTerminalCode = BLU_64; // 46
+inline constexpr int kLastOpCode = REPEAT_100;   // 55
 inline constexpr int kOpCount = 55;
 
 struct OpEntry {
@@ -84,7 +84,9 @@ const char* op_name(int code);
 // The operation's code for an exact, case-sensitive name; 0 when none matches.
 int op_code(const char* name);
 
-inline constexpr bool is_terminal_code(int code) { return code >= 1 && code <= kLastTerminalCode; }
+inline constexpr bool is_terminal_code(int code) {
+    return code >= 1 && code <= kLastTerminalCode;
+}
 inline constexpr bool is_function_code(int code) {
     return code > kLastTerminalCode && code <= kLastOpCode;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The three text layouts of a program, all read back by parse_expr.
 
-#include <cstdio>
-
 #include "programs/expr_node.h"
+
+#include <cstdio>
 
 // Indented, 3 spaces per level; the caller frees the text with std::free.
 // Null when memory runs out.
