@@ -1,0 +1,78 @@
+#include "tests/hostile/hostile_support.h"
+
+#include "programs/ops.h"
+#include "programs/tree_check.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zorvane-hostile-XXXXXX");
+    if (!mkdtemp(pattern.data())) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::write(const std::string& name, const std::string& bytes) const {
+    const std::string path = file(name);
+    std::FILE* stream = std::fopen(path.c_str(), "wb");
+    if (!stream || std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() ||
+        std::fclose(stream) != 0) {
+        throw std::runtime_error("cannot write " + path);
+    }
+    return path;
+}
+
+void PopulationDeleter::operator()(Population* pop) const {
+    free_population_programs(pop);
+    free_population(pop);
+}
+
+PopulationPtr held_population(int n) {
+    PopParams params{};
+    params.pop_size = n;
+    PopulationPtr pop(new_population(params));
+    for (int i = 0; i < n; ++i) {
+        ExprNode* program = new_expr_node(TERMINAL);
+        program->op = static_cast<std::int8_t>(1 + i % kLastTerminalCode);
+        set_lifer_program(&pop->lifers[i], program);
+    }
+    return pop;
+}
+
+std::vector<const ExprNode*> programs_of(const Population& pop) {
+    std::vector<const ExprNode*> programs;
+    for (int i = 0; i < pop.pop_size; ++i) {
+        programs.push_back(pop.lifers[i].program);
+    }
+    return programs;
+}
+
+std::string lifer_fault(const Population& pop) {
+    for (int i = 0; i < pop.pop_size; ++i) {
+        std::string why;
+        if (!check_tree(pop.lifers[i].program, &pop.lifers[i].program, &why)) {
+            return "lifer " + std::to_string(i) + ": " + why;
+        }
+    }
+    return "";
+}
+
+std::string repeated(const std::string& text, int n) {
+    std::string result;
+    result.reserve(text.size() * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        result += text;
+    }
+    return result;
+}

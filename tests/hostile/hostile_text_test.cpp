@@ -1,0 +1,181 @@
+// Hostile program texts, each through the three ways text comes in: the
+// clipboard (the text itself), a turtle file after its header, and one line
+// of a population file loading into 48 lifers. Each ends in a defined result
+// and bounded log lines, never a crash or a lifer without a program.
+
+#include "interp/turtle.h"
+#include "output/pop_file.h"
+#include "output/turtle_file.h"
+#include "programs/ops.h"
+#include "programs/reader.h"
+#include "programs/tree_check.h"
+#include "programs/writer.h"
+#include "tests/hostile/hostile_support.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/tree_builder.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTurtles = 48;
+constexpr int kMillion = 1000000;
+// Every log line quotes at most 96 characters of input; a line past this
+// means raw input went to the log unbounded.
+constexpr std::size_t kLongestLogLine = 256;
+
+struct HostileText {
+    const char* name;
+    std::string text;
+    const char* shape;  // tree_shape of what reads back; "" when nothing does
+    const char* logged; // a phrase the error log holds; "" when it stays empty
+};
+
+std::vector<HostileText> hostile_texts() {
+    const std::string megabyte_name(1 << 20, 'A');
+    return {
+        {"MillionOpenParens", std::string(kMillion, '('), "", "BAD SYMBOL"},
+        {"MillionNestedBlocksNeverClosed", repeated("( BLOCK ", kMillion), "BLOCK()",
+         "NESTED TOO DEEP"},
+        {"MegabyteName", "( " + megabyte_name + " )", "", "BAD SYMBOL"},
+        {"MegabyteNameAmongChildren", "( BLOCK ( FWD_1 ) ( " + megabyte_name + " ) ( FWD_2 ) )",
+         "BLOCK()", "BAD SYMBOL"},
+        {"NulInsideBlock", std::string("( BLOCK ( FWD_1 )\0( FWD_2 ) )", 29), "BLOCK()",
+         "UNSUCCESSFUL"},
+        {"NulBeforeTerminalCloses", std::string("( FWD_1 \0)", 10), "FWD_1",
+         "TERMINAL Not terminated"},
+        {"InvalidUtf8BeforeProgram", "\xff\xfe\xc3\x80\xed\xa0\x80( FWD_10 )", "FWD_10", ""},
+        {"InvalidUtf8Name", "( BLOCK ( FWD_1 ) ( \xc3\x28 ) )", "BLOCK()", "UNKNOWN OP"},
+        {"OverlongUtf8InName", "( FWD_\xc0\xb1\xc0\xb0 )", "", "UNKNOWN OP"},
+    };
+}
+
+std::string shape_of(const ExprNode* tree) {
+    return tree ? tree_shape(tree) : "";
+}
+
+void expect_log(const std::string& log, const char* logged) {
+    if (*logged == '\0') {
+        EXPECT_EQ(log, "");
+    } else {
+        EXPECT_NE(log.find(logged), std::string::npos) << log.substr(0, 400);
+    }
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        ASSERT_LE(line.size(), kLongestLogLine) << line.substr(0, 120);
+    }
+}
+
+class HostileTextTest : public ::testing::TestWithParam<HostileText> {};
+
+TEST_P(HostileTextTest, AsClipboardText) {
+    const HostileText& row = GetParam();
+    LogCapture log;
+    ExprNode* tree = parse_expr(row.text.c_str());
+    EXPECT_EQ(shape_of(tree), row.shape);
+    std::string why;
+    EXPECT_TRUE(!tree || check_tree(tree, nullptr, &why)) << why;
+    expect_log(log.text(), row.logged);
+    free_expr_tree(tree);
+}
+
+TEST_P(HostileTextTest, AsTurtleFile) {
+    const HostileText& row = GetParam();
+    TempDir dir;
+    const std::string path = dir.write("turtle.txt", "1\r\n" + row.text);
+    LogCapture log;
+    KeptReport report;
+    ExprNode* tree = load_turtle_path(path, report);
+    EXPECT_EQ(report.alerts, std::vector<std::string>{});
+    EXPECT_EQ(shape_of(tree), row.shape);
+    std::string why;
+    EXPECT_TRUE(!tree || check_tree(tree, nullptr, &why)) << why;
+    expect_log(log.text(), row.logged);
+    free_expr_tree(tree);
+}
+
+TEST_P(HostileTextTest, AsPopulationFileLine) {
+    const HostileText& row = GetParam();
+    TempDir dir;
+    const std::string path = dir.write("pop.lpf", "1\r\n" + row.text + "\r\n ( FWD_5 ) \r\n");
+    PopulationPtr pop = held_population(kTurtles);
+    const std::vector<const ExprNode*> before = programs_of(*pop);
+    LogCapture log;
+    KeptReport report;
+    const bool row_loads = *row.shape != '\0';
+    const int count = row_loads ? 2 : 1;
+
+    EXPECT_EQ(load_pop_file(path, pop.get(), report), count);
+    EXPECT_EQ(report.alerts,
+              std::vector<std::string>{"Loaded " + std::to_string(count) + " turtles."});
+    EXPECT_EQ(lifer_fault(*pop), "");
+    if (row_loads) {
+        EXPECT_EQ(tree_shape(pop->lifers[0].program), row.shape);
+    }
+    EXPECT_EQ(tree_shape(pop->lifers[count - 1].program), "FWD_5");
+    for (int i = count; i < kTurtles; ++i) {
+        EXPECT_EQ(pop->lifers[i].program, before[i]) << "lifer " << i << " lost its program";
+    }
+    expect_log(log.text(), row.logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostileTextTest, ::testing::ValuesIn(hostile_texts()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The deepest tree the reader builds must pass every operation on trees,
+// none of which may run out of call stack on it. (The indented writers are
+// left out: their text grows with the square of the depth, 150 MB here.)
+TEST(HostileText, DeepestReadableTreeSurvivesEveryTreeOperation) {
+    const std::string text =
+        repeated("( BLOCK ", kMillion) + "( FWD_1 )" + repeated(" )", kMillion);
+    LogCapture log;
+    ExprNode* tree = parse_expr(text.c_str());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree_depth(tree), kMaxNestingDepth);
+    EXPECT_EQ(count_nodes(tree), kMaxNestingDepth);
+    std::string why;
+    EXPECT_TRUE(check_tree(tree, nullptr, &why)) << why;
+
+    ExprNode* copy = copy_expr_tree(tree);
+    EXPECT_TRUE(trees_equal(tree, copy));
+    free_expr_tree(copy);
+
+    char* line = nullptr;
+    std::size_t length = 0;
+    std::FILE* stream = open_memstream(&line, &length);
+    write_expr_line(tree, stream);
+    std::fclose(stream);
+    ExprNode* back = parse_expr(line);
+    EXPECT_TRUE(trees_equal(tree, back));
+    free_expr_tree(back);
+    std::free(line);
+
+    TurtleState state = initial_turtle_state();
+    Rect bounds{};
+    EXPECT_EQ(run_turtle(nullptr, &state, tree, &bounds), 1);
+    EXPECT_EQ(state.steps, 0);
+    free_expr_tree(tree);
+}
+
+TEST(HostileText, CarriageReturnOnlyFilesLoadLikeAnyOther) {
+    TempDir dir;
+    KeptReport report;
+    ExprNode* tree = load_turtle_path(
+        dir.write("cr.txt", "1\r( BLOCK\r    ( FWD_5 )\r    ( RIGHT_90 )\r)\r"), report);
+    EXPECT_EQ(shape_of(tree), "BLOCK(FWD_5,RIGHT_90)");
+    free_expr_tree(tree);
+
+    PopulationPtr pop = held_population(kTurtles);
+    EXPECT_EQ(load_pop_file(dir.write("cr.lpf", "1\r ( FWD_5 ) \r\r ( BLOCK  ( PEN_UP )  ) \r"),
+                            pop.get(), report),
+              2);
+    EXPECT_EQ(tree_shape(pop->lifers[0].program), "FWD_5");
+    EXPECT_EQ(tree_shape(pop->lifers[1].program), "BLOCK(PEN_UP)");
+    EXPECT_EQ(report.alerts, std::vector<std::string>{"Loaded 2 turtles."});
+}
+
+} // namespace
