@@ -1,10 +1,10 @@
 #pragma once
 // The interpreter's surface on a QPainter: images, widgets, printers, SVG.
 
+#include "interp/surface.h"
+
 #include <QPainter>
 #include <QPoint>
-
-#include "interp/surface.h"
 
 class PainterSurface : public Surface {
 public:

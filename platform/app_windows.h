@@ -1,0 +1,7 @@
+#pragma once
+// The main window: owner of every message that has no window of its own.
+
+class QWidget;
+
+QWidget* main_window(); // null until the shell makes it
+void set_main_window(QWidget* window);

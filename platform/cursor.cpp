@@ -1,0 +1,14 @@
+#include "platform/cursor.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+void show_wait_cursor() {
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void show_arrow_cursor() {
+    if (QGuiApplication::overrideCursor()) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}

@@ -1,0 +1,23 @@
+#include "resources/accelerators.h"
+
+#include "resources/ids.h"
+
+namespace {
+
+constexpr Accelerator kTable[] = {
+    {Accelerator::Alt, '/', res::kCmdAbout},       {Accelerator::Alt, '?', res::kCmdAbout},
+    {Accelerator::Ctrl, 'C', res::kCmdCopy},       {Accelerator::Ctrl, 'D', res::kCmdEditTurtle},
+    {Accelerator::Ctrl, 'E', res::kCmdEvolve},     {Accelerator::Ctrl, 'F', res::kCmdEvolveFive},
+    {Accelerator::Ctrl, 'K', res::kCmdAllRetire},  {Accelerator::Ctrl, 'L', res::kCmdAllLive},
+    {Accelerator::Ctrl, 'M', res::kCmdMutate},     {Accelerator::Ctrl, 'N', res::kCmdNewPopulation},
+    {Accelerator::Ctrl, 'O', res::kCmdLoadTurtle}, {Accelerator::Ctrl, 'P', res::kCmdPrintTurtle},
+    {Accelerator::Ctrl, 'Q', res::kCmdExit},       {Accelerator::Ctrl, 'R', res::kCmdRevert},
+    {Accelerator::Ctrl, 'S', res::kCmdSaveTurtle}, {Accelerator::Ctrl, 'V', res::kCmdPaste},
+    {Accelerator::Ctrl, 'W', res::kCmdClose},      {Accelerator::Ctrl, 'X', res::kCmdCut},
+};
+
+} // namespace
+
+std::span<const Accelerator> accelerator_table() {
+    return kTable;
+}

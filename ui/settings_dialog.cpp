@@ -1,0 +1,130 @@
+#include "ui/settings_dialog.h"
+
+#include "platform/modal_dialog.h"
+#include "platform/up_down.h"
+#include "programs/error_log.h"
+#include "resources/ids.h"
+
+#include <QLineEdit>
+#include <QSlider>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// What the dialog reads of a field: at most 31 bytes.
+constexpr int kFieldMax = 31;
+
+struct SliderSetting {
+    int id;
+    float PopSettings::*value;
+};
+
+// In the order the dialog sets them up.
+constexpr SliderSetting kSliders[] = {
+    {res::kSliderForward, &PopSettings::fwdmult},  {res::kSliderTurns, &PopSettings::turnmult},
+    {res::kSliderLoops, &PopSettings::loopmult},   {res::kSliderColors, &PopSettings::clrmult},
+    {res::kSliderRepeats, &PopSettings::rptmult},  {res::kSliderRepetitions, &PopSettings::repmult},
+    {res::kSliderCrossover, &PopSettings::pcross}, {res::kSliderColor, &PopSettings::pcolor},
+    {res::kSliderMutation, &PopSettings::pmutate}, {res::kSliderFuncNode, &PopSettings::pfnode},
+};
+
+struct TextSetting {
+    int edit;
+    int spin;
+    std::string PopSettings::*text;
+};
+
+// In the order OK reads them.
+constexpr TextSetting kTexts[] = {
+    {res::kEditTurtles, res::kSpinTurtles, &PopSettings::turtles},
+    {res::kEditChildren, res::kSpinChildren, &PopSettings::children},
+    {res::kEditDepth, res::kSpinDepth, &PopSettings::depth},
+};
+
+std::string field_text(const ModalDialog& dialog, int id) {
+    return dialog.text(id).toUtf8().left(kFieldMax).toStdString();
+}
+
+class PopulationProcedure : public DialogProcedure {
+public:
+    explicit PopulationProcedure(PopSettings& settings) : settings_(settings) {}
+
+    bool ok() const { return ok_; }
+
+    void init(ModalDialog& dialog) override {
+        for (const SliderSetting& s : kSliders) {
+            QSlider* slider = dialog.slider(s.id);
+            slider->setTickInterval(5);
+            slider->setSingleStep(5);
+            slider->setPageStep(10);
+            slider->setRange(0, kSliderMax);
+            slider->setValue(slider_position(settings_.*s.value));
+        }
+        for (const TextSetting& t : kTexts) {
+            dialog.up_down_control(t.spin)->set_buddy(
+                qobject_cast<QLineEdit*>(dialog.control(t.edit)));
+            dialog.set_text(t.edit, QString::fromStdString(settings_.*t.text));
+        }
+    }
+
+    void slider_moved(ModalDialog& dialog, int id) override {
+        const QSlider* slider = dialog.slider(id);
+        const long min = slider->minimum(), max = slider->maximum(), pos = slider->value();
+        const float value = slider_value(static_cast<int>(pos));
+        error_logf("DLG HSCROLL: Min = %ld, Max = %ld, Pos = %ld, Pct %f\n", min, max, pos,
+                   static_cast<double>(value));
+        for (const SliderSetting& s : kSliders) {
+            if (s.id == id) {
+                settings_.*s.value = value;
+            }
+        }
+    }
+
+    // No bounds: the number goes wherever the arrows take it, within 32 bits.
+    void up_down(ModalDialog& dialog, int id, int delta) override {
+        QLineEdit* buddy = dialog.up_down_control(id)->buddy();
+        const std::string text = buddy->text().toUtf8().left(kFieldMax).toStdString();
+        if (text.empty()) {
+            return;
+        }
+        const long long next = static_cast<long long>(read_setting_integer(text.c_str())) - delta;
+        const long long clamped = std::clamp<long long>(next, std::numeric_limits<int>::min(),
+                                                        std::numeric_limits<int>::max());
+        buddy->setText(QString::number(clamped));
+    }
+
+    void command(ModalDialog& dialog, int id) override {
+        if (id == res::kCmdOk) {
+            // Stops at the first empty field and leaves the dialog open.
+            for (const TextSetting& t : kTexts) {
+                settings_.*t.text = field_text(dialog, t.edit);
+                if ((settings_.*t.text).empty()) {
+                    return;
+                }
+            }
+            ok_ = true;
+            dialog.end(res::kCmdOk);
+        } else if (id == res::kCmdCancel) {
+            ok_ = false;
+            dialog.end(res::kCmdCancel);
+        }
+    }
+
+private:
+    PopSettings& settings_;
+    bool ok_ = false;
+};
+
+} // namespace
+
+PopSettings& remembered_settings() {
+    static PopSettings settings = default_pop_settings();
+    return settings;
+}
+
+bool run_population_dialog(QWidget* owner) {
+    PopulationProcedure procedure(remembered_settings());
+    run_dialog(owner, res::kPopulationDialog, procedure);
+    return procedure.ok();
+}

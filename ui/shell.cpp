@@ -1,0 +1,50 @@
+#include "ui/shell.h"
+
+#include "platform/app_windows.h"
+#include "platform/command_window.h"
+#include "platform/icons.h"
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <cstdio>
+#include <vector>
+
+void open_log_files() {
+    if (std::freopen("stderr.txt", "w", stderr)) {
+        std::fputs(kLogBanner, stderr);
+        std::fflush(stderr);
+    }
+    if (std::freopen("stdout.txt", "w", stdout)) {
+        std::fputs(kLogBanner, stdout);
+        std::fflush(stdout);
+    }
+}
+
+int ZorvaneMain(int argc, char** argv) {
+    open_log_files();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zorvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorvane"));
+    QApplication::setWindowIcon(window_icon());
+    // Only the main window's closing ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    auto* main = new MainWindow;
+    set_main_window(main);
+    main->show();
+    const int code = QApplication::exec();
+
+    // Windows still open when the main window closed are not asked; they go.
+    std::vector<QPointer<CommandWindow>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<CommandWindow*>(widget); window && window != main) {
+            windows.emplace_back(window);
+        }
+    }
+    for (const QPointer<CommandWindow>& window : windows) {
+        delete window.data(); // a window deleted with an earlier one is null by now
+    }
+    delete main;
+    return code;
+}
