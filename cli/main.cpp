@@ -33,7 +33,7 @@ void print_overview(std::FILE* stream) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        print_overview(stderr);
+        std::fputs("zorvane-cli: no command given (see 'zorvane-cli --help')\n", stderr);
         return kExitUsage;
     }
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {

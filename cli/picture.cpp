@@ -4,6 +4,7 @@
 #include "platform/painter_surface.h"
 
 #include <QBuffer>
+#include <QFont>
 #include <QPainter>
 #include <QSvgGenerator>
 
@@ -28,10 +29,17 @@ QByteArray fitted_svg(TurtleState* state, const ExprNode* program, int width, in
     generator.setOutputDevice(&buffer);
     generator.setSize(QSize(width, height));
     generator.setViewBox(QRect(0, 0, width, height));
+    // At the web's 96 dots per inch a viewer shows one pixel per unit.
+    generator.setResolution(96);
     generator.setTitle("Zorvane");
     generator.setDescription("A turtle program's picture");
     {
         QPainter painter(&generator);
+        // Pictures hold no text, but without a font of its own the generator
+        // writes an invalid font size into every group.
+        QFont font;
+        font.setPixelSize(12);
+        painter.setFont(font);
         paint_fitted(painter, state, program, width, height);
     }
     return bytes;

@@ -11,7 +11,9 @@
 #include "evolve/fitness.h"
 #include "interp/turtle.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -96,7 +98,10 @@ int run_stats(int argc, char** argv) {
     Rect bounds{};
     const bool completed = run_turtle(nullptr, &state, program, &bounds) != 0;
     const double fitness = evaluate_fitness(state, multipliers);
-    std::printf("%s\n", stats_json(state, bounds, completed, fitness, program).c_str());
+    const std::string line = stats_json(state, bounds, completed, fitness, program) + "\n";
     free_expr_tree(program);
+    if (std::fputs(line.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        return input_error("standard output", std::strerror(errno));
+    }
     return kExitOk;
 }

@@ -1,0 +1,119 @@
+#include "cli_support.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+CliResult run_cli(const std::vector<std::string>& args, const std::string& cwd,
+                  const std::string& stdout_path) {
+    const std::string out_path = stdout_path.empty() ? cwd + "/.cli-stdout" : stdout_path;
+    const std::string err_path = cwd + "/.cli-stderr";
+    std::vector<std::string> words{ZORVANE_CLI_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0) << "could not start " << argv[0];
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
+        return {-1, "", ""};
+    }
+    CliResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", read_file(err_path)};
+    if (stdout_path.empty()) {
+        result.out = read_file(out_path);
+        std::remove(out_path.c_str());
+    }
+    std::remove(err_path.c_str());
+    return result;
+}
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zorvane-cli-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        ADD_FAILURE() << "mkdtemp failed";
+    }
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream stream(path, std::ios::binary);
+    stream << bytes;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::pair<std::string, std::string>> json_members(const std::string& json) {
+    std::vector<std::pair<std::string, std::string>> members;
+    std::size_t at = json.find('{');
+    if (at == std::string::npos) {
+        return members;
+    }
+    ++at;
+    while (at < json.size() && json[at] == '"') {
+        const std::size_t key_end = json.find('"', at + 1);
+        std::string key = json.substr(at + 1, key_end - at - 1);
+        at = key_end + 2; // past the quote and the colon
+        std::size_t end = at;
+        if (json[at] == '"') {
+            for (end = at + 1; json[end] != '"'; ++end) {
+                end += json[end] == '\\';
+            }
+            ++end;
+        } else if (json[at] == '[') {
+            end = json.find(']', at) + 1;
+        } else {
+            end = json.find_first_of(",}", at);
+        }
+        members.emplace_back(key, json.substr(at, end - at));
+        at = end + 1;
+    }
+    return members;
+}
+
+std::map<std::string, std::string> json_map(const std::string& json) {
+    const auto members = json_members(json);
+    return {members.begin(), members.end()};
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Running the built zorvane-cli as a child process, and the files around it.
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct CliResult {
+    int exit_code; // -1 when the tool did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs zorvane-cli with these arguments in folder `cwd`, standard input
+// empty; stdout_path, when given, receives standard output instead.
+CliResult run_cli(const std::vector<std::string>& args, const std::string& cwd,
+                  const std::string& stdout_path = "");
+
+// A fresh folder under the system's temporary folder, removed with all it
+// holds when the object goes.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);
+std::vector<std::string> split_lines(const std::string& text); // at LF, none empty at the end
+
+// The members of a flat one-line JSON object, each as its raw text (strings
+// keep their quotes, arrays their brackets), in order.
+std::vector<std::pair<std::string, std::string>> json_members(const std::string& json);
+std::map<std::string, std::string> json_map(const std::string& json);
