@@ -1,0 +1,164 @@
+#include "output/eps.h"
+#include "programs/ops.h"
+#include "tests/output/output_support.h"
+#include "tests/support/tree_builder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TreeDeleter {
+    void operator()(ExprNode* root) const { free_expr_tree(root); }
+};
+using TreePtr = std::unique_ptr<ExprNode, TreeDeleter>;
+
+std::string eps_text(const ExprNode* program, const Rect& bounds, std::int64_t limit) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&text, &size);
+    write_eps(stream, program, bounds, limit, 0);
+    std::fclose(stream);
+    std::string result(text, size);
+    std::free(text);
+    return result;
+}
+
+std::string expr_text(const ExprNode* node) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&text, &size);
+    write_eps_expr(node, stream, 1);
+    std::fclose(stream);
+    std::string result(text, size);
+    std::free(text);
+    return result;
+}
+
+// The part of the file between the program's opening moveto and its "} def".
+std::string program_part(const std::string& eps) {
+    const std::string open = "/logoexpr {\n   0 0 moveto\n";
+    const std::size_t start = eps.find(open);
+    const std::size_t end = eps.find("} def\n", start);
+    if (start == std::string::npos || end == std::string::npos) {
+        return "<no program part>";
+    }
+    return eps.substr(start + open.size(), end - start - open.size());
+}
+
+TEST(EpsLayout, HeaderCommentsBoxAndLimit) {
+    TreePtr program(node(FWD_10));
+    const std::string eps = eps_text(program.get(), Rect{-2, -2, 12, 2}, 10240);
+    const std::string head =
+        "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: -2 -2 12 2\n%%Title: Zorvane ";
+    EXPECT_EQ(eps.substr(0, head.size()), head);
+    EXPECT_NE(eps.find("\n%%Creator: "), std::string::npos);
+    const std::size_t date = eps.find("\n%%CreationDate: ");
+    ASSERT_NE(date, std::string::npos);
+    const std::size_t date_end = eps.find('\n', date + 1);
+    EXPECT_EQ(date_end - date - 1, std::string("%%CreationDate: ").size() + 24);
+    EXPECT_EQ(eps.substr(date_end, 18), "\n\n%%EndComments\n\n%");
+    EXPECT_NE(eps.find("\n/MAXSTEPS 10240 def\n"), std::string::npos);
+    EXPECT_EQ(program_part(eps), "   10 forward\n");
+    const std::string tail =
+        "0.1 setlinewidth\n/PENUP 0 def\nmark { logoexpr } stopped cleartomark\n"
+        "stroke\n%\n% End of logo turtle EPS file\n%\n";
+    EXPECT_EQ(eps.substr(eps.size() - tail.size()), tail);
+}
+
+TEST(EpsLayout, CreationDateIsTheClassic24Characters) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_EQ(eps_creation_date(0), "Thu Jan  1 00:00:00 1970");
+    EXPECT_EQ(eps_creation_date(1781607845), "Tue Jun 16 11:04:05 2026");
+    old ? setenv("TZ", saved.c_str(), 1) : unsetenv("TZ");
+    tzset();
+}
+
+struct ExprCase {
+    const char* name;
+    ExprNode* (*make)();
+    const char* text;
+};
+
+class EpsExpr : public testing::TestWithParam<ExprCase> {};
+
+TEST_P(EpsExpr, NodesTranslateWithTheirIndentation) {
+    TreePtr tree(GetParam().make());
+    EXPECT_EQ(expr_text(tree.get()), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, EpsExpr,
+    testing::Values(
+        ExprCase{"Repeat",
+                 [] {
+                     return node(REPEAT_3, {node(FWD_10), node(RIGHT_90)});
+                 },
+                 "   3\n   {\n      10 forward\n      90 right\n   }\n   repeat\n"},
+        ExprCase{"IfPenUp",
+                 [] {
+                     return node(IF_PEN_UP, {node(PEN_DOWN), node(FWD_5)});
+                 },
+                 "   ispenup\n   {\n      pendown\n   }\n   {\n      5 forward\n   }\n   ifelse\n"},
+        ExprCase{"Block",
+                 [] {
+                     return node(BLOCK, {node(LEFT_15), node(PEN_UP)});
+                 },
+                 "   \n      15 left\n      penup\n   \n"},
+        ExprCase{"ConditionalTakesTwoChildren",
+                 [] {
+                     return node(IF_PEN_DOWN, {node(RED_8), node(GRN_16), node(BLU_64)});
+                 },
+                 "   ispendown\n   {\n      8 addred\n   }\n   {\n      16 addgrn\n   }\n"
+                 "   ifelse\n"},
+        // The interpreter runs neither branch of a conditional that lacks one.
+        ExprCase{"ConditionalMissingABranch", [] { return node(IF_PEN_UP, {node(FWD_1)}); },
+                 "   ispenup\n   {\n      noop\n   }\n   {\n      noop\n   }\n   ifelse\n"},
+        ExprCase{"ConditionalWithoutChildren", [] { return node(IF_PEN_DOWN); },
+                 "   ispendown\n   {\n      noop\n   }\n   {\n      noop\n   }\n   ifelse\n"},
+        ExprCase{"NestedRepeats",
+                 [] {
+                     return node(REPEAT_2, {node(REPEAT_100, {node(FWD_100)}), node(FWD_3)});
+                 },
+                 "   2\n   {\n      100\n      {\n         100 forward\n      }\n      repeat\n"
+                 "      3 forward\n   }\n   repeat\n"},
+        ExprCase{"EmptyRepeat", [] { return node(REPEAT_50); }, "   50\n   {\n   }\n   repeat\n"}),
+    [](const testing::TestParamInfo<ExprCase>& info) { return std::string(info.param.name); });
+
+TEST(EpsLayout, EveryTerminalHasItsWord) {
+    const std::pair<int, const char*> words[] = {
+        {PEN_UP, "penup"},      {PEN_DOWN, "pendown"},    {FWD_1, "1 forward"},
+        {FWD_50, "50 forward"}, {FWD_100, "100 forward"}, {RIGHT_1, "1 right"},
+        {RIGHT_45, "45 right"}, {LEFT_2, "2 left"},       {LEFT_90, "90 left"},
+        {RED_1, "1 addred"},    {RED_64, "64 addred"},    {GRN_3, "3 addgrn"},
+        {GRN_32, "32 addgrn"},  {BLU_8, "8 addblu"},      {BLU_64, "64 addblu"},
+    };
+    for (const auto& [code, word] : words) {
+        TreePtr tree(node(code));
+        EXPECT_EQ(expr_text(tree.get()), std::string("   ") + word + "\n") << code;
+    }
+}
+
+TEST(EpsLayout, SaveMeasuresTheBoxAndCarriesTheLimit) {
+    ScratchDir dir;
+    TreePtr program(node(BLOCK, {node(LEFT_90), node(FWD_10)}));
+    TurtleState state = initial_turtle_state();
+    state.max_steps = 777;
+    RecordingReport report;
+    ASSERT_TRUE(save_eps_path(dir.file("picture"), &state, program.get(), report));
+    EXPECT_EQ(report.statuses, std::vector<std::string>{"Sucessfully saved turtle PostScript."});
+    const std::string eps = read_file(dir.file("picture.eps"));
+    EXPECT_NE(eps.find("\n%%BoundingBox: -2 -12 2 2\n"), std::string::npos);
+    EXPECT_NE(eps.find("\n/MAXSTEPS 777 def\n"), std::string::npos);
+    EXPECT_EQ(program_part(eps), "   \n      90 left\n      10 forward\n   \n");
+}
+
+} // namespace
