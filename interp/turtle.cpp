@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -72,29 +73,32 @@ void forward(Surface* surface, TurtleState* state, double distance, Rect* rect) 
     state->fwd_distance += distance;
 }
 
+// Counters stop at the 32-bit limit: a step limit past it, or loops that run
+// no terminal, can count more than 32 bits hold.
+void add_count(std::int32_t* counter, std::int64_t amount) {
+    constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
+    *counter = static_cast<std::int32_t>(std::min(most, *counter + std::min(amount, most)));
+}
+
 void turn(TurtleState* state, double angle) {
-    state->turns += 1;
-    if (angle >= 0) {
-        state->right_turns += 1;
-    } else {
-        state->left_turns += 1;
-    }
+    add_count(&state->turns, 1);
+    add_count(angle >= 0 ? &state->right_turns : &state->left_turns, 1);
     state->heading += angle;
     while (state->heading > 360) {
         state->heading -= 360;
-        state->loops += 1;
-        state->pos_loops += 1;
+        add_count(&state->loops, 1);
+        add_count(&state->pos_loops, 1);
     }
     while (state->heading < -360) {
         state->heading += 360;
-        state->loops += 1;
-        state->neg_loops += 1;
+        add_count(&state->loops, 1);
+        add_count(&state->neg_loops, 1);
     }
 }
 
 void change_colour(Surface* surface, TurtleState* state, std::int32_t* value, int step) {
     *value = channel(*value + step);
-    state->color_changes += 1;
+    add_count(&state->color_changes, 1);
     select_pen(surface, state);
 }
 
@@ -128,13 +132,35 @@ int repeat_count(int op) {
     return op >= REPEAT_2 && op <= REPEAT_100 ? kRepeatCount[op - REPEAT_2] : 1;
 }
 
+// What a pass over a loop's children starts from.
+struct PassStart {
+    std::int64_t steps;
+    std::int32_t repeat_blocks;
+    std::int32_t repetitions;
+};
+
+PassStart pass_start(const TurtleState& state) {
+    return {state.steps, state.repeat_blocks, state.repetitions};
+}
+
 // A BLOCK or REPEAT node whose children are being run: rounds is how many
 // passes over the children are left, next the child to run in this pass.
 struct Loop {
     const ExprNode* node;
     int rounds;
     int next;
+    PassStart pass;
 };
+
+// A pass that ran no terminal left the turtle as it was, so each pass still
+// to come would only count the same repeat entries again; count them at once
+// instead of running nested empty loops for ever.
+void count_repeated_passes(TurtleState* state, const PassStart& pass, int rounds) {
+    const std::int64_t blocks = state->repeat_blocks - std::int64_t{pass.repeat_blocks};
+    const std::int64_t repetitions = state->repetitions - std::int64_t{pass.repetitions};
+    add_count(&state->repeat_blocks, blocks * rounds);
+    add_count(&state->repetitions, repetitions * rounds);
+}
 
 // Starts node: runs it when it is a terminal, follows an IF to the child it
 // chooses, or opens a loop frame. False when the step limit was reached.
@@ -167,11 +193,11 @@ bool enter(Surface* surface, TurtleState* state, const ExprNode* node, Rect* rec
         }
         int count = repeat_count(node->op);
         if (count > 1) {
-            state->repeat_blocks += 1;
-            state->repetitions += count;
+            add_count(&state->repeat_blocks, 1);
+            add_count(&state->repetitions, count);
         }
         if (node->num_children > 0 && node->children) {
-            loops.push_back({node, count, 0});
+            loops.push_back({node, count, 0, pass_start(*state)});
         }
         return true;
     }
@@ -236,6 +262,12 @@ int interp_logo(Surface* surface, TurtleState* state, const ExprNode* node, Rect
                 loops.pop_back();
                 continue;
             }
+            if (state->steps == loop.pass.steps) {
+                count_repeated_passes(state, loop.pass, loop.rounds);
+                loops.pop_back();
+                continue;
+            }
+            loop.pass = pass_start(*state);
         }
         int index = loop.next++;
         const ExprNode* child = loop.node->children[index];
