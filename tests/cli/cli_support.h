@@ -16,6 +16,10 @@ struct CliResult {
 CliResult run_cli(const std::vector<std::string>& args, const std::string& cwd,
                   const std::string& stdout_path = "");
 
+// Runs zorvane-cli with its standard error on a terminal (a pseudo-terminal
+// that the test reads); the result's err holds what the terminal showed.
+CliResult run_cli_on_terminal(const std::vector<std::string>& args, const std::string& cwd);
+
 // A fresh folder under the system's temporary folder, removed with all it
 // holds when the object goes.
 class ScratchFolder {

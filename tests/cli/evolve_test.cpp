@@ -148,6 +148,17 @@ TEST(Evolve, StatsHaveARowPerGenerationAndEveryTreeStaysWellFormed) {
     }
 }
 
+TEST(Evolve, ShowsAProgressBarOnATerminal) {
+    ScratchFolder folder;
+    const CliResult result = run_cli_on_terminal(
+        {"evolve", "--seed", "0.5", "--turtles", "8", "--generations", "3", "-o", "p.lpf"},
+        folder.path());
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_NE(result.err.find("\revolve [........"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("] 100%"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("PCROSS    = 0.800000"), std::string::npos) << result.err;
+}
+
 // The file's programs take the first lifers' places after the random growth,
 // as Load Population puts them into a window.
 TEST(Evolve, FromReplacesTheFirstLifersInOrder) {
