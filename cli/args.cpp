@@ -10,13 +10,13 @@ std::optional<std::string> ParsedArgs::get(const std::string& name) const {
     return found->second;
 }
 
-static const OptionSpec* find_option(std::span<const OptionSpec> options, const std::string& name) {
+static bool known_option(std::span<const OptionSpec> options, const std::string& name) {
     for (const OptionSpec& option : options) {
         if (name == option.name) {
-            return &option;
+            return true;
         }
     }
-    return nullptr;
+    return false;
 }
 
 bool parse_args(int argc, char** argv, std::span<const OptionSpec> options, ParsedArgs* parsed,
@@ -38,8 +38,7 @@ bool parse_args(int argc, char** argv, std::span<const OptionSpec> options, Pars
         }
         const std::size_t equals = word.find('=');
         const std::string name = word.substr(0, equals);
-        const OptionSpec* option = find_option(options, name);
-        if (option == nullptr) {
+        if (!known_option(options, name)) {
             *error = "unknown option '" + name + "'";
             return false;
         }
@@ -49,17 +48,12 @@ bool parse_args(int argc, char** argv, std::span<const OptionSpec> options, Pars
         }
         std::string value;
         if (equals != std::string::npos) {
-            if (!option->takes_value) {
-                *error = "option '" + name + "' takes no value";
-                return false;
-            }
             value = word.substr(equals + 1);
-        } else if (option->takes_value) {
-            if (i + 1 >= argc) {
-                *error = "option '" + name + "' needs a value";
-                return false;
-            }
+        } else if (i + 1 < argc) {
             value = argv[++i];
+        } else {
+            *error = "option '" + name + "' needs a value";
+            return false;
         }
         parsed->values[name] = value;
     }

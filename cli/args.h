@@ -1,6 +1,7 @@
 #pragma once
-// The command line of one command: positional words and --options. Options
-// may be given as "--name value" or "--name=value"; "--" ends the options.
+// The command line of one command: positional words and options, each of
+// which takes a value, given as "--name value" or "--name=value". "--" ends
+// the options; --help (or -h) asks for the command's help.
 
 #include <map>
 #include <optional>
@@ -10,12 +11,11 @@
 
 struct OptionSpec {
     const char* name; // with its dashes: "--max-steps", "-o"
-    bool takes_value;
 };
 
 struct ParsedArgs {
     std::vector<std::string> positionals;
-    std::map<std::string, std::string> values; // option name -> value ("" for a flag)
+    std::map<std::string, std::string> values; // option name -> value
     bool help = false;
 
     bool has(const std::string& name) const { return values.count(name) != 0; }

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,12 +73,19 @@ const FractionSetting kFractionSettings[] = {
     {"--loopmult", &PopSettings::loopmult}, {"--clrmult", &PopSettings::clrmult},
     {"--rptmult", &PopSettings::rptmult},   {"--repmult", &PopSettings::repmult}};
 
-const OptionSpec kOptions[] = {{"-o", true},        {"--seed", true},     {"--generations", true},
-                               {"--from", true},    {"--stats", true},    {"--turtles", true},
-                               {"--depth", true},   {"--children", true}, {"--pcross", true},
-                               {"--pmutate", true}, {"--pfnode", true},   {"--pcolor", true},
-                               {"--fwdmult", true}, {"--turnmult", true}, {"--loopmult", true},
-                               {"--clrmult", true}, {"--rptmult", true},  {"--repmult", true}};
+const OptionSpec kRunOptions[] = {{"-o"}, {"--seed"}, {"--generations"}, {"--from"}, {"--stats"}};
+
+// The run's own options and one per setting.
+std::vector<OptionSpec> evolve_options() {
+    std::vector<OptionSpec> options(std::begin(kRunOptions), std::end(kRunOptions));
+    for (const TextSetting& setting : kTextSettings) {
+        options.push_back({setting.option});
+    }
+    for (const FractionSetting& setting : kFractionSettings) {
+        options.push_back({setting.option});
+    }
+    return options;
+}
 
 constexpr std::int64_t kMaxGenerations = 1000000;
 
@@ -146,7 +154,7 @@ double clock_seed() {
 int run_evolve(int argc, char** argv) {
     ParsedArgs args;
     std::string problem;
-    if (!parse_args(argc, argv, kOptions, &args, &problem)) {
+    if (!parse_args(argc, argv, evolve_options(), &args, &problem)) {
         return usage_error("evolve", problem);
     }
     if (args.help) {

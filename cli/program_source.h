@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-inline constexpr OptionSpec kProgramOptions[] = {{"--expr", true}, {"--lifer", true}};
+inline constexpr OptionSpec kProgramOptions[] = {{"--expr"}, {"--lifer"}};
 
 // The command's own options followed by kProgramOptions.
 std::vector<OptionSpec> with_program_options(std::span<const OptionSpec> options);

@@ -50,8 +50,7 @@ const char kHelp[] =
     "  --map CODE       the metafile's mapping mode (EMF only): LM 0.1 mm (default),\n"
     "                   HM 0.01 mm, LE 0.01 in, HE 0.001 in, TX device pixels\n";
 
-const OptionSpec kOptions[] = {
-    {"-o", true}, {"--max-steps", true}, {"--size", true}, {"--pen", true}, {"--map", true}};
+const OptionSpec kOptions[] = {{"-o"}, {"--max-steps"}, {"--size"}, {"--pen"}, {"--map"}};
 
 constexpr int kDefaultSize = 512;
 constexpr int kMaxSize = 16384;

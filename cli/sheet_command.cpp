@@ -27,7 +27,7 @@ const char kHelp[] = "Usage: zorvane-cli sheet POP.lpf -o OUT.png [--columns C]\
                      "  --columns C     cells per row, from 1 (default 10; never more than the\n"
                      "                  population has cells)\n";
 
-const OptionSpec kOptions[] = {{"-o", true}, {"--columns", true}};
+const OptionSpec kOptions[] = {{"-o"}, {"--columns"}};
 
 constexpr int kDefaultColumns = 10;
 

@@ -36,7 +36,7 @@ const char kHelp[] =
     "                      colours, repeats, repetitions, each from 0 to 1\n"
     "                      (default 0.5,0.3,0.2,0.1,0.1,0.05)\n";
 
-const OptionSpec kOptions[] = {{"--max-steps", true}, {"--multipliers", true}};
+const OptionSpec kOptions[] = {{"--max-steps"}, {"--multipliers"}};
 
 std::string stats_json(const TurtleState& state, const Rect& bounds, bool completed, double fitness,
                        const ExprNode* program) {

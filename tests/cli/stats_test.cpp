@@ -79,7 +79,7 @@ const StatsCase kCases[] = {
      {{"green", "3"}, {"blue", "128"}, {"pen_up", "1"}, {"color_changes", "3"}}},
     {"step_limit_inside_a_repeat",
      "( REPEAT_100 ( PEN_UP ) ( FWD_100 ) )",
-     {"--max-steps", "150"},
+     {"--max-steps=150"},
      {{"steps", "151"},
       {"repeat_blocks", "1"},
       {"repetitions", "100"},
