@@ -1,9 +1,8 @@
 #include "bench/terminal_trace.h"
 
-#include "bench/heading_trig.h"
+#include "interp/heading_trig.h"
+#include "interp/round_coordinate.h"
 #include "programs/ops.h"
-
-#include <cmath>
 
 namespace {
 
@@ -77,10 +76,6 @@ struct Tracer {
     }
 };
 
-int round_half_up(double v) {
-    return static_cast<int>(std::floor(v + 0.5));
-}
-
 } // namespace
 
 std::vector<FlatAction> trace_terminals(const ExprNode* program, std::int64_t max_steps) {
@@ -103,10 +98,11 @@ FlatResult run_flat(const std::vector<FlatAction>& actions) {
             r.pen_up = 0;
             break;
         case FlatAction::Forward: {
-            r.x += trig.cos[r.heading + kMaxTableHeading] * a.amount;
-            r.y += trig.sin[r.heading + kMaxTableHeading] * a.amount;
-            const int x = round_half_up(r.x);
-            const int y = round_half_up(r.y);
+            const HeadingTrig& t = trig.entries[r.heading + kTableHeadingLimit];
+            r.x += t.cos * a.amount;
+            r.y += t.sin * a.amount;
+            const int x = round_coordinate(r.x);
+            const int y = round_coordinate(r.y);
             r.bounds.right = x > r.bounds.right ? x : r.bounds.right;
             r.bounds.left = x < r.bounds.left ? x : r.bounds.left;
             r.bounds.bottom = y > r.bounds.bottom ? y : r.bounds.bottom;

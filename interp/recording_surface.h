@@ -2,9 +2,9 @@
 // A surface that keeps every call, so that tests (and anything that replays a
 // picture) can see exactly what the interpreter drew.
 
-#include <vector>
-
 #include "interp/surface.h"
+
+#include <vector>
 
 struct SurfaceCall {
     enum Kind { SelectPen, MoveTo, LineTo } kind;

@@ -1,5 +1,8 @@
 #include "interp/turtle.h"
 
+#include "interp/heading_trig.h"
+#include "interp/move_log.h"
+#include "interp/round_coordinate.h"
 #include "programs/error_log.h"
 #include "programs/ops.h"
 
@@ -11,10 +14,6 @@
 
 namespace {
 
-// Degrees to radians, with these two constants exactly.
-constexpr double kPerDegree = 0.002777777777777778;
-constexpr double kTwoPi = 6.283185307;
-
 constexpr double kForwardDistance[] = {1, 2, 3, 5, 10, 50, 100}; // FWD_1 ..
 constexpr double kTurnAngle[] = {1, 2, 3, 5, 10, 15, 45, 90};    // RIGHT_1 .., LEFT_1 ..
 constexpr int kColourStep[] = {1, 2, 3, 8, 16, 32, 64};          // RED_1 .., GRN_1 .., BLU_1 ..
@@ -24,55 +23,6 @@ int channel(int value) {
     return ((value % 256) + 256) % 256;
 }
 
-// Rounded coordinates are held within +-1e9: the grown bounds, and any width
-// or height taken from them, then still fit in 32 bits.
-constexpr double kCoordinateLimit = 1e9;
-
-// floor(v + 0.5); a far-flung turtle saturates at the limit instead of
-// wrapping.
-std::int32_t round_coordinate(double value) {
-    double rounded = std::floor(value + 0.5);
-    if (std::isnan(rounded)) {
-        return 0;
-    }
-    return static_cast<std::int32_t>(std::clamp(rounded, -kCoordinateLimit, kCoordinateLimit));
-}
-
-void select_pen(Surface* surface, const TurtleState* state) {
-    if (surface) {
-        surface->select_pen(state->pen_width, channel(state->red), channel(state->green),
-                            channel(state->blue));
-    }
-}
-
-void forward(Surface* surface, TurtleState* state, double distance, Rect* rect) {
-    double angle = state->heading * kPerDegree * kTwoPi;
-    double old_x = state->x;
-    double old_y = state->y;
-    state->x += std::cos(angle) * distance * state->x_scale;
-    state->y += std::sin(angle) * distance * state->y_scale;
-    if (rect) {
-        std::int32_t x = round_coordinate(state->x);
-        std::int32_t y = round_coordinate(state->y);
-        if (x > rect->right) {
-            rect->right = x;
-        }
-        if (x < rect->left) {
-            rect->left = x;
-        }
-        if (y > rect->bottom) {
-            rect->bottom = y;
-        }
-        if (y < rect->top) {
-            rect->top = y;
-        }
-    } else if (state->pen_up == 0 && surface) {
-        surface->move_to(round_coordinate(old_x), round_coordinate(old_y));
-        surface->line_to(round_coordinate(state->x), round_coordinate(state->y));
-    }
-    state->fwd_distance += distance;
-}
-
 // Counters stop at the 32-bit limit: a step limit past it, or loops that run
 // no terminal, can count more than 32 bits hold.
 void add_count(std::int32_t* counter, std::int64_t amount) {
@@ -80,57 +30,32 @@ void add_count(std::int32_t* counter, std::int64_t amount) {
     *counter = static_cast<std::int32_t>(std::min(most, *counter + std::min(amount, most)));
 }
 
-void turn(TurtleState* state, double angle) {
-    add_count(&state->turns, 1);
-    add_count(angle >= 0 ? &state->right_turns : &state->left_turns, 1);
-    state->heading += angle;
-    while (state->heading > 360) {
-        state->heading -= 360;
-        add_count(&state->loops, 1);
-        add_count(&state->pos_loops, 1);
-    }
-    while (state->heading < -360) {
-        state->heading += 360;
-        add_count(&state->loops, 1);
-        add_count(&state->neg_loops, 1);
-    }
-}
+// What a terminal does, looked up by its code.
+struct TerminalAction {
+    enum Kind : std::uint8_t { Nothing, PenUp, PenDown, Forward, Turn, Colour } kind;
+    std::uint8_t channel; // Colour: 0 red, 1 green, 2 blue
+    double amount;        // Forward: distance; Turn: degrees; Colour: step
+};
 
-void change_colour(Surface* surface, TurtleState* state, std::int32_t* value, int step) {
-    *value = channel(*value + step);
-    add_count(&state->color_changes, 1);
-    select_pen(surface, state);
-}
-
-// One terminal; false when it finds the step limit passed.
-bool run_terminal(Surface* surface, TurtleState* state, int op, Rect* rect) {
-    state->steps += 1;
-    if (state->steps > state->max_steps) {
-        return false;
+struct ActionTable {
+    TerminalAction by_code[128];
+    ActionTable() : by_code{} {
+        by_code[PEN_UP].kind = TerminalAction::PenUp;
+        by_code[PEN_DOWN].kind = TerminalAction::PenDown;
+        for (int i = 0; i < 7; ++i) {
+            by_code[FWD_1 + i] = {TerminalAction::Forward, 0, kForwardDistance[i]};
+            by_code[RED_1 + i] = {TerminalAction::Colour, 0, double(kColourStep[i])};
+            by_code[GRN_1 + i] = {TerminalAction::Colour, 1, double(kColourStep[i])};
+            by_code[BLU_1 + i] = {TerminalAction::Colour, 2, double(kColourStep[i])};
+        }
+        for (int i = 0; i < 8; ++i) {
+            by_code[RIGHT_1 + i] = {TerminalAction::Turn, 0, kTurnAngle[i]};
+            by_code[LEFT_1 + i] = {TerminalAction::Turn, 0, -kTurnAngle[i]};
+        }
     }
-    if (op == PEN_UP) {
-        state->pen_up = 1;
-    } else if (op == PEN_DOWN) {
-        state->pen_up = 0;
-    } else if (op >= FWD_1 && op <= FWD_100) {
-        forward(surface, state, kForwardDistance[op - FWD_1], rect);
-    } else if (op >= RIGHT_1 && op <= RIGHT_90) {
-        turn(state, kTurnAngle[op - RIGHT_1]);
-    } else if (op >= LEFT_1 && op <= LEFT_90) {
-        turn(state, -kTurnAngle[op - LEFT_1]);
-    } else if (op >= RED_1 && op <= RED_64) {
-        change_colour(surface, state, &state->red, kColourStep[op - RED_1]);
-    } else if (op >= GRN_1 && op <= GRN_64) {
-        change_colour(surface, state, &state->green, kColourStep[op - GRN_1]);
-    } else if (op >= BLU_1 && op <= BLU_64) {
-        change_colour(surface, state, &state->blue, kColourStep[op - BLU_1]);
-    }
-    return true;
-}
+};
 
-int repeat_count(int op) {
-    return op >= REPEAT_2 && op <= REPEAT_100 ? kRepeatCount[op - REPEAT_2] : 1;
-}
+const ActionTable kActions;
 
 // What a pass over a loop's children starts from.
 struct PassStart {
@@ -162,47 +87,205 @@ void count_repeated_passes(TurtleState* state, const PassStart& pass, int rounds
     add_count(&state->repetitions, repetitions * rounds);
 }
 
-// Starts node: runs it when it is a terminal, follows an IF to the child it
-// chooses, or opens a loop frame. False when the step limit was reached.
-bool enter(Surface* surface, TurtleState* state, const ExprNode* node, Rect* rect,
-           std::vector<Loop>& loops) {
-    while (node) {
-        if (node->kind == TERMINAL) {
-            return run_terminal(surface, state, node->op, rect);
+// One run: draws on surface (may be null) in draw mode, collects bounds in
+// measure mode (rect given), and records the moves when log is given.
+struct Run {
+    Surface* surface;
+    TurtleState* state;
+    Rect* rect;
+    MoveLog* log;
+    const HeadingTrigTable& trig = heading_trig_table();
+    std::vector<Loop> loops = {};
+
+    void select_pen() {
+        if (surface) {
+            surface->select_pen(state->pen_width, channel(state->red), channel(state->green),
+                                channel(state->blue));
         }
-        if (node->kind != FUNCTION) {
-            return true;
+        if (log) {
+            log->moves.push_back(
+                {LoggedMove::SelectPen, cell_colour(state->red, state->green, state->blue), 0, 0});
         }
-        if (node->op == IF_PEN_UP || node->op == IF_PEN_DOWN) {
-            bool holds = node->op == IF_PEN_UP ? state->pen_up == 1 : state->pen_up != 1;
-            int chosen = holds ? 0 : 1;
-            if (node->num_children < 2) {
-                error_logf("ERROR INTERPLOGO: NUM CHILDREN is %d!\n", node->num_children);
-                return true;
+    }
+
+    [[gnu::always_inline]] void forward(double distance) {
+        double c;
+        double s;
+        if (const HeadingTrig* entry = table_trig(trig, state->heading)) {
+            c = entry->cos;
+            s = entry->sin;
+        } else {
+            const double angle = heading_radians(state->heading);
+            c = std::cos(angle);
+            s = std::sin(angle);
+        }
+        const double step_x = c * distance;
+        const double step_y = s * distance;
+        const double old_x = state->x;
+        const double old_y = state->y;
+        state->x += step_x * state->x_scale;
+        state->y += step_y * state->y_scale;
+        if (rect) {
+            const std::int32_t x = round_coordinate(state->x);
+            const std::int32_t y = round_coordinate(state->y);
+            rect->right = std::max(rect->right, x);
+            rect->left = std::min(rect->left, x);
+            rect->bottom = std::max(rect->bottom, y);
+            rect->top = std::min(rect->top, y);
+            if (log) {
+                log->moves.push_back(
+                    {state->pen_up == 0 ? LoggedMove::PenDownMove : LoggedMove::PenUpMove, 0,
+                     step_x, step_y});
             }
-            if (!node->children) {
-                error_logf("ERROR INTERPLOGO: CHILDREN is NULL!\n");
-                return true;
-            }
-            if (!node->children[chosen]) {
-                error_logf("ERROR INTERPLOGO: CHILD[%d] is NULL!\n", chosen);
-                return true;
-            }
-            node = node->children[chosen];
-            continue;
+        } else if (state->pen_up == 0 && surface) {
+            surface->move_to(round_coordinate(old_x), round_coordinate(old_y));
+            surface->line_to(round_coordinate(state->x), round_coordinate(state->y));
         }
-        int count = repeat_count(node->op);
-        if (count > 1) {
-            add_count(&state->repeat_blocks, 1);
-            add_count(&state->repetitions, count);
+        state->fwd_distance += distance;
+    }
+
+    [[gnu::always_inline]] void turn(double angle) {
+        add_count(&state->turns, 1);
+        add_count(angle >= 0 ? &state->right_turns : &state->left_turns, 1);
+        state->heading += angle;
+        while (state->heading > 360) {
+            state->heading -= 360;
+            add_count(&state->loops, 1);
+            add_count(&state->pos_loops, 1);
         }
-        if (node->num_children > 0 && node->children) {
-            loops.push_back({node, count, 0, pass_start(*state)});
+        while (state->heading < -360) {
+            state->heading += 360;
+            add_count(&state->loops, 1);
+            add_count(&state->neg_loops, 1);
+        }
+    }
+
+    // One terminal; false when it finds the step limit passed.
+    [[gnu::always_inline]] bool terminal(int op) {
+        state->steps += 1;
+        if (state->steps > state->max_steps) {
+            return false;
+        }
+        const TerminalAction& action = kActions.by_code[op & 0x7F];
+        switch (action.kind) {
+        case TerminalAction::PenUp:
+            state->pen_up = 1;
+            break;
+        case TerminalAction::PenDown:
+            state->pen_up = 0;
+            break;
+        case TerminalAction::Forward:
+            forward(action.amount);
+            break;
+        case TerminalAction::Turn:
+            turn(action.amount);
+            break;
+        case TerminalAction::Colour: {
+            std::int32_t* value = action.channel == 0   ? &state->red
+                                  : action.channel == 1 ? &state->green
+                                                        : &state->blue;
+            *value = channel(*value + static_cast<int>(action.amount));
+            add_count(&state->color_changes, 1);
+            select_pen();
+            break;
+        }
+        case TerminalAction::Nothing:
+            break;
         }
         return true;
     }
-    return true;
-}
+
+    // Starts node: runs it when it is a terminal, follows an IF to the child
+    // it chooses, or opens a loop frame. False when the step limit was reached.
+    bool enter(const ExprNode* node) {
+        while (node) {
+            if (node->kind == TERMINAL) {
+                return terminal(node->op);
+            }
+            if (node->kind != FUNCTION) {
+                return true;
+            }
+            if (node->op == IF_PEN_UP || node->op == IF_PEN_DOWN) {
+                bool holds = node->op == IF_PEN_UP ? state->pen_up == 1 : state->pen_up != 1;
+                int chosen = holds ? 0 : 1;
+                if (node->num_children < 2) {
+                    error_logf("ERROR INTERPLOGO: NUM CHILDREN is %d!\n", node->num_children);
+                    return true;
+                }
+                if (!node->children) {
+                    error_logf("ERROR INTERPLOGO: CHILDREN is NULL!\n");
+                    return true;
+                }
+                if (!node->children[chosen]) {
+                    error_logf("ERROR INTERPLOGO: CHILD[%d] is NULL!\n", chosen);
+                    return true;
+                }
+                node = node->children[chosen];
+                continue;
+            }
+            int count = node->op >= REPEAT_2 && node->op <= REPEAT_100
+                            ? kRepeatCount[node->op - REPEAT_2]
+                            : 1;
+            if (count > 1) {
+                add_count(&state->repeat_blocks, 1);
+                add_count(&state->repetitions, count);
+            }
+            if (node->num_children > 0 && node->children) {
+                loops.push_back({node, count, 0, pass_start(*state)});
+            }
+            return true;
+        }
+        return true;
+    }
+
+    // The loops live on the heap, so a program as deep as the reader allows
+    // runs without touching the call stack's limit.
+    int walk(const ExprNode* node) {
+        if (!enter(node)) {
+            return 0;
+        }
+        while (!loops.empty()) {
+            Loop& loop = loops.back();
+            if (loop.next == loop.node->num_children) {
+                loop.next = 0;
+                if (--loop.rounds == 0) {
+                    loops.pop_back();
+                    continue;
+                }
+                if (state->steps == loop.pass.steps) {
+                    count_repeated_passes(state, loop.pass, loop.rounds);
+                    loops.pop_back();
+                    continue;
+                }
+                loop.pass = pass_start(*state);
+            }
+            int index = loop.next++;
+            const ExprNode* child = loop.node->children[index];
+            if (!child) {
+                error_logf("ERROR INTERPLOGO: CHILD[%d] is NULL!\n", index);
+                continue;
+            }
+            if (!enter(child)) {
+                return 0;
+            }
+        }
+        return 1;
+    }
+
+    int run(const ExprNode* root) {
+        if (rect) {
+            *rect = Rect{0, 0, 0, 0};
+        }
+        state->x = state->origin_x;
+        state->y = state->origin_y;
+        select_pen();
+        int result = walk(root);
+        if (rect) {
+            inset_rect(rect, -2, -2);
+        }
+        return result;
+    }
+};
 
 } // namespace
 
@@ -234,50 +317,15 @@ void reset_turtle(TurtleState* state) {
 }
 
 int run_turtle(Surface* surface, TurtleState* state, const ExprNode* root, Rect* rect) {
-    if (rect) {
-        *rect = Rect{0, 0, 0, 0};
-    }
-    state->x = state->origin_x;
-    state->y = state->origin_y;
-    select_pen(surface, state);
-    int result = interp_logo(surface, state, root, rect);
-    if (rect) {
-        inset_rect(rect, -2, -2);
-    }
-    return result;
+    return Run{surface, state, rect, nullptr}.run(root);
 }
 
-// The loops live on the heap, so a program as deep as the reader allows runs
-// without touching the call stack's limit.
 int interp_logo(Surface* surface, TurtleState* state, const ExprNode* node, Rect* rect) {
-    std::vector<Loop> loops;
-    if (!enter(surface, state, node, rect, loops)) {
-        return 0;
-    }
-    while (!loops.empty()) {
-        Loop& loop = loops.back();
-        if (loop.next == loop.node->num_children) {
-            loop.next = 0;
-            if (--loop.rounds == 0) {
-                loops.pop_back();
-                continue;
-            }
-            if (state->steps == loop.pass.steps) {
-                count_repeated_passes(state, loop.pass, loop.rounds);
-                loops.pop_back();
-                continue;
-            }
-            loop.pass = pass_start(*state);
-        }
-        int index = loop.next++;
-        const ExprNode* child = loop.node->children[index];
-        if (!child) {
-            error_logf("ERROR INTERPLOGO: CHILD[%d] is NULL!\n", index);
-            continue;
-        }
-        if (!enter(surface, state, child, rect, loops)) {
-            return 0;
-        }
-    }
-    return 1;
+    return Run{surface, state, rect, nullptr}.walk(node);
+}
+
+int measure_and_log(TurtleState* state, const ExprNode* root, Rect* rect, MoveLog* log) {
+    log->moves.clear();
+    log->pen_width = state->pen_width;
+    return Run{nullptr, state, rect, log}.run(root);
 }

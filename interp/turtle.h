@@ -2,11 +2,11 @@
 // The turtle interpreter: runs a program within a step limit, either measuring
 // the path's bounds or drawing it on a surface, and counts what the turtle did.
 
-#include <cstdint>
-
 #include "interp/rect.h"
 #include "interp/surface.h"
 #include "programs/expr_node.h"
+
+#include <cstdint>
 
 // The windows' step limit.
 inline constexpr std::int64_t kDefaultMaxSteps = 10240;

@@ -1,0 +1,14 @@
+#pragma once
+// A lifer's cell picture and the counters of its run, made the fast way: one
+// walk of the tree in measure mode that records the moves, the fit into the
+// cell, and a replay of the moves straight into the cell's pixels. Pixels and
+// state come out as the straightforward way (reset, measure, fit, reset, draw
+// on a QPainter surface) leaves them.
+
+#include "interp/cell_raster.h"
+#include "interp/move_log.h"
+#include "interp/turtle.h"
+#include "programs/expr_node.h"
+
+// log is scratch space, kept by the caller so that its memory is reused.
+void make_cell_picture(TurtleState* state, const ExprNode* program, MoveLog* log, CellImage* cell);

@@ -1,0 +1,38 @@
+#pragma once
+// What a measure run records so that the draw run need not walk the tree
+// again: every forward move's unscaled step (cos x d, sin x d, the very
+// products the walk computes) with the pen state, and every pen selection.
+// Replaying the log with the draw run's origin and scales repeats the draw
+// run's arithmetic operation for operation, so it gives the same points.
+
+#include "interp/cell_raster.h"
+#include "interp/rect.h"
+#include "interp/surface.h"
+#include "interp/turtle.h"
+#include "programs/expr_node.h"
+
+#include <cstdint>
+#include <vector>
+
+struct LoggedMove {
+    enum Kind : std::int32_t { PenDownMove, PenUpMove, SelectPen } kind;
+    std::uint32_t colour; // SelectPen: cell_colour of the new pen
+    double dx;            // moves: cos(a) x d
+    double dy;            // moves: sin(a) x d
+};
+
+struct MoveLog {
+    std::vector<LoggedMove> moves;
+    std::int32_t pen_width = 0; // no operation changes it during a run
+};
+
+// run_turtle in measure mode (no surface), recording into log.
+int measure_and_log(TurtleState* state, const ExprNode* root, Rect* rect, MoveLog* log);
+
+// The draw run, from the state's origin with its scales, on any surface:
+// the same calls in the same order as run_turtle in draw mode would make.
+// The state's x and y end where that run would leave them.
+void replay_moves(const MoveLog& log, TurtleState* state, Surface* surface);
+
+// The same, drawn straight into a cell with its own line loop.
+void replay_moves_into_cell(const MoveLog& log, TurtleState* state, CellImage* cell);
