@@ -9,11 +9,11 @@
 #include "cli/numbers.h"
 #include "cli/options.h"
 #include "cli/report.h"
-#include "cli/tick_seed.h"
 #include "evolve/random.h"
 #include "evolve/settings.h"
 #include "output/pop_file.h"
 #include "output/safe_save.h"
+#include "platform/tick.h"
 #include "programs/error_log.h"
 
 #include <cstdio>
