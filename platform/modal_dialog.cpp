@@ -221,6 +221,7 @@ void ModalDialog::reject() {
 int ModalDialog::run() {
     procedure_.init(*this);
     ready_ = true;
+    winId(); // the platform window, so that its frame counts in the placement
     place_on_desktop(this);
     if (answerer()) {
         QTimer::singleShot(0, this, [this] {

@@ -61,8 +61,13 @@ void LogoGridView::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
-// Every press counts, the second press of a double click too, so a
-// Shift-double-click flips a mark twice and leaves it as it was.
+// A double click arrives as a press, a release and a double-click event that
+// counts as a second press: a Shift-double-click flips a mark twice and
+// leaves it as it was.
+void LogoGridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
 void LogoGridView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
         return;
@@ -76,9 +81,6 @@ void LogoGridView::mousePressEvent(QMouseEvent* event) {
 }
 
 bool LogoGridView::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        return true; // its press has been handled already
-    }
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int i = record_->show_grid ? LogoHitTest(record_, to_grid(help->pos())) : -1;

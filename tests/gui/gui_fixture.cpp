@@ -1,0 +1,107 @@
+#include "gui_fixture.h"
+
+#include "evolve/settings.h"
+#include "platform/command_window.h"
+#include "platform/file_dialog.h"
+#include "platform/status_line.h"
+#include "ui/settings_dialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+
+namespace {
+
+// One QApplication for the whole test program, made before the first test.
+class QtApplication : public testing::Environment {
+public:
+    void SetUp() override {
+        runtime_dir_ = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_RUNTIME_DIR", runtime_dir_->path().toLocal8Bit());
+        static int argc = 1;
+        static char name[] = "test_gui";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> runtime_dir_;
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] testing::Environment* const environment =
+    testing::AddGlobalTestEnvironment(new QtApplication);
+
+} // namespace
+
+void GuiTest::SetUp() {
+    remembered_settings() = default_pop_settings();
+    SetStatusText("Ready.");
+}
+
+void GuiTest::TearDown() {
+    set_dialog_answerer({});
+    set_file_dialog_answerer({});
+    set_command_observer({});
+    for (LogoWindowView* window : logo_windows()) {
+        delete window;
+    }
+    settle();
+}
+
+void GuiTest::answer_dialogs(std::function<void(ModalDialog&)> script) {
+    set_dialog_answerer([this, script](ModalDialog& dialog) {
+        shown_dialogs.push_back(dialog.id());
+        script(dialog);
+    });
+}
+
+LogoWindowView* GuiTest::open_logo_window(int pop_size, QSize client) {
+    LogoWindowView* window = LogoWindowCreate(params_of_size(pop_size));
+    if (!window) {
+        ADD_FAILURE() << "no population window";
+        return nullptr;
+    }
+    window->show();
+    const int menu = window->height() - window->grid()->height();
+    window->resize(client.width(), client.height() + menu);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    settle();
+    return window;
+}
+
+PopParams params_of_size(int pop_size) {
+    PopParams params = default_pop_params();
+    params.pop_size = pop_size;
+    return params;
+}
+
+std::vector<LogoWindowView*> logo_windows() {
+    std::vector<LogoWindowView*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<LogoWindowView*>(widget)) {
+            windows.push_back(window);
+        }
+    }
+    return windows;
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QPoint first_ink(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                return QPoint(x, y);
+            }
+        }
+    }
+    return QPoint(-1, -1);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// What the GUI tests share: a QApplication for the whole run, a fixture that
+// leaves no seam installed and no window open, and small helpers.
+
+#include "evolve/population.h"
+#include "platform/modal_dialog.h"
+#include "ui/logo_view.h"
+
+#include <QPointer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+class GuiTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Every modal dialog goes to script; the ids of those shown are kept.
+    void answer_dialogs(std::function<void(ModalDialog&)> script);
+    std::vector<int> shown_dialogs;
+
+    // A window of pop_size lifers (default settings otherwise), shown with a
+    // client area of the given size and exposed.
+    LogoWindowView* open_logo_window(int pop_size, QSize client);
+};
+
+PopParams params_of_size(int pop_size);
+
+// Population windows that are open now.
+std::vector<LogoWindowView*> logo_windows();
+
+// Lets deferred deletions and posted events run.
+void settle();
+
+// The first pixel of image that is not white, scanning rows; (-1, -1) for none.
+QPoint first_ink(const QImage& image);

@@ -1,0 +1,191 @@
+// The platform layer on its own: dialog units, templates, file filters,
+// cursors, the tick count and the status line.
+
+#include "gui_fixture.h"
+#include "platform/cursor.h"
+#include "platform/dialog_units.h"
+#include "platform/file_dialog.h"
+#include "platform/icons.h"
+#include "platform/status_line.h"
+#include "platform/tick.h"
+#include "resources/icons.h"
+#include "resources/ids.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QThread>
+
+TEST(DialogUnitsTest, UnitsAreQuartersOfTheWidthAndEighthsOfTheHeightRounded) {
+    const DialogUnits units{7, 15};
+    const struct {
+        int units, x, y;
+    } cases[] = {{0, 0, 0}, {4, 7, 8},       {8, 14, 15}, {1, 2, 2},
+                 {2, 4, 4}, {230, 403, 431}, {-4, -7, -8}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(units.x(c.units), c.x) << c.units;
+        EXPECT_EQ(units.y(c.units), c.y) << c.units;
+    }
+    EXPECT_EQ(units.rect(4, 8, 8, 16), QRect(7, 15, 14, 30));
+}
+
+TEST(DialogUnitsTest, BaseUnitsComeFromTheFontsLetters) {
+    QFont font = dialog_font(9);
+    const QFontMetrics metrics(font);
+    const DialogUnits units = dialog_units_for(font);
+    EXPECT_EQ(units.base_y, metrics.height());
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    EXPECT_NEAR(units.base_x, letters / 52.0, 1.0);
+}
+
+class TemplateDialogTest : public GuiTest {};
+
+TEST_F(TemplateDialogTest, EveryDialogIsBuiltFromItsTemplate) {
+    for (const int id : {res::kAboutDialog, res::kAlertDialog, res::kMetafileDialog,
+                         res::kPrintPenDialog, res::kPopulationDialog}) {
+        const DialogTemplate* layout = find_dialog(id);
+        ASSERT_NE(layout, nullptr) << id;
+        struct Closer : DialogProcedure {
+            void command(ModalDialog& dialog, int command) override { dialog.end(command); }
+        } procedure;
+        answer_dialogs([&](ModalDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle().toStdString(), layout->title);
+            const DialogUnits units = dialog_units_for(dialog.font());
+            EXPECT_EQ(dialog.size(), QSize(units.x(layout->width), units.y(layout->height)));
+            for (const DialogControl& control : layout->controls) {
+                if (control.id == kNoControlId) {
+                    continue;
+                }
+                QWidget* widget = dialog.control(control.id);
+                ASSERT_NE(widget, nullptr) << id << ":" << control.id;
+                if (control.kind != ControlClass::Static) {
+                    EXPECT_EQ(widget->geometry(),
+                              units.rect(control.x, control.y, control.width, control.height))
+                        << id << ":" << control.id;
+                }
+            }
+            dialog.press(res::kCmdOk);
+        });
+        EXPECT_EQ(run_dialog(nullptr, id, procedure), res::kCmdOk) << id;
+    }
+    struct Unused : DialogProcedure {
+        void command(ModalDialog&, int) override {}
+    } unused;
+    EXPECT_EQ(run_dialog(nullptr, 999, unused), -1);
+}
+
+TEST_F(TemplateDialogTest, ADialogLeftOpenByItsAnswererIsClosedWithCancel) {
+    struct Stubborn : DialogProcedure {
+        void command(ModalDialog&, int) override {}
+    } procedure;
+    answer_dialogs([](ModalDialog&) {});
+    EXPECT_EQ(run_dialog(nullptr, res::kPrintPenDialog, procedure), res::kCmdCancel);
+}
+
+TEST(FileFilterTest, PatternsMatchRegardlessOfCase) {
+    EXPECT_EQ(case_insensitive_pattern("*.TXT"), QStringLiteral("*.[tT][xX][tT]"));
+    EXPECT_EQ(case_insensitive_pattern("*.*"), QStringLiteral("*.*"));
+    EXPECT_EQ(case_insensitive_pattern("*.lpf;*.ZVT"),
+              QStringLiteral("*.[lL][pP][fF] *.[zZ][vV][tT]"));
+    const std::vector<FileFilter> filters = {{"Turtle Files", "*.ZVT"}, {"All Files", "*.*"}};
+    EXPECT_EQ(name_filters(filters),
+              QStringList({"Turtle Files (*.[zZ][vV][tT])", "All Files (*.*)"}));
+
+    // Qt's own wildcard matching, as its file dialog uses it.
+    QTemporaryDir dir;
+    for (const char* name : {"a.txt", "B.TXT", "c.TxT", "d.lpf", "etxt"}) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QStringList found =
+        QDir(dir.path())
+            .entryList(case_insensitive_pattern("*.TXT").split(QLatin1Char(' ')), QDir::Files,
+                       QDir::Name);
+    EXPECT_EQ(found, QStringList({"B.TXT", "a.txt", "c.TxT"}));
+}
+
+TEST(FileDialogTest, AnAnswererGetsTheRequestInsteadOfAPerson) {
+    FileDialogRequest seen;
+    set_file_dialog_answerer([&](const FileDialogRequest& request) {
+        seen = request;
+        return std::string("/tmp/chosen.txt");
+    });
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Save;
+    request.filters = {{"Text Files", "*.TXT"}};
+    EXPECT_EQ(run_file_dialog(request), "/tmp/chosen.txt");
+    EXPECT_EQ(seen.kind, FileDialogRequest::Save);
+    ASSERT_EQ(seen.filters.size(), 1u);
+    EXPECT_EQ(seen.filters[0].pattern, "*.TXT");
+    set_file_dialog_answerer([](const FileDialogRequest&) { return std::string(); });
+    EXPECT_EQ(run_file_dialog(request), "") << "cancelled";
+    set_file_dialog_answerer({});
+}
+
+TEST(CursorTest, TheWaitCursorLastsAsLongAsItsGuard) {
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    {
+        WaitCursor wait;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    show_arrow_cursor(); // with no wait cursor up: nothing to undo
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(TickTest, TheTickCountsMillisecondsAndSeedsLieInTheirRange) {
+    const std::uint32_t before = tick_count();
+    QThread::msleep(30);
+    const std::uint32_t elapsed = tick_count() - before;
+    EXPECT_GE(elapsed, 30u);
+    EXPECT_LT(elapsed, 5000u);
+    const double seed = tick_seed();
+    EXPECT_GE(seed, 0.0);
+    EXPECT_LE(seed, 2047.0 / 2048.0);
+}
+
+TEST(StatusLineTest, TextIsKeptUpTo255BytesAndNullOnlyRepaints) {
+    SetStatusText("Sucessfully saved turtle population.");
+    SetStatusText(nullptr);
+    EXPECT_STREQ(status_text(), "Sucessfully saved turtle population.");
+    const std::string long_text(300, 's');
+    SetStatusText(long_text.c_str());
+    EXPECT_EQ(std::string(status_text()), long_text.substr(0, 255));
+
+    StatusLine line;
+    line.resize(480, 40);
+    SetStatusText("Ready.");
+    const QImage image = line.grab().toImage();
+    const QPoint ink = [&] {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return QPoint(x, y);
+        return QPoint(-1, -1);
+    }();
+    ASSERT_NE(ink, QPoint(-1, -1)) << "the text is drawn";
+    EXPECT_TRUE(StatusRect(line.rect()).contains(ink));
+}
+
+TEST(IconTest, IconsAreSquareImagesOfPaletteColours) {
+    for (const int id : {res::kIconAbout, res::kIconSmall, res::kIconLarge}) {
+        const IconResource* icon = find_icon(id);
+        ASSERT_NE(icon, nullptr) << id;
+        for (const IconImage& image : icon->images) {
+            for (int y = 0; y < image.size; ++y) {
+                ASSERT_EQ(std::strlen(image.rows[y]), static_cast<std::size_t>(image.size));
+                for (int x = 0; x < image.size; ++x) {
+                    const char pixel = image.rows[y][x];
+                    EXPECT_TRUE(pixel == '.' || icon_pixel_index(pixel) >= 0) << id;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(icon_at_size(res::kIconLarge, 32).size(), QSize(32, 32));
+    EXPECT_EQ(icon_at_size(res::kIconLarge, 16).pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_TRUE(icon_at_size(4242, 32).isNull());
+}
