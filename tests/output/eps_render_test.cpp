@@ -5,6 +5,7 @@
 #include "programs/ops.h"
 #include "tests/output/output_support.h"
 #include "tests/output/raster.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/random_tree.h"
 #include "tests/support/tree_builder.h"
 
@@ -141,11 +142,14 @@ void check_rendering(const std::vector<Picture>& pictures) {
     }
 }
 
+// Conditionals short of a branch log every time they run.
 TEST(EpsRender, GhostscriptDrawsWhatTheInterpreterDraws) {
+    LogCapture quiet;
     check_rendering(table());
 }
 
 TEST(EpsRender, GrownProgramsToo) {
+    LogCapture quiet;
     const std::vector<Picture> pictures = grown(300);
     ASSERT_EQ(pictures.size(), 300u);
     check_rendering(pictures);

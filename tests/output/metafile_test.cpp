@@ -5,6 +5,7 @@
 #include "programs/ops.h"
 #include "tests/output/emf_records.h"
 #include "tests/output/output_support.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/tree_builder.h"
 
 #include <cmath>
@@ -265,6 +266,7 @@ void check_with_emf2svg(const std::string& tool, const ScratchDir& dir, const st
 }
 
 TEST(Metafile, Emf2svgShowsEveryLineInsideTheFrame) {
+    LogCapture quiet;
     const std::string tool = find_on_path("emf2svg-conv");
     ASSERT_FALSE(tool.empty()) << "emf2svg-conv is not on PATH";
     ScratchDir dir;
