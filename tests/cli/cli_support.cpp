@@ -8,15 +8,31 @@
 #include <pty.h>
 #include <spawn.h>
 #include <sstream>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
 
-CliResult run_cli(const std::vector<std::string>& args, const std::string& cwd,
-                  const std::string& stdout_path) {
-    const std::string out_path = stdout_path.empty() ? cwd + "/.cli-stdout" : stdout_path;
-    const std::string err_path = cwd + "/.cli-stderr";
+namespace {
+
+// The test's environment without anything that would give Qt a display, so
+// that every run shows the tool needs none.
+std::vector<char*> headless_environment() {
+    std::vector<char*> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text = *entry;
+        if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=") &&
+            !text.starts_with("QT_QPA_PLATFORM=")) {
+            env.push_back(*entry);
+        }
+    }
+    env.push_back(nullptr);
+    return env;
+}
+
+// Starts zorvane-cli with the file actions (which it destroys); 0 on failure.
+pid_t spawn_cli(const std::vector<std::string>& args, posix_spawn_file_actions_t* actions) {
     std::vector<std::string> words{ZORVANE_CLI_PATH};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -24,7 +40,29 @@ CliResult run_cli(const std::vector<std::string>& args, const std::string& cwd,
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, argv[0], actions, nullptr, argv.data(), headless_environment().data());
+    posix_spawn_file_actions_destroy(actions);
+    EXPECT_EQ(spawned, 0) << "could not start " << argv[0];
+    return spawned == 0 ? pid : 0;
+}
 
+// The exit code of a finished child, or -1 when it did not exit normally.
+int exit_code_of(pid_t pid) {
+    int status = 0;
+    if (pid == 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+CliResult run_cli(const std::vector<std::string>& args, const std::string& cwd,
+                  const std::string& stdout_path) {
+    const std::string out_path = stdout_path.empty() ? cwd + "/.cli-stdout" : stdout_path;
+    const std::string err_path = cwd + "/.cli-stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -33,15 +71,7 @@ CliResult run_cli(const std::vector<std::string>& args, const std::string& cwd,
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0) << "could not start " << argv[0];
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
-        return {-1, "", ""};
-    }
-    CliResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", read_file(err_path)};
+    CliResult result{exit_code_of(spawn_cli(args, &actions)), "", read_file(err_path)};
     if (stdout_path.empty()) {
         result.out = read_file(out_path);
         std::remove(out_path.c_str());
@@ -57,13 +87,6 @@ CliResult run_cli_on_terminal(const std::vector<std::string>& args, const std::s
         ADD_FAILURE() << "openpty failed";
         return {-1, "", ""};
     }
-    std::vector<std::string> words{ZORVANE_CLI_PATH};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -71,21 +94,16 @@ CliResult run_cli_on_terminal(const std::vector<std::string>& args, const std::s
     posix_spawn_file_actions_adddup2(&actions, child_side, 2);
     posix_spawn_file_actions_addclose(&actions, terminal);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = spawn_cli(args, &actions);
     close(child_side);
     CliResult result{-1, "", ""};
     // Read while the child writes, until its side closes (EIO on Linux).
     char buffer[4096];
-    for (ssize_t got; spawned == 0 && (got = read(terminal, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t got; pid != 0 && (got = read(terminal, buffer, sizeof buffer)) > 0;) {
         result.err.append(buffer, static_cast<std::size_t>(got));
     }
     close(terminal);
-    int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-        result.exit_code = WEXITSTATUS(status);
-    }
+    result.exit_code = exit_code_of(pid);
     return result;
 }
 

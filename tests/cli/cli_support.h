@@ -12,7 +12,8 @@ struct CliResult {
 };
 
 // Runs zorvane-cli with these arguments in folder `cwd`, standard input
-// empty; stdout_path, when given, receives standard output instead.
+// empty and no display in its environment; stdout_path, when given, receives
+// standard output instead.
 CliResult run_cli(const std::vector<std::string>& args, const std::string& cwd,
                   const std::string& stdout_path = "");
 

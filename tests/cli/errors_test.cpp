@@ -3,6 +3,7 @@
 #include "cli_support.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,10 @@ const ErrorCase kCases[] = {
      1,
      "zorvane-cli: header.lpf: no programs in the file\n"},
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,10 @@ const StatsCase kCases[] = {
       {"bounds", "[-2,-2,2,2]"},
       {"program", "\" ( REPEAT_100  ) \""}}},
 };
+
+void PrintTo(const StatsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StatsTest : public ::testing::TestWithParam<StatsCase> {};
 
