@@ -1,6 +1,7 @@
 #include "output/metafile_surface.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <uemf.h>
 
