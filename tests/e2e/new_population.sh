@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Starts the real zorvane under Xvfb, makes a population with Ctrl+N and
+# Enter, and checks the logs and a screenshot of the population window.
+#   new_population.sh ZORVANE E2E_CHECK_GRID
+set -euo pipefail
+zorvane=$1
+check_grid=$2
+
+if [ -z "${INSIDE_XVFB:-}" ]; then
+    export INSIDE_XVFB=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+unset QT_QPA_PLATFORM
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+
+fail() {
+    echo "FAIL: $*"
+    [ -f stderr.txt ] && { echo "--- stderr.txt"; cat stderr.txt; }
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+find_window() {
+    timeout 30 xdotool search --sync --name "^$1\$" | head -1
+}
+
+"$zorvane" &
+pid=$!
+
+main=$(find_window "Zorvane Main Window") || fail "no main window"
+banner="------ THIS IS ZORVANE ----------"
+for log in stderr.txt stdout.txt; do
+    [ "$(head -1 "$log")" = "$banner" ] || fail "$log does not start with the banner"
+done
+
+xdotool windowfocus --sync "$main"
+xdotool key ctrl+n
+dialog=$(find_window "Population Description") || fail "Ctrl+N opened no settings dialog"
+xdotool windowfocus --sync "$dialog"
+xdotool key Return
+logo=$(find_window "Zorvane Logo Window") || fail "Enter opened no population window"
+
+grep -q "^MAX_DEPTH = 9\$" stderr.txt || fail "the settings were not logged"
+[ "$(wc -l < stdout.txt)" -eq 1 ] || fail "stdout.txt holds more than its banner"
+
+# The window paints once it is mapped; give it a few tries.
+for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    sleep 0.5
+    import -window "$logo" grid.png
+    if "$check_grid" grid.png 48 8 > check.txt; then
+        break
+    fi
+done
+cat check.txt
+"$check_grid" grid.png 48 8 > /dev/null || fail "the screenshot does not show 48 framed cells with drawings"
+
+xdotool windowfocus --sync "$main"
+xdotool key ctrl+q
+for wait in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
+wait "$pid" || fail "zorvane exited with status $?"
+pid=
+echo "PASS"
