@@ -14,7 +14,11 @@ struct Worker {
 
 void run_lifer(Worker& worker, Lifer& lifer, CellImage* cell) {
     if (!lifer.program) {
+        // A turtle that did nothing: at its origin, whatever ran before on
+        // this worker, so that no result depends on how lifers were shared out.
         reset_turtle(&worker.state);
+        worker.state.x = worker.state.origin_x;
+        worker.state.y = worker.state.origin_y;
         if (cell) {
             fill_cell(cell, kCellWhite);
         }

@@ -1,0 +1,104 @@
+// Pictures of a whole population on several threads: each lifer's pixels and
+// fitness are those of its own cell picture, whatever the thread count,
+// and the window's turtle ends as after the last lifer's run.
+
+#include "evolve/population_pictures.h"
+#include "evolve/settings.h"
+#include "interp/cell_picture.h"
+#include "tests/perf/corpus.h"
+#include "tests/perf/qpainter_reference.h"
+#include "tests/perf/turtle_compare.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// A population that borrows the corpus programs (and gives them back).
+class CorpusPopulation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PopParams params = default_pop_params();
+        params.pop_size = static_cast<int>(corpus().entries.size()) + 2;
+        pop = new_population(params);
+        for (std::size_t i = 0; i < corpus().entries.size(); ++i) {
+            pop->lifers[i].program = corpus().entries[i].program;
+        }
+        // The last two never got a program, as in a buffer never bred.
+    }
+    void TearDown() override { free_population(pop); }
+
+    struct Outcome {
+        std::vector<CellImage> cells;
+        std::vector<double> fitness;
+        TurtleState state;
+    };
+
+    Outcome run(int threads, bool pictures) {
+        Outcome outcome;
+        outcome.cells.resize(static_cast<std::size_t>(pop->pop_size));
+        outcome.state = initial_turtle_state();
+        make_population_pictures(pop, &outcome.state, multipliers,
+                                 pictures ? outcome.cells.data() : nullptr, threads);
+        for (int i = 0; i < pop->pop_size; ++i) {
+            outcome.fitness.push_back(pop->lifers[i].fitness);
+            pop->lifers[i].fitness = -1;
+        }
+        return outcome;
+    }
+
+    Population* pop = nullptr;
+    FitnessMultipliers multipliers = fitness_multipliers(default_pop_params());
+};
+
+// One lifer at a time, the way cell_picture_test checks against the
+// straightforward cells.
+TEST_F(CorpusPopulation, EveryLiferMatchesItsOwnCellPicture) {
+    const Outcome outcome = run(4, true);
+    MoveLog log;
+    CellImage expected;
+    for (int i = 0; i < pop->pop_size; ++i) {
+        SCOPED_TRACE(i);
+        TurtleState alone = initial_turtle_state();
+        if (pop->lifers[i].program) {
+            make_cell_picture(&alone, pop->lifers[i].program, &log, &expected);
+        } else {
+            fill_cell(&expected, kCellWhite);
+        }
+        ASSERT_EQ(outcome.fitness[i], evaluate_fitness(alone, multipliers));
+        ASSERT_TRUE(cell_as_image(outcome.cells[i]) == cell_as_image(expected));
+    }
+    TurtleState last = initial_turtle_state();
+    EXPECT_TRUE(same_run(outcome.state, last)); // the last lifer had no program
+}
+
+TEST_F(CorpusPopulation, ResultsDoNotDependOnTheThreadCount) {
+    const Outcome one = run(1, true);
+    for (int threads : {3, 16}) {
+        SCOPED_TRACE(threads);
+        const Outcome many = run(threads, true);
+        ASSERT_EQ(many.fitness, one.fitness);
+        for (int i = 0; i < pop->pop_size; ++i) {
+            ASSERT_TRUE(cell_as_image(many.cells[i]) == cell_as_image(one.cells[i])) << i;
+        }
+        ASSERT_TRUE(same_run(many.state, one.state));
+    }
+}
+
+TEST_F(CorpusPopulation, FitnessAloneEqualsTheFitnessOfThePictures) {
+    const Outcome pictures = run(3, true);
+    const Outcome measured = run(3, false);
+    EXPECT_EQ(measured.fitness, pictures.fitness);
+}
+
+TEST_F(CorpusPopulation, TheTurtleEndsAsAfterTheLastLifersRun) {
+    pop->lifers[pop->pop_size - 1].program = corpus().entries[5].program;
+    const Outcome outcome = run(5, true);
+    TurtleState reference = initial_turtle_state();
+    reference_cell(corpus().entries[5].program, &reference);
+    pop->lifers[pop->pop_size - 1].program = nullptr;
+    EXPECT_TRUE(same_run(outcome.state, reference));
+    EXPECT_EQ(outcome.state.x_scale, reference.x_scale);
+}
+
+} // namespace
