@@ -18,14 +18,19 @@ void PopulationDeleter::operator()(Population* pop) const {
 }
 
 std::string unreadable_reason(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY);
+    // Non-blocking, so that probing a FIFO does not wait for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0) {
         return std::strerror(errno);
     }
     struct stat info;
-    const bool regular = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+    const bool known = fstat(fd, &info) == 0;
     close(fd);
-    return regular ? "" : std::strerror(EISDIR);
+    if (known && S_ISDIR(info.st_mode)) {
+        return std::strerror(EISDIR);
+    }
+    // The loaders read as many bytes as the file system says the file holds.
+    return known && S_ISREG(info.st_mode) ? "" : "not a regular file";
 }
 
 namespace {

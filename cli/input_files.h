@@ -15,7 +15,7 @@ struct PopulationDeleter {
 using PopulationPtr = std::unique_ptr<Population, PopulationDeleter>;
 
 // Why the file cannot be read ("No such file or directory", "Is a
-// directory"...), or empty when it can.
+// directory", "not a regular file"...), or empty when it can.
 std::string unreadable_reason(const std::string& path);
 
 // The whole file, NUL-terminated; false after the message.

@@ -52,6 +52,7 @@ const ErrorCase kCases[] = {
      1,
      "zorvane-cli: absent.txt: No such file or directory\n"},
     {"folder_as_file", {"stats", "."}, 1, "zorvane-cli: .: Is a directory\n"},
+    {"device_as_file", {"stats", "/dev/null"}, 1, "zorvane-cli: /dev/null: not a regular file\n"},
     {"empty_file",
      {"stats", "empty.txt"},
      1,
