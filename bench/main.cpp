@@ -1,7 +1,9 @@
 // Runs every benchmark, then prints each figure against its floor or
 // baseline from the same run.
 
+#include "bench/evolve_bench.h"
 #include "bench/ratio_report.h"
+#include "interp/parallel_for.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
+    const int all = hardware_threads();
+    const std::string cores = std::to_string(all) + " threads";
     RatioReporter reporter({
         {"Interpreter, measure mode", "interp/measure", "interp/floor", "ns/step",
          Comparison::TimeRatio},
@@ -25,6 +29,15 @@ int main(int argc, char** argv) {
          "ns/segment", Comparison::SpeedUp},
         {"Picture making vs straightforward cells", "picture/fast", "picture/straightforward",
          "ns/segment", Comparison::SpeedUp},
+        {"Evolve, 48 lifers, 1 thread", evolve_name(48, 1, 1), "", "", Comparison::PlainTime},
+        {"Evolve, 48 lifers, " + cores, evolve_name(48, all, 1), evolve_name(48, 1, 1), "",
+         Comparison::Efficiency, all},
+        {"Evolve, 480 lifers, " + cores, evolve_name(480, all, 1), evolve_name(480, 1, 1), "",
+         Comparison::Efficiency, all},
+        {"Evolve, 4800 lifers, " + cores, evolve_name(4800, all, 1), evolve_name(4800, 1, 1), "",
+         Comparison::Efficiency, all},
+        {"Evolve Five Generations, 480 lifers, " + cores, evolve_name(480, all, 5),
+         evolve_name(480, 1, 5), "", Comparison::Efficiency, all},
         {"Population file, read", "file/read", "", "MB/s", Comparison::Throughput},
         {"Population file, write", "file/write", "", "MB/s", Comparison::Throughput},
     });

@@ -3,6 +3,7 @@
 
 #include "bench/corpus_runs.h"
 #include "bench/ratio_report.h"
+#include "interp/cell_picture.h"
 #include "interp/turtle.h"
 #include "platform/painter_surface.h"
 #include "tests/perf/reference_turtle.h"
@@ -70,5 +71,25 @@ BENCHMARK(BM_PictureStraightforward)
     ->Name("picture/straightforward")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+} // namespace
+
+namespace {
+
+// The cells' way: one recording walk, the fit, the replay into the pixels.
+void BM_PictureFast(benchmark::State& bench) {
+    const CorpusRuns& runs = corpus_runs();
+    CellImage cell;
+    MoveLog log;
+    TurtleState state = initial_turtle_state();
+    for (auto _ : bench) {
+        for (const ExprNode* program : runs.programs) {
+            make_cell_picture(&state, program, &log, &cell);
+            benchmark::DoNotOptimize(cell.pixels);
+        }
+    }
+    bench.counters[kItemsCounter] = runs.total_segments;
+}
+BENCHMARK(BM_PictureFast)->Name("picture/fast")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,0 +1,100 @@
+// A whole Evolve (retire step aside): scale, free, breed, every picture, scale;
+// and Evolve Five Generations. Every iteration starts from the same
+// generation and the same random stream, so one thread and many do the same
+// work.
+
+#include "bench/evolve_bench.h"
+
+#include "bench/ratio_report.h"
+#include "evolve/fitness.h"
+#include "evolve/grow.h"
+#include "evolve/population_pictures.h"
+#include "evolve/settings.h"
+#include "interp/parallel_for.h"
+
+#include <benchmark/benchmark.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct EvolveFixture {
+    PopParams params = default_pop_params();
+    FitnessMultipliers multipliers = fitness_multipliers(params);
+    TurtleState state = initial_turtle_state();
+    RandomStream start;
+    Population* base;
+    Population* buffers[2];
+    std::vector<CellImage> cells;
+
+    EvolveFixture(int lifers, int threads) {
+        params.pop_size = lifers;
+        base = new_population(params);
+        buffers[0] = new_population(params);
+        buffers[1] = new_population(params);
+        cells.resize(static_cast<std::size_t>(lifers));
+        start.seed_random(0.5);
+        random_population(start, base);
+        make_population_pictures(base, &state, multipliers, cells.data(), threads);
+        scale_population(base);
+    }
+    ~EvolveFixture() {
+        for (Population* pop : {base, buffers[0], buffers[1]}) {
+            free_population_programs(pop);
+            free_population(pop);
+        }
+    }
+
+    // Generations bred from base; pictures only of the last, the others
+    // scored by a measure run alone.
+    void evolve(int generations, int threads) {
+        RandomStream random = start;
+        Population* parents = base;
+        for (int g = 0; g < generations; ++g) {
+            Population* next = buffers[g % 2];
+            scale_population(parents);
+            free_population_programs(next);
+            breed_population(random, *parents, next);
+            const bool last = g == generations - 1;
+            make_population_pictures(next, &state, multipliers, last ? cells.data() : nullptr,
+                                     threads);
+            scale_population(next);
+            parents = next;
+        }
+    }
+};
+
+void BM_Evolve(benchmark::State& bench, int lifers, int threads, int generations) {
+    EvolveFixture fixture(lifers, threads);
+    for (auto _ : bench) {
+        fixture.evolve(generations, threads);
+    }
+    bench.counters[kItemsCounter] = lifers;
+}
+
+void register_evolve() {
+    const int all = hardware_threads();
+    for (int lifers : {48, 480, 4800}) {
+        for (int threads : {1, all}) {
+            benchmark::RegisterBenchmark(evolve_name(lifers, threads, 1).c_str(), BM_Evolve, lifers,
+                                         threads, 1)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+    }
+    for (int threads : {1, all}) {
+        benchmark::RegisterBenchmark(evolve_name(480, threads, 5).c_str(), BM_Evolve, 480, threads,
+                                     5)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+}
+
+const bool registered = (register_evolve(), true);
+
+} // namespace
+
+std::string evolve_name(int lifers, int threads, int generations) {
+    return std::string(generations == 1 ? "evolve/" : "evolve5/") + std::to_string(lifers) +
+           "/threads:" + std::to_string(threads);
+}

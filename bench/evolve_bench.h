@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// "evolve/4800/threads:16", "evolve5/480/threads:1": the names the Evolve
+// benchmarks are registered under (Args are part of the name).
+std::string evolve_name(int lifers, int threads, int generations);
