@@ -4,12 +4,29 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-bool read_whole_file(const std::string& path, WholeFile* file, std::string* message) {
+namespace {
+
+std::string not_regular(const std::string& path) {
+    return format_text("Error, '%s' is not a regular file.", path.c_str());
+}
+
+} // namespace
+
+bool read_whole_file(const std::string& path, WholeFile* file, std::string* message,
+                     const std::function<void()>& before_open) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
         *message = format_text("Error %d stat-ing '%s'.", errno, path.c_str());
+        return false;
+    }
+    // A directory or device has no size to read, and opening a FIFO would wait
+    // for a writer.
+    if (!S_ISREG(info.st_mode)) {
+        *message = not_regular(path);
         return false;
     }
     const auto size = static_cast<std::size_t>(info.st_size);
@@ -19,9 +36,24 @@ bool read_whole_file(const std::string& path, WholeFile* file, std::string* mess
         return false;
     }
     file->data.reset(buffer);
-    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    if (before_open) {
+        before_open();
+    }
+    // Without blocking and checked again, for a FIFO put in the file's place.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::FILE* stream = fd < 0 ? nullptr : fdopen(fd, "rb");
     if (stream == nullptr) {
         *message = format_text("Error %d fopen-ing '%s'.", errno, path.c_str());
+        if (fd >= 0) {
+            close(fd);
+        }
+        file->data.reset();
+        return false;
+    }
+    struct stat opened;
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        std::fclose(stream);
+        *message = not_regular(path);
         file->data.reset();
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,5 +15,8 @@ struct WholeFile {
 };
 
 // False with the alert text in *message when the size query, the buffer,
-// the open or the read fails.
-bool read_whole_file(const std::string& path, WholeFile* file, std::string* message);
+// the open or the read fails, or when the path names no regular file (a
+// directory, FIFO or device). before_open runs between the size query and the
+// open, where another program may change or remove the file; tests use it.
+bool read_whole_file(const std::string& path, WholeFile* file, std::string* message,
+                     const std::function<void()>& before_open = {});
