@@ -22,8 +22,8 @@ void UpDownControl::set_buddy(QLineEdit* buddy) {
         buddy_->removeEventFilter(this);
     }
     buddy_ = buddy;
-    if (buddy_ && arrow_keys_) {
-        buddy_->installEventFilter(this);
+    if (buddy && arrow_keys_) {
+        buddy->installEventFilter(this);
     }
 }
 

@@ -16,7 +16,7 @@ public:
     explicit UpDownControl(bool arrow_keys, QWidget* parent = nullptr);
 
     void set_buddy(QLineEdit* buddy);
-    QLineEdit* buddy() const { return buddy_; }
+    QLineEdit* buddy() const { return qobject_cast<QLineEdit*>(buddy_.data()); }
 
     void press_up();
     void press_down();
@@ -32,5 +32,7 @@ private:
     bool arrow_keys_;
     QToolButton* up_;
     QToolButton* down_;
-    QPointer<QLineEdit> buddy_;
+    // As a QObject: the filter sees the buddy's last events while it is being
+    // destroyed, when it is no QLineEdit any more.
+    QPointer<QObject> buddy_;
 };
