@@ -1,7 +1,9 @@
 #include "evolve/fitness.h"
 #include "evolve/grow.h"
+#include "evolve/population_pictures.h"
 #include "evolve/settings.h"
 #include "evolve_fixtures.h"
+#include "interp/parallel_for.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -11,15 +13,10 @@ namespace {
 
 constexpr int kGenerations = 200;
 
-// Raw fitness from a measure run of every lifer, then the scaling, as the
+// Raw fitness from one measure run of every lifer, then the scaling, as the
 // intermediate generations of Evolve Five Generations make them.
 void measure_population(Population* pop, TurtleState* turtle, const FitnessMultipliers& m) {
-    for (int i = 0; i < pop->pop_size; ++i) {
-        Rect bounds{};
-        reset_turtle(turtle);
-        run_turtle(nullptr, turtle, pop->lifers[i].program, &bounds);
-        pop->lifers[i].fitness = evaluate_fitness(*turtle, m);
-    }
+    make_population_pictures(pop, turtle, m, nullptr, hardware_threads());
     scale_population(pop);
 }
 
