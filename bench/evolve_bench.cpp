@@ -45,6 +45,15 @@ struct EvolveFixture {
         }
     }
 
+    // The part of an Evolve that runs on one thread whatever the setting: the
+    // random stream orders every draw of the breeding.
+    void breed_only() {
+        RandomStream random = start;
+        scale_population(base);
+        free_population_programs(buffers[0]);
+        breed_population(random, *base, buffers[0]);
+    }
+
     // Generations bred from base; pictures only of the last, the others
     // scored by a measure run alone.
     void evolve(int generations, int threads) {
@@ -71,6 +80,18 @@ void BM_Evolve(benchmark::State& bench, int lifers, int threads, int generations
     }
     bench.counters[kItemsCounter] = lifers;
 }
+
+void BM_Breed(benchmark::State& bench) {
+    EvolveFixture fixture(4800, 1);
+    for (auto _ : bench) {
+        fixture.breed_only();
+    }
+    bench.counters[kItemsCounter] = 4800;
+}
+BENCHMARK(BM_Breed)
+    ->Name("evolve/4800/breeding-only")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void register_evolve() {
     const int all = hardware_threads();

@@ -265,7 +265,8 @@ struct Run {
                 error_logf("ERROR INTERPLOGO: CHILD[%d] is NULL!\n", index);
                 continue;
             }
-            if (!enter(child)) {
+            // Most children are terminals: run them here, without the call.
+            if (child->kind == TERMINAL ? !terminal(child->op) : !enter(child)) {
                 return 0;
             }
         }
