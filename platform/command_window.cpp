@@ -31,6 +31,7 @@ CommandWindow::CommandWindow(int menu_id, const char* class_name, QWidget* paren
     if (const MenuResource* menu = find_menu(menu_id)) {
         for (const MenuPopup& popup : menu->popups) {
             QMenu* qmenu = menuBar()->addMenu(QString::fromUtf8(popup.title));
+            connect(qmenu, &QMenu::aboutToShow, this, &CommandWindow::update_command_states);
             for (const MenuItem& item : popup.items) {
                 if (!item.text) {
                     qmenu->addSeparator();
@@ -41,6 +42,7 @@ CommandWindow::CommandWindow(int menu_id, const char* class_name, QWidget* paren
                 action->setEnabled(!item.grayed);
                 const int id = item.id;
                 connect(action, &QAction::triggered, this, [this, id] { send_command(id); });
+                menu_commands_.push_back({action, id, item.grayed});
             }
         }
     }
@@ -54,10 +56,17 @@ CommandWindow::CommandWindow(int menu_id, const char* class_name, QWidget* paren
 
 bool CommandWindow::send_command(int id) {
     const bool handled = on_command(id);
+    update_command_states();
     if (observer()) {
         observer()(this, id, handled);
     }
     return handled;
+}
+
+void CommandWindow::update_command_states() {
+    for (const MenuCommand& command : menu_commands_) {
+        command.action->setEnabled(!command.grayed && command_enabled(command.id));
+    }
 }
 
 void set_command_observer(CommandObserver new_observer) {

@@ -6,6 +6,9 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <vector>
+
+class QAction;
 
 class CommandWindow : public QMainWindow {
     Q_OBJECT
@@ -16,8 +19,25 @@ public:
     // Runs command id; false when the window does not handle it.
     bool send_command(int id);
 
+    // Greys the menu items whose commands cannot run now (and those greyed in
+    // the menu resource); done whenever a menu opens.
+    void update_command_states();
+
 protected:
     virtual bool on_command(int id) = 0;
+    // Whether command id can run now; its menu item is greyed otherwise.
+    virtual bool command_enabled(int id) const {
+        (void)id;
+        return true;
+    }
+
+private:
+    struct MenuCommand {
+        QAction* action;
+        int id;
+        bool grayed; // in the menu resource: never enabled
+    };
+    std::vector<MenuCommand> menu_commands_;
 };
 
 // Test seam: sees every command a CommandWindow receives and whether it

@@ -42,6 +42,16 @@ constexpr DialogControl kPrintPen[] = {
     {res::kEditPenSize, C::Edit, nullptr, 39, 4, 40, 15, kEditStyle},
 };
 
+constexpr DialogControl kImageSize[] = {
+    {res::kCmdOk, C::Button, "OK", 164, 25, 50, 14, kStyleDefault | kStyleTabStop},
+    {res::kCmdCancel, C::Button, "Dismiss", 105, 25, 50, 14, kStyleTabStop},
+    {kNone, C::Static, "Width", 4, 7, 24, 8, kStyleNone},
+    {res::kEditImageWidth, C::Edit, nullptr, 30, 5, 40, 14, kEditStyle},
+    {kNone, C::Static, "Height", 78, 7, 24, 8, kStyleNone},
+    {res::kEditImageHeight, C::Edit, nullptr, 104, 5, 40, 14, kEditStyle},
+    {kNone, C::Static, "pixels", 150, 7, 30, 8, kStyleNone},
+};
+
 constexpr DialogControl kPopulation[] = {
     {kNone, C::GroupBox, "Population", 6, 5, 156, 87, kStyleNone},
     {kNone, C::Static, "# Turtles", 35, 21, 29, 8, kStyleNone},
@@ -85,6 +95,7 @@ constexpr DialogTemplate kDialogs[] = {
     {res::kMetafileDialog, "Enhanced Metafile Mapping", 219, 110, 8, false, kMetafile},
     {res::kPrintPenDialog, "Print Pensize", 218, 23, 8, false, kPrintPen},
     {res::kPopulationDialog, "Population Description", 374, 233, 9, true, kPopulation},
+    {res::kImageSizeDialog, "Image Size", 218, 44, 8, false, kImageSize},
 };
 
 } // namespace

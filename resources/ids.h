@@ -19,6 +19,7 @@ inline constexpr int kAlertDialog = 130;
 inline constexpr int kMetafileDialog = 131;
 inline constexpr int kPrintPenDialog = 133;
 inline constexpr int kPopulationDialog = 134;
+inline constexpr int kImageSizeDialog = 135; // the size of a PNG or SVG export
 
 // String table
 inline constexpr int kStrMainTitle = 110;
@@ -53,6 +54,8 @@ inline constexpr int kCmdMutate = 32789;
 inline constexpr int kCmdClose = 32790;
 inline constexpr int kCmdEditTurtle = 32791;
 inline constexpr int kCmdEvolveFive = 32792;
+inline constexpr int kCmdSaveTurtlePng = 32793;
+inline constexpr int kCmdSaveTurtleSvg = 32794;
 
 // Controls of the message alert (130)
 inline constexpr int kAlertText = 1004;
@@ -83,8 +86,13 @@ inline constexpr int kRadioLowEnglish = 1014;
 inline constexpr int kRadioHighEnglish = 1015;
 inline constexpr int kRadioText = 1016;
 
+// Controls of the image size dialog (135)
+inline constexpr int kEditImageWidth = 1030;
+inline constexpr int kEditImageHeight = 1031;
+
 // Controls of the turtle editor window
 inline constexpr int kEngineRedraw = 1961;
 inline constexpr int kEngineStepEdit = 1962;
+inline constexpr int kEngineStepSlider = 1963;
 
 } // namespace res

@@ -31,6 +31,8 @@ constexpr MenuItem kLogoFile[] = {
     {"&Save Turtle...\tCtl+S", res::kCmdSaveTurtle, false},
     {"Save Turtle EPS...", res::kCmdSaveTurtleEps, false},
     {"Save Turtle Meta&file", res::kCmdSaveTurtleMetafile, false},
+    {"Save Turtle PN&G...", res::kCmdSaveTurtlePng, false},
+    {"Save Turtle S&VG...", res::kCmdSaveTurtleSvg, false},
     kSeparator,
     {"&Save Population...", res::kCmdSavePopulation, false},
     {"L&oad Population...", res::kCmdLoadPopulation, false},

@@ -15,3 +15,6 @@ struct LogoCommandEntry {
 
 // Runs the handler of id; false when the window has none.
 bool LogoCommand(LogoWindow* record, int id);
+
+// Whether command id can run now: Revert only once a generation was bred.
+bool LogoCommandEnabled(const LogoWindow* record, int id);

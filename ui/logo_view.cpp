@@ -102,6 +102,7 @@ LogoWindowView::LogoWindowView(LogoWindow* record)
     setWindowTitle(QString::fromUtf8(load_string(res::kStrLogoTitle)));
     setCentralWidget(grid_);
     record->hwnd = this;
+    update_command_states();
 }
 
 LogoWindowView::~LogoWindowView() {
@@ -112,4 +113,8 @@ LogoWindowView::~LogoWindowView() {
 
 bool LogoWindowView::on_command(int id) {
     return record_ && LogoCommand(record_, id);
+}
+
+bool LogoWindowView::command_enabled(int id) const {
+    return record_ && LogoCommandEnabled(record_, id);
 }

@@ -48,6 +48,7 @@ public:
 
 protected:
     bool on_command(int id) override;
+    bool command_enabled(int id) const override;
 
 private:
     LogoWindow* record_;

@@ -4,6 +4,7 @@
 #include "gui_fixture.h"
 #include "platform/alert.h"
 #include "platform/command_window.h"
+#include "platform/file_dialog.h"
 #include "platform/status_line.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
@@ -64,6 +65,10 @@ TEST_F(ShellTest, TheMainWindowIsAStripWithItsTitleMenuAndStatusLine) {
 }
 
 TEST_F(ShellTest, MenusAreBuiltFromTheirTablesAndSendTheirIds) {
+    // With nothing selected the commands alert; the population commands'
+    // file dialogs are cancelled.
+    answer_dialogs([](ModalDialog& dialog) { dialog.press(res::kCmdOk); });
+    set_file_dialog_answerer([](const FileDialogRequest&) { return std::string(); });
     auto* logo = open_logo_window(8, QSize(400, 300));
     for (auto [window, menu_id] : {std::pair<CommandWindow*, int>{main_.get(), res::kMainMenu},
                                    std::pair<CommandWindow*, int>{logo, res::kLogoMenu}}) {

@@ -1,0 +1,111 @@
+#include "ui/image_export.h"
+
+#include "output/default_extension.h"
+#include "output/safe_save.h"
+#include "platform/cursor.h"
+#include "platform/file_dialog.h"
+#include "platform/modal_dialog.h"
+#include "resources/ids.h"
+#include "ui/dialog_fields.h"
+#include "ui/turtle_image.h"
+#include "ui/window_report.h"
+
+#include <QApplication>
+
+namespace {
+
+// A side as typed: digits only, within range; 0 when it is not one.
+int image_side(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        return 0;
+    }
+    const std::int64_t side = leading_number(text, kMaxImageSide + std::int64_t{1});
+    return side >= kMinImageSide && side <= kMaxImageSide ? static_cast<int>(side) : 0;
+}
+
+class ImageSizeProcedure : public DialogProcedure {
+public:
+    bool confirmed() const { return confirmed_; }
+
+    void init(ModalDialog& dialog) override {
+        const QSize size = remembered_image_size();
+        dialog.set_text(res::kEditImageWidth, QString::number(size.width()));
+        dialog.set_text(res::kEditImageHeight, QString::number(size.height()));
+    }
+
+    void command(ModalDialog& dialog, int id) override {
+        if (id == res::kCmdOk) {
+            const int width = image_side(dialog_field(dialog, res::kEditImageWidth));
+            const int height = image_side(dialog_field(dialog, res::kEditImageHeight));
+            if (width == 0 || height == 0) {
+                QApplication::beep();
+                return; // the dialog stays open
+            }
+            remembered_image_size() = QSize(width, height);
+            confirmed_ = true;
+            dialog.end(res::kCmdOk);
+        } else if (id == res::kCmdCancel) {
+            dialog.end(res::kCmdCancel);
+        }
+    }
+
+private:
+    bool confirmed_ = false;
+};
+
+struct FormatInfo {
+    FileFilter filter;
+    const char* extension;
+    const char* saved;
+};
+
+FormatInfo format_info(ImageFormat format) {
+    if (format == ImageFormat::Png) {
+        return {{"PNG Images", "*.PNG"}, ".png", "Successfully saved turtle PNG."};
+    }
+    return {{"SVG Images", "*.SVG"}, ".svg", "Successfully saved turtle SVG."};
+}
+
+} // namespace
+
+QSize& remembered_image_size() {
+    static QSize size(512, 512);
+    return size;
+}
+
+bool run_image_size_dialog(QWidget* owner) {
+    ImageSizeProcedure procedure;
+    run_dialog(owner, res::kImageSizeDialog, procedure);
+    return procedure.confirmed();
+}
+
+void save_turtle_image(QWidget* owner, TurtleState* state, const ExprNode* program,
+                       ImageFormat format) {
+    const FormatInfo info = format_info(format);
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Save;
+    request.owner = owner;
+    request.filters = {info.filter, {"All Files", "*.*"}};
+    request.overwrite_prompt = true;
+    const std::string chosen = run_file_dialog(request);
+    if (chosen.empty() || !run_image_size_dialog(owner)) {
+        return;
+    }
+    const std::string path = with_default_extension(chosen, info.extension);
+    DeferredReport held;
+    {
+        WaitCursor wait;
+        const QSize size = remembered_image_size();
+        const QByteArray bytes = format == ImageFormat::Png
+                                     ? png_bytes(turtle_image(state, program, size))
+                                     : turtle_svg(state, program, size);
+        if (bytes.isEmpty()) {
+            held.alert("Could not make the picture for '" + path + "'.");
+        } else if (save_bytes(path, bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                              held)) {
+            held.status(info.saved);
+        }
+    }
+    WindowReport report(owner);
+    held.deliver(report);
+}

@@ -1,0 +1,100 @@
+#include "ui/metafile_export.h"
+
+#include "output/metafile.h"
+#include "output/metafile_settings.h"
+#include "platform/file_dialog.h"
+#include "platform/modal_dialog.h"
+#include "resources/ids.h"
+#include "ui/dialog_fields.h"
+#include "ui/window_report.h"
+
+#include <QRadioButton>
+
+namespace {
+
+struct MapButton {
+    int id;
+    const char* code;
+};
+
+// In the order OK looks for the checked one.
+constexpr MapButton kMapButtons[] = {
+    {res::kRadioLowMetric, "LM"},   {res::kRadioHighMetric, "HM"}, {res::kRadioLowEnglish, "LE"},
+    {res::kRadioHighEnglish, "HE"}, {res::kRadioText, "TX"},
+};
+
+class MetafileProcedure : public DialogProcedure {
+public:
+    bool confirmed() const { return confirmed_; }
+
+    void init(ModalDialog& dialog) override {
+        MetafileSettings& settings = metafile_settings();
+        dialog.set_text(res::kEditPenSize, QString::fromStdString(settings.pen_size));
+        // A code of no button leaves every button unchecked.
+        for (const MapButton& button : kMapButtons) {
+            if (settings.map_code == button.code) {
+                radio(dialog, button.id)->setChecked(true);
+            }
+        }
+    }
+
+    void command(ModalDialog& dialog, int id) override {
+        if (id == res::kCmdOk) {
+            MetafileSettings& settings = metafile_settings();
+            for (const MapButton& button : kMapButtons) {
+                if (radio(dialog, button.id)->isChecked()) {
+                    settings.map_code = button.code;
+                    break;
+                }
+            }
+            settings.pen_size = dialog_field(dialog, res::kEditPenSize);
+            if (settings.pen_size.empty()) {
+                return; // the dialog stays open
+            }
+            confirmed_ = true;
+            dialog.end(res::kCmdOk);
+        } else if (id == res::kCmdCancel) {
+            confirmed_ = false;
+            dialog.end(res::kCmdCancel);
+        }
+    }
+
+private:
+    static QRadioButton* radio(ModalDialog& dialog, int id) {
+        return static_cast<QRadioButton*>(dialog.control(id));
+    }
+
+    bool confirmed_ = false;
+};
+
+} // namespace
+
+MetafileSettings& metafile_settings() {
+    static MetafileSettings settings;
+    return settings;
+}
+
+bool run_metafile_dialog(QWidget* owner) {
+    MetafileProcedure procedure;
+    run_dialog(owner, res::kMetafileDialog, procedure);
+    return procedure.confirmed();
+}
+
+void save_turtle_metafile(QWidget* owner, TurtleState* state, const ExprNode* program) {
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Save;
+    request.owner = owner;
+    // The files get ".emf" when no extension is given, so they are offered first.
+    request.filters = {{"Enhanced Metafiles", "*.EMF"},
+                       {"Turtle Files", "*.ZVT"},
+                       {"Text Files", "*.TXT"},
+                       {"All Files", "*.*"}};
+    const std::string path = run_file_dialog(request);
+    if (path.empty() || !run_metafile_dialog(owner)) {
+        return;
+    }
+    const MetafileSettings& settings = metafile_settings();
+    WindowReport report(owner);
+    save_metafile_path(path, state, program, map_mode_for_code(settings.map_code),
+                       pen_width_from_text(settings.pen_size), report);
+}

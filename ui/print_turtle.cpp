@@ -1,0 +1,85 @@
+#include "ui/print_turtle.h"
+
+#include "output/metafile_settings.h"
+#include "platform/modal_dialog.h"
+#include "platform/painter_surface.h"
+#include "platform/printer.h"
+#include "programs/error_log.h"
+#include "resources/ids.h"
+#include "ui/dialog_fields.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+namespace {
+
+class PrintPenProcedure : public DialogProcedure {
+public:
+    bool confirmed() const { return confirmed_; }
+
+    void init(ModalDialog& dialog) override {
+        dialog.set_text(res::kEditPenSize, QString::fromStdString(print_pen_size()));
+        dialog.control(res::kEditPenSize)->setFocus();
+    }
+
+    void command(ModalDialog& dialog, int id) override {
+        if (id == res::kCmdOk) {
+            print_pen_size() = dialog_field(dialog, res::kEditPenSize);
+            if (print_pen_size().empty()) {
+                return; // the dialog stays open
+            }
+            confirmed_ = true;
+            dialog.end(res::kCmdOk);
+        } else if (id == res::kCmdCancel) {
+            confirmed_ = false;
+            dialog.end(res::kCmdCancel);
+        }
+    }
+
+private:
+    bool confirmed_ = false;
+};
+
+} // namespace
+
+std::string& print_pen_size() {
+    static std::string text = "0";
+    return text;
+}
+
+bool run_print_pen_dialog(QWidget* owner) {
+    PrintPenProcedure procedure;
+    run_dialog(owner, res::kPrintPenDialog, procedure);
+    return procedure.confirmed();
+}
+
+int print_turtle(QWidget* owner, TurtleState* state, const ExprNode* program) {
+    if (!run_print_pen_dialog(owner)) {
+        return 0;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromLatin1(kPrintDocumentName));
+    if (!run_print_dialog(owner, printer)) {
+        return 1;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        error_logf("ERROR PRINT could not start the document on '%s'\n",
+                   printer.printerName().toUtf8().constData());
+        return 1;
+    }
+    Rect bounds;
+    reset_turtle(state);
+    run_turtle(nullptr, state, program, &bounds);
+    const PrintFit fit = print_fit(bounds, printable_size(printer));
+    reset_turtle(state);
+    state->x_scale = fit.scale;
+    state->y_scale = -fit.scale;
+    state->origin_x = fit.origin_x;
+    state->origin_y = fit.origin_y;
+    state->pen_width = pen_width_from_text(print_pen_size());
+    PainterSurface surface(painter);
+    run_turtle(&surface, state, program, nullptr);
+    painter.end();
+    return 1;
+}

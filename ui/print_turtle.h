@@ -1,0 +1,23 @@
+#pragma once
+// Print Turtle: the "Print Pensize" dialog (its last text remembered for the
+// run), the print dialog, then one page with the picture fitted to the
+// printable area by its tighter direction, its top-left corner on the
+// area's top-left corner, lines as wide as the pen width in printer pixels.
+
+#include "interp/turtle.h"
+#include "programs/expr_node.h"
+
+#include <string>
+
+class QWidget;
+
+inline constexpr const char* kPrintDocumentName = "Zorvane Print";
+
+std::string& print_pen_size(); // "0" at start
+
+// Runs the pen width dialog over owner; true when it ended with OK.
+bool run_print_pen_dialog(QWidget* owner);
+
+// 0 when the pen dialog was dismissed, else 1 (printed or not). The state is
+// left as the draw run leaves it; its max_steps is the limit printed with.
+int print_turtle(QWidget* owner, TurtleState* state, const ExprNode* program);

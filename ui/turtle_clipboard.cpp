@@ -1,0 +1,50 @@
+#include "ui/turtle_clipboard.h"
+
+#include "output/metafile.h"
+#include "platform/alert.h"
+#include "platform/clipboard.h"
+#include "platform/cursor.h"
+#include "programs/reader.h"
+#include "programs/writer.h"
+#include "ui/turtle_image.h"
+
+#include <cstdlib>
+
+bool copy_turtle(QWidget* owner, TurtleState* state, const ExprNode* program) {
+    if (!clipboard_available()) {
+        MessageAlert(owner, "Could not open clipboard.");
+        return false;
+    }
+    WaitCursor wait;
+    ClipboardContent content;
+    if (char* text = expr_to_text(program)) {
+        content.text = text;
+        std::free(text);
+    }
+    content.emf = metafile_bytes(state, program);
+    content.image = turtle_image(state, program, QSize(kClipboardImageSide, kClipboardImageSide));
+    return set_clipboard(content);
+}
+
+void paste_turtle(QWidget* owner, LogoWindow* record) {
+    if (!clipboard_available()) {
+        MessageAlert(owner, "Could not open clipboard.");
+        return;
+    }
+    const std::optional<std::string> text = clipboard_text();
+    if (!text) {
+        return;
+    }
+    ExprNode* program = nullptr;
+    {
+        WaitCursor wait;
+        program = parse_expr(text->c_str());
+        if (program) {
+            LogoSetProgram(record, program);
+        }
+    }
+    if (!program) {
+        MessageAlert(owner, "Could not parse expression on Clipboard. It does not appear to be a "
+                            "valid Wendrake program.");
+    }
+}
