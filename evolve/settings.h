@@ -13,7 +13,7 @@
 // turtles is usable, num_children is 16 bits wide, and deeper trees would risk
 // the stack of every recursive walk.
 inline constexpr std::int32_t kMinTurtles = 8;
-inline constexpr std::int32_t kMaxTurtles = 4096;
+inline constexpr std::int32_t kMaxTurtles = 10000;
 inline constexpr std::int32_t kMaxChildren = 63;
 inline constexpr std::int32_t kMinDepth = 1;
 inline constexpr std::int32_t kMaxDepth = 1000;
