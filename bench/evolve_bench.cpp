@@ -26,6 +26,7 @@ struct EvolveFixture {
     Population* base;
     Population* buffers[2];
     std::vector<CellImage> cells;
+    std::vector<CellImage*> cell_pointers;
 
     EvolveFixture(int lifers, int threads) {
         params.pop_size = lifers;
@@ -33,9 +34,12 @@ struct EvolveFixture {
         buffers[0] = new_population(params);
         buffers[1] = new_population(params);
         cells.resize(static_cast<std::size_t>(lifers));
+        for (CellImage& cell : cells) {
+            cell_pointers.push_back(&cell);
+        }
         start.seed_random(0.5);
         random_population(start, base);
-        make_population_pictures(base, &state, multipliers, cells.data(), threads);
+        make_population_pictures(base, &state, multipliers, cell_pointers.data(), threads);
         scale_population(base);
     }
     ~EvolveFixture() {
@@ -65,8 +69,8 @@ struct EvolveFixture {
             free_population_programs(next);
             breed_population(random, *parents, next);
             const bool last = g == generations - 1;
-            make_population_pictures(next, &state, multipliers, last ? cells.data() : nullptr,
-                                     threads);
+            make_population_pictures(next, &state, multipliers,
+                                     last ? cell_pointers.data() : nullptr, threads);
             scale_population(next);
             parents = next;
         }

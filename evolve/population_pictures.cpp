@@ -34,7 +34,7 @@ void run_lifer(Worker& worker, Lifer& lifer, CellImage* cell) {
 } // namespace
 
 void make_population_pictures(Population* pop, TurtleState* state,
-                              const FitnessMultipliers& multipliers, CellImage* cells,
+                              const FitnessMultipliers& multipliers, CellImage* const* cells,
                               int threads) {
     const int count = pop->pop_size;
     if (count <= 0) {
@@ -43,7 +43,7 @@ void make_population_pictures(Population* pop, TurtleState* state,
     std::vector<Worker> workers(static_cast<std::size_t>(std::max(threads, 1)), Worker{*state, {}});
     parallel_for(count, threads, [&](int i, int w) {
         Worker& worker = workers[static_cast<std::size_t>(w)];
-        run_lifer(worker, pop->lifers[i], cells ? &cells[i] : nullptr);
+        run_lifer(worker, pop->lifers[i], cells ? cells[i] : nullptr);
         pop->lifers[i].fitness = evaluate_fitness(worker.state, multipliers);
         if (i == count - 1) {
             *state = worker.state;

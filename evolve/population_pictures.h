@@ -11,10 +11,12 @@
 
 #include <vector>
 
-// For every lifer i: its picture into cells[i] (cells may be null: fitness
-// only, from one measure run) and fitness = evaluate_fitness of its run. A
-// lifer without a program gets a white cell and the fitness of a turtle that
-// did nothing. state gives the initial values and step limit and is left as
-// the last lifer's run leaves it, as if the lifers had been run in order.
+// For every lifer i: its picture into *cells[i] and fitness = evaluate_fitness
+// of its run. With no cells at all, or a null cells[i], the fitness comes from
+// one measure run alone (the counters are the same). A lifer without a
+// program gets a white cell and the fitness of a turtle that did nothing.
+// state gives the initial values and step limit and is left as the last
+// lifer's run leaves it, as if the lifers had been run in order.
 void make_population_pictures(Population* pop, TurtleState* state,
-                              const FitnessMultipliers& multipliers, CellImage* cells, int threads);
+                              const FitnessMultipliers& multipliers, CellImage* const* cells,
+                              int threads);

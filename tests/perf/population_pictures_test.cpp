@@ -37,9 +37,14 @@ protected:
     Outcome run(int threads, bool pictures) {
         Outcome outcome;
         outcome.cells.resize(static_cast<std::size_t>(pop->pop_size));
+        std::vector<CellImage*> cells;
+        for (CellImage& cell : outcome.cells) {
+            // Every third lifer has no cell to draw into: fitness alone.
+            cells.push_back(cells.size() % 3 == 2 ? nullptr : &cell);
+        }
         outcome.state = initial_turtle_state();
         make_population_pictures(pop, &outcome.state, multipliers,
-                                 pictures ? outcome.cells.data() : nullptr, threads);
+                                 pictures ? cells.data() : nullptr, threads);
         for (int i = 0; i < pop->pop_size; ++i) {
             outcome.fitness.push_back(pop->lifers[i].fitness);
             pop->lifers[i].fitness = -1;
@@ -66,7 +71,9 @@ TEST_F(CorpusPopulation, EveryLiferMatchesItsOwnCellPicture) {
             fill_cell(&expected, kCellWhite);
         }
         ASSERT_EQ(outcome.fitness[i], evaluate_fitness(alone, multipliers));
-        ASSERT_TRUE(cell_as_image(outcome.cells[i]) == cell_as_image(expected));
+        if (i % 3 != 2) {
+            ASSERT_TRUE(cell_as_image(outcome.cells[i]) == cell_as_image(expected));
+        }
     }
     TurtleState last = initial_turtle_state();
     EXPECT_TRUE(same_run(outcome.state, last)); // the last lifer had no program
@@ -79,7 +86,8 @@ TEST_F(CorpusPopulation, ResultsDoNotDependOnTheThreadCount) {
         const Outcome many = run(threads, true);
         ASSERT_EQ(many.fitness, one.fitness);
         for (int i = 0; i < pop->pop_size; ++i) {
-            ASSERT_TRUE(cell_as_image(many.cells[i]) == cell_as_image(one.cells[i])) << i;
+            ASSERT_TRUE(i % 3 == 2 || cell_as_image(many.cells[i]) == cell_as_image(one.cells[i]))
+                << i;
         }
         ASSERT_TRUE(same_run(many.state, one.state));
     }
