@@ -12,26 +12,26 @@ struct Worker {
     MoveLog log;
 };
 
-void run_lifer(Worker& worker, Lifer& lifer, CellImage* cell) {
+} // namespace
+
+void make_lifer_picture(TurtleState* state, const Lifer& lifer, MoveLog* log, CellImage* cell) {
     if (!lifer.program) {
-        // A turtle that did nothing: at its origin, whatever ran before on
-        // this worker, so that no result depends on how lifers were shared out.
-        reset_turtle(&worker.state);
-        worker.state.x = worker.state.origin_x;
-        worker.state.y = worker.state.origin_y;
+        // A turtle that did nothing: at its origin, whatever ran before with
+        // this state, so that no result depends on how lifers are shared out.
+        reset_turtle(state);
+        state->x = state->origin_x;
+        state->y = state->origin_y;
         if (cell) {
             fill_cell(cell, kCellWhite);
         }
     } else if (cell) {
-        make_cell_picture(&worker.state, lifer.program, &worker.log, cell);
+        make_cell_picture(state, lifer.program, log, cell);
     } else {
         Rect bounds;
-        reset_turtle(&worker.state);
-        run_turtle(nullptr, &worker.state, lifer.program, &bounds);
+        reset_turtle(state);
+        run_turtle(nullptr, state, lifer.program, &bounds);
     }
 }
-
-} // namespace
 
 void make_population_pictures(Population* pop, TurtleState* state,
                               const FitnessMultipliers& multipliers, CellImage* const* cells,
@@ -43,7 +43,7 @@ void make_population_pictures(Population* pop, TurtleState* state,
     std::vector<Worker> workers(static_cast<std::size_t>(std::max(threads, 1)), Worker{*state, {}});
     parallel_for(count, threads, [&](int i, int w) {
         Worker& worker = workers[static_cast<std::size_t>(w)];
-        run_lifer(worker, pop->lifers[i], cells ? cells[i] : nullptr);
+        make_lifer_picture(&worker.state, pop->lifers[i], &worker.log, cells ? cells[i] : nullptr);
         pop->lifers[i].fitness = evaluate_fitness(worker.state, multipliers);
         if (i == count - 1) {
             *state = worker.state;
