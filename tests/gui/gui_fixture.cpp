@@ -47,8 +47,15 @@ void GuiTest::TearDown() {
     set_dialog_answerer({});
     set_file_dialog_answerer({});
     set_command_observer({});
-    for (LogoWindowView* window : logo_windows()) {
-        delete window;
+    // Whatever windows a test opened (population, editor) go with it.
+    std::vector<QPointer<CommandWindow>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<CommandWindow*>(widget)) {
+            windows.emplace_back(window);
+        }
+    }
+    for (const QPointer<CommandWindow>& window : windows) {
+        delete window.data();
     }
     settle();
 }

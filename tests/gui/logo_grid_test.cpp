@@ -6,6 +6,8 @@
 #include "tests/support/tree_builder.h"
 #include "ui/logo_paint.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
@@ -264,4 +266,18 @@ TEST_F(LogoWindowTest, ClosingOneWindowLeavesAnotherWorking) {
     LogoSetProgram(record, node(FWD_10));
     LogoMakePopPicts(record);
     EXPECT_EQ(first_ink(record->cell_pictures[5]).y(), 44);
+}
+
+TEST_F(LogoWindowTest, ANewWindowFillsTheWorkAreaInsetByFive) {
+    LogoWindowView* window = LogoWindowCreate(params_of_size(8));
+    ASSERT_NE(window, nullptr);
+    const QRect work_area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(LogoPlacement(), work_area.adjusted(5, 5, -5, -5));
+    EXPECT_EQ(window->geometry(), LogoPlacement());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Zorvane Logo Window"));
+    EXPECT_FALSE(window->isVisible()) << "the caller shows it";
+    EXPECT_EQ(window->record()->busy, 0);
+    EXPECT_EQ(window->record()->show_grid, 1);
+    EXPECT_EQ(window->record()->turtle_state.max_steps, 10240);
+    delete window;
 }

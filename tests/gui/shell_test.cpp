@@ -37,8 +37,8 @@ protected:
         });
     }
     void TearDown() override {
-        GuiTest::TearDown();
         main_.reset();
+        GuiTest::TearDown();
     }
 
     // A key as the user presses it in window, which has to be the active one.
@@ -64,17 +64,25 @@ TEST_F(ShellTest, TheMainWindowIsAStripWithItsTitleMenuAndStatusLine) {
     EXPECT_EQ(band, QRect(4, 21, 472, 17));
 }
 
+// A window that only notes the commands it receives.
+class RecordingWindow : public CommandWindow {
+public:
+    explicit RecordingWindow(int menu_id) : CommandWindow(menu_id, "RecordingWindow") {}
+    std::vector<int> received;
+
+protected:
+    bool on_command(int id) override {
+        received.push_back(id);
+        return false;
+    }
+};
+
 TEST_F(ShellTest, MenusAreBuiltFromTheirTablesAndSendTheirIds) {
-    // With nothing selected the commands alert; the population commands'
-    // file dialogs are cancelled.
-    answer_dialogs([](ModalDialog& dialog) { dialog.press(res::kCmdOk); });
-    set_file_dialog_answerer([](const FileDialogRequest&) { return std::string(); });
-    auto* logo = open_logo_window(8, QSize(400, 300));
-    for (auto [window, menu_id] : {std::pair<CommandWindow*, int>{main_.get(), res::kMainMenu},
-                                   std::pair<CommandWindow*, int>{logo, res::kLogoMenu}}) {
+    for (const int menu_id : {res::kMainMenu, res::kLogoMenu, res::kEngineMenu}) {
         const MenuResource* menu = find_menu(menu_id);
         ASSERT_NE(menu, nullptr);
-        const QList<QAction*> popups = window->menuBar()->actions();
+        RecordingWindow window(menu_id);
+        const QList<QAction*> popups = window.menuBar()->actions();
         ASSERT_EQ(popups.size(), static_cast<qsizetype>(menu->popups.size()));
         for (std::size_t p = 0; p < menu->popups.size(); ++p) {
             EXPECT_EQ(popups[p]->text().toStdString(), menu->popups[p].title);
@@ -88,15 +96,18 @@ TEST_F(ShellTest, MenusAreBuiltFromTheirTablesAndSendTheirIds) {
                 }
                 EXPECT_EQ(actions[a]->text().toStdString(), item.text);
                 EXPECT_EQ(actions[a]->isEnabled(), !item.grayed) << item.text;
-                if (window == logo && actions[a]->isEnabled()) {
-                    commands_.clear();
+                if (actions[a]->isEnabled()) {
+                    window.received.clear();
                     actions[a]->trigger();
-                    ASSERT_EQ(commands_.size(), 1u) << item.text;
-                    EXPECT_EQ(commands_[0].id, item.id) << item.text;
+                    EXPECT_EQ(window.received, std::vector<int>{item.id}) << item.text;
                 }
             }
         }
     }
+    // The real windows carry their class's menu.
+    EXPECT_EQ(main_->menuBar()->actions().size(), 2);
+    EXPECT_EQ(open_logo_window(8, QSize(400, 300))->menuBar()->actions().size(),
+              static_cast<qsizetype>(find_menu(res::kLogoMenu)->popups.size()));
 }
 
 TEST_F(ShellTest, KeysGoToTheWindowThatHasThemAndUnhandledOnesDoNothing) {
