@@ -20,6 +20,10 @@ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZORVANE_FUZZ=ON -DZORVANE_GUI=OFF -DZORVANE_BENCH=OFF >/dev/null || exit 1
 cmake --build "$dir" --target "${targets[@]}" || exit 1
 
+# A smaller quarantine keeps five fuzzers within a small CI machine's memory
+# (about 100 MB each instead of 500 MB).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=32"
+
 mkdir -p "$dir/logs"
 pids=()
 for t in "${targets[@]}"; do
