@@ -18,7 +18,6 @@
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -27,40 +26,6 @@ namespace {
 
 constexpr int kTurtles = 48;
 constexpr const char* kPopulation = "1\n ( FWD_1 ) \n ( FWD_2 ) \n";
-
-// Runs work as an unprivileged user when the tests run as root, for whom no
-// file is unreadable, and gives back what it returned.
-std::string as_unprivileged(const std::function<std::string()>& work) {
-    if (geteuid() != 0) {
-        return work();
-    }
-    int ends[2];
-    if (pipe(ends) != 0) {
-        return "pipe failed";
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(ends[0]);
-        constexpr uid_t kNobody = 65534;
-        if (setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-            _exit(1);
-        }
-        const std::string result = work();
-        const bool written =
-            write(ends[1], result.data(), result.size()) == static_cast<ssize_t>(result.size());
-        _exit(written ? 0 : 1);
-    }
-    close(ends[1]);
-    std::string result;
-    char buffer[512];
-    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) {
-        result.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(ends[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : "child failed";
-}
 
 // Runs load; whenever it is still busy after a few seconds, because it
 // blocked opening the FIFO, it is freed by opening the FIFO's other end, and
@@ -141,11 +106,8 @@ TEST(ChosenPath, UnreadableFileIsRefused) {
     const std::string path = dir.write("locked.lpf", kPopulation);
     ASSERT_EQ(chmod(dir.file("").c_str(), 0755), 0);
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    const std::string result = as_unprivileged([&] {
-        const Outcome outcome = load_both_ways(path);
-        return outcome.alert + (outcome.population_kept && outcome.no_turtle ? "" : " (changed)");
-    });
-    EXPECT_EQ(result, "Error 13 fopen-ing '" + path + "'.");
+    AsUnprivilegedUser unprivileged;
+    expect_refused(load_both_ways(path), "Error 13 fopen-ing '" + path + "'.");
 }
 
 // Another program changes the file between the size query and the read.

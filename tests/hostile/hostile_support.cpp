@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zorvane-hostile-XXXXXX");
@@ -66,6 +68,22 @@ std::string lifer_fault(const Population& pop) {
         }
     }
     return "";
+}
+
+namespace {
+constexpr uid_t kNobody = 65534;
+}
+
+AsUnprivilegedUser::AsUnprivilegedUser() : changed_(geteuid() == 0) {
+    if (changed_) {
+        setfsuid(kNobody);
+    }
+}
+
+AsUnprivilegedUser::~AsUnprivilegedUser() {
+    if (changed_) {
+        setfsuid(0);
+    }
 }
 
 std::string repeated(const std::string& text, int n) {

@@ -49,5 +49,19 @@ std::vector<const ExprNode*> programs_of(const Population& pop);
 // otherwise what is wrong with the first one that does not.
 std::string lifer_fault(const Population& pop);
 
+// While it lives, files are opened with the rights of an ordinary user also
+// when the tests run as root, for whom no file is unreadable. It changes only
+// the calling thread's file-system user.
+class AsUnprivilegedUser {
+public:
+    AsUnprivilegedUser();
+    ~AsUnprivilegedUser();
+    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
+    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
+
+private:
+    bool changed_;
+};
+
 // text repeated n times.
 std::string repeated(const std::string& text, int n);
