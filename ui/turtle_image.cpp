@@ -36,6 +36,8 @@ QByteArray turtle_svg(TurtleState* state, const ExprNode* program, QSize size) {
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
     generator.setSize(size);
+    // CSS pixels: the document's physical size is size at 96 dpi.
+    generator.setResolution(96);
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setTitle(QStringLiteral("Zorvane turtle"));
     QPainter painter;

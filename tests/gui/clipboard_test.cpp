@@ -1,0 +1,113 @@
+// Copy and Paste in a population window: every flavour Copy puts on the
+// clipboard, and Paste reading text back onto the selected lifer.
+
+#include "command_fixture.h"
+#include "interp/recording_surface.h"
+#include "output/metafile.h"
+#include "platform/clipboard.h"
+#include "programs/ops.h"
+#include "programs/tree_check.h"
+#include "programs/writer.h"
+#include "resources/ids.h"
+#include "tests/output/emf_records.h"
+#include "tests/support/tree_builder.h"
+#include "ui/turtle_clipboard.h"
+#include "ui/turtle_image.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <cstdlib>
+
+namespace {
+
+class ClipboardTest : public CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        QGuiApplication::clipboard()->clear();
+        open_window();
+        click_cell(6);
+        // Twice as wide as tall, so a stretch and a fit differ.
+        LogoSetProgram(record(), node(BLOCK, {node(FWD_100), node(LEFT_90), node(RED_64),
+                                              node(FWD_50), node(LEFT_90), node(FWD_100)}));
+    }
+    const ExprNode* program(int i) const { return record()->cur_pop->lifers[i].program; }
+};
+
+std::vector<std::uint8_t> bytes_of(const QByteArray& data) {
+    return std::vector<std::uint8_t>(data.begin(), data.end());
+}
+
+} // namespace
+
+TEST_F(ClipboardTest, CopyPutsTheTextTheMetafileFlavoursAndAnImageOnTheClipboard) {
+    press(window_, Qt::Key_C);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    char* text = expr_to_text(program(6));
+    EXPECT_EQ(data->text().toStdString(), text);
+    std::free(text);
+
+    const QByteArray emf = data->data(QString::fromLatin1(kEmfMimeTypes[0]));
+    for (const char* type : kEmfMimeTypes) {
+        EXPECT_EQ(data->data(QString::fromLatin1(type)), emf) << type;
+    }
+    const EmfContent content = read_emf(bytes_of(emf));
+    ASSERT_EQ(content.error, "");
+    EXPECT_EQ(content.map_mode, 2) << "LoMetric";
+    // Stretched: the bounds span 20320 units both across and down.
+    TurtleState state = initial_turtle_state();
+    Rect bounds;
+    run_turtle(nullptr, &state, program(6), &bounds);
+    reset_turtle(&state);
+    state.x_scale = kClipboardSpan / (bounds.right - bounds.left);
+    state.y_scale = kClipboardSpan / (bounds.bottom - bounds.top);
+    RecordingSurface surface;
+    run_turtle(&surface, &state, program(6), nullptr);
+    EXPECT_EQ(content.calls, surface.calls);
+
+    ASSERT_TRUE(data->hasImage());
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    EXPECT_EQ(image.size(), QSize(kClipboardImageSide, kClipboardImageSide));
+    EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32),
+              turtle_image(&state, program(6), image.size()));
+}
+
+TEST_F(ClipboardTest, CopyThenPasteOnAnotherCellGivesItAnEqualProgram) {
+    ASSERT_TRUE(choose(res::kCmdCopy));
+    click_cell(2);
+    press(window_, Qt::Key_V);
+    EXPECT_TRUE(trees_equal(program(2), program(6)));
+    std::string why;
+    EXPECT_TRUE(check_tree(program(2), &record()->cur_pop->lifers[2].program, &why)) << why;
+    EXPECT_EQ(record()->cell_pictures[2], record()->cell_pictures[6]);
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(ClipboardTest, PasteTakesTextAfterOtherWordsAndRefusesTextWithoutAProgram) {
+    click_cell(1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("my turtle: ( REPEAT_3 ( FWD_10 ) )"));
+    ASSERT_TRUE(choose(res::kCmdPaste));
+    ExprNode* expected = node(REPEAT_3, {node(FWD_10)});
+    EXPECT_TRUE(trees_equal(program(1), expected));
+    free_expr_tree(expected);
+    EXPECT_TRUE(alerts.empty());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("FWD_10 without parentheses"));
+    const std::string before = program_text(program(1));
+    press(window_, Qt::Key_V);
+    EXPECT_EQ(alerts, std::vector<std::string>{
+                          "Could not parse expression on Clipboard. It does not appear to be a "
+                          "valid Wendrake program."});
+    EXPECT_EQ(program_text(program(1)), before);
+
+    // A picture alone: nothing happens and nothing is said.
+    alerts.clear();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    press(window_, Qt::Key_V);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(program_text(program(1)), before);
+}

@@ -1,0 +1,217 @@
+// The turtle editor: its own copy of a lifer's program, the step field,
+// "Redraw..." and the step slider, its menu and its keys.
+
+#include "command_fixture.h"
+#include "output/eps.h"
+#include "programs/ops.h"
+#include "programs/tree_check.h"
+#include "resources/ids.h"
+#include "tests/output/output_support.h"
+#include "tests/support/tree_builder.h"
+#include "ui/engine_view.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+namespace {
+
+std::vector<EngineWindowView*> editors() {
+    std::vector<EngineWindowView*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* editor = qobject_cast<EngineWindowView*>(widget); editor && editor->isVisible()) {
+            found.push_back(editor);
+        }
+    }
+    return found;
+}
+
+// 50 steps east, a turn, then 100 steps north.
+ExprNode* ell_program() {
+    return node(BLOCK,
+                {node(REPEAT_50, {node(FWD_1)}), node(LEFT_90), node(REPEAT_100, {node(FWD_1)})});
+}
+
+QImage canvas_image(EngineWindowView* editor) {
+    return editor->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Rows and columns of the drawing area (below the band) that hold ink.
+struct Ink {
+    int top = -1, bottom = -1, left = -1, right = -1;
+};
+Ink drawing_ink(const QImage& image) {
+    Ink ink;
+    for (int y = kEngineDrawTop; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) {
+                continue;
+            }
+            ink.top = ink.top < 0 ? y : ink.top;
+            ink.bottom = y;
+            ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+        }
+    }
+    return ink;
+}
+
+class EditorTest : public CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        open_window();
+        click_cell(6);
+    }
+    void TearDown() override {
+        for (EngineWindowView* editor : editors()) {
+            delete editor;
+        }
+        CommandTest::TearDown();
+    }
+    // The editor that Ctrl+D opens, or null.
+    EngineWindowView* open_editor() {
+        const std::vector<EngineWindowView*> before = editors();
+        press(window_, Qt::Key_D);
+        EngineWindowView* editor = nullptr;
+        for (EngineWindowView* open : editors()) {
+            if (std::find(before.begin(), before.end(), open) == before.end()) {
+                editor = open;
+            }
+        }
+        if (editor) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+        }
+        return editor;
+    }
+    void redraw(EngineWindowView* editor, const QString& typed) {
+        editor->record()->step_edit->clear();
+        QTest::keyClicks(editor->record()->step_edit, typed);
+        QTest::mouseClick(editor->redraw_button(), Qt::LeftButton);
+        settle();
+    }
+};
+
+} // namespace
+
+TEST_F(EditorTest, EditTurtleTwiceGivesIndependentEditorsThatLaterCommandsLeaveAlone) {
+    EngineWindowView* first = open_editor();
+    ASSERT_NE(first, nullptr);
+    EngineWindowView* second = open_editor();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Turtle Editor"));
+    EXPECT_EQ(first->pos(), QPoint(20, 20));
+    EXPECT_EQ(first->size(), QSize(400, 400));
+
+    ExprNode* const lifer_program = record()->cur_pop->lifers[6].program;
+    const std::string text = program_text(lifer_program);
+    for (EngineWindowView* editor : {first, second}) {
+        EXPECT_NE(editor->record()->program, lifer_program) << "a copy of its own";
+        EXPECT_EQ(program_text(editor->record()->program), text);
+        std::string why;
+        EXPECT_TRUE(check_tree(editor->record()->program, nullptr, &why)) << why;
+    }
+    EXPECT_NE(first->record()->program, second->record()->program);
+
+    const QImage picture = canvas_image(first);
+    for (int tries = 0; tries < 20 && program_text(record()->cur_pop->lifers[6].program) == text;
+         ++tries) {
+        press(window_, Qt::Key_M);
+    }
+    ASSERT_NE(program_text(record()->cur_pop->lifers[6].program), text);
+    press(window_, Qt::Key_E);
+    window_->close();
+    settle();
+    EXPECT_TRUE(logo_windows().empty());
+    for (EngineWindowView* editor : {first, second}) {
+        EXPECT_EQ(program_text(editor->record()->program), text);
+    }
+    EXPECT_EQ(canvas_image(first), picture);
+}
+
+TEST_F(EditorTest, TheStepFieldAndSliderSetTheLimitAndTheLimitedRunIsFittedByItsOwnBounds) {
+    LogoSetProgram(record(), ell_program());
+    EngineWindowView* editor = open_editor();
+    ASSERT_NE(editor, nullptr);
+    EngineWindow* engine = editor->record();
+    QSlider* slider = engine->step_slider;
+    EXPECT_EQ(engine->step_edit->text(), QStringLiteral("10240"));
+    EXPECT_EQ(slider->maximum(), 151) << "the steps the whole program takes";
+    EXPECT_EQ(slider->value(), 151);
+    const QImage whole = canvas_image(editor);
+    const Ink all = drawing_ink(whole);
+    const int width = editor->canvas()->width();
+    const int height = editor->canvas()->height() - kEngineDrawTop;
+    EXPECT_GT(all.bottom - all.top, height * 3 / 4) << "the whole L, fitted";
+    // The band's two-pixel black frame.
+    for (QPoint p : {QPoint(0, 0), QPoint(1, 1), QPoint(width - 1, 37), QPoint(width - 2, 36)}) {
+        EXPECT_EQ(whole.pixel(p) & 0xFFFFFF, 0u) << p.x() << "," << p.y();
+    }
+
+    // 50 steps: the eastward line alone, across the middle of the drawing area.
+    redraw(editor, QStringLiteral("50"));
+    EXPECT_EQ(engine->step_limit, 50);
+    EXPECT_EQ(slider->value(), 50);
+    const Ink line = drawing_ink(canvas_image(editor));
+    EXPECT_LE(line.bottom - line.top, 2);
+    EXPECT_NEAR(line.top, kEngineDrawTop + height / 2, 2);
+    EXPECT_NEAR(line.left, width * 2 / 54, 2);
+    EXPECT_NEAR(line.right, width * 52 / 54, 2);
+
+    const struct {
+        const char* typed;
+        std::int32_t limit;
+        int slider;
+    } cases[] = {
+        {"100", 100, 100},   {"0", 0, 0}, {"", 0, 0}, {"99999999999", kMaxEditorSteps, 151},
+        {"12ab3", 123, 123}, // the field takes digits only
+    };
+    for (const auto& c : cases) {
+        redraw(editor, QString::fromLatin1(c.typed));
+        EXPECT_EQ(engine->step_limit, c.limit) << c.typed;
+        EXPECT_EQ(slider->value(), c.slider) << c.typed;
+        EXPECT_EQ(drawing_ink(canvas_image(editor)).top < 0, c.limit == 0) << c.typed;
+    }
+
+    // Typing alone changes nothing; the slider redraws as it moves.
+    QTest::keyClicks(engine->step_edit, QStringLiteral("9"));
+    EXPECT_EQ(engine->step_limit, 123);
+    slider->setValue(50);
+    settle();
+    EXPECT_EQ(engine->step_limit, 50);
+    EXPECT_EQ(engine->step_edit->text(), QStringLiteral("50"));
+    const QImage slid = canvas_image(editor);
+    redraw(editor, QStringLiteral("50"));
+    EXPECT_EQ(slid, canvas_image(editor)) << "as Redraw... with 50 draws it";
+
+    // A resize refits the picture to the new drawing area.
+    editor->resize(600, 300);
+    settle();
+    const Ink wide = drawing_ink(canvas_image(editor));
+    EXPECT_NEAR(wide.right, editor->canvas()->width() * 52 / 54, 2);
+}
+
+TEST_F(EditorTest, TheEditorsMenuSavesEpsAtItsLimitAndCtrlWClosesOnlyIt) {
+    EngineWindowView* editor = open_editor();
+    ASSERT_NE(editor, nullptr);
+    redraw(editor, QStringLiteral("100"));
+    ScratchDir dir;
+    answer_files({dir.file("editor")});
+    QAction* eps = menu_action(editor, res::kEngineMenu, res::kCmdSaveTurtleEps);
+    ASSERT_NE(eps, nullptr);
+    eps->trigger();
+    settle();
+    const std::string text = read_file(dir.file("editor.eps"));
+    EXPECT_NE(text.find("/MAXSTEPS 100 def"), std::string::npos);
+    EXPECT_STREQ(status_text(), "Sucessfully saved turtle PostScript.");
+
+    press(window_, Qt::Key_W);
+    EXPECT_EQ(logo_windows().size(), 1u) << "Ctrl+W does nothing in a population window";
+    press(editor, Qt::Key_E);
+    EXPECT_EQ(editors().size(), 1u);
+    press(editor, Qt::Key_W);
+    EXPECT_TRUE(editors().empty());
+}
