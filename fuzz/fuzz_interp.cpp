@@ -1,16 +1,20 @@
 // The interpreter on whatever parse_expr returns, under a small step limit
 // taken from the first byte. Every run must end (libFuzzer's time-out catches
 // one that does not), keep its counters consistent, and a fitted picture must
-// stay inside its cell.
+// stay inside its cell; the grid's fast picture (one logged measure run,
+// replayed into the cell) must equal the fitted picture drawn the plain way.
 
 #include "fuzz/fuzz_text.h"
+#include "interp/cell_picture.h"
 #include "interp/fit.h"
 #include "interp/turtle.h"
 #include "programs/reader.h"
 
+#include <cstring>
+
 namespace {
 
-constexpr float kCell = 88;
+constexpr float kCell = kCellPixels;
 
 // Checks every call against what a surface may be asked to do.
 class CheckingSurface : public Surface {
@@ -110,6 +114,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cell.max_steps = max_steps;
     CheckingSurface cell_surface(kCell);
     draw_fitted(&cell_surface, &cell, program, kCell, kCell);
+
+    static CellImage plain_pixels;
+    static CellImage fast_pixels;
+    TurtleState plain = initial_turtle_state();
+    plain.max_steps = max_steps;
+    fill_cell(&plain_pixels, kCellWhite);
+    CellSurface plain_surface(&plain_pixels);
+    draw_fitted(&plain_surface, &plain, program, kCell, kCell);
+    TurtleState fast = initial_turtle_state();
+    fast.max_steps = max_steps;
+    MoveLog log;
+    make_cell_picture(&fast, program, &log, &fast_pixels);
+    expect(same_counters(plain, fast) && plain.x == fast.x && plain.y == fast.y,
+           "the fast cell picture's run disagrees with the plain one");
+    expect(std::memcmp(plain_pixels.pixels, fast_pixels.pixels, sizeof plain_pixels.pixels) == 0,
+           "the fast cell picture's pixels differ from the plain one's");
 
     free_expr_tree(program);
     return 0;
