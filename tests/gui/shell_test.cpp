@@ -4,7 +4,6 @@
 #include "gui_fixture.h"
 #include "platform/alert.h"
 #include "platform/command_window.h"
-#include "platform/file_dialog.h"
 #include "platform/status_line.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
