@@ -49,13 +49,13 @@ struct EvolveFixture {
         }
     }
 
-    // The part of an Evolve that runs on one thread whatever the setting: the
-    // random stream orders every draw of the breeding.
-    void breed_only() {
+    // Breeding alone: its draws stay on one thread, in the random stream's
+    // order; the children are built on all of them.
+    void breed_only(int threads) {
         RandomStream random = start;
         scale_population(base);
-        free_population_programs(buffers[0]);
-        breed_population(random, *base, buffers[0]);
+        free_population_programs(buffers[0], threads);
+        breed_population(random, *base, buffers[0], threads);
     }
 
     // Generations bred from base; pictures only of the last, the others
@@ -66,8 +66,8 @@ struct EvolveFixture {
         for (int g = 0; g < generations; ++g) {
             Population* next = buffers[g % 2];
             scale_population(parents);
-            free_population_programs(next);
-            breed_population(random, *parents, next);
+            free_population_programs(next, threads);
+            breed_population(random, *parents, next, threads);
             const bool last = g == generations - 1;
             make_population_pictures(next, &state, multipliers,
                                      last ? cell_pointers.data() : nullptr, threads);
@@ -88,7 +88,7 @@ void BM_Evolve(benchmark::State& bench, int lifers, int threads, int generations
 void BM_Breed(benchmark::State& bench) {
     EvolveFixture fixture(4800, 1);
     for (auto _ : bench) {
-        fixture.breed_only();
+        fixture.breed_only(hardware_threads());
     }
     bench.counters[kItemsCounter] = 4800;
 }

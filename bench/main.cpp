@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
          Comparison::Efficiency, all},
         {"Evolve, 4800 lifers, " + cores, evolve_name(4800, all, 1), evolve_name(4800, 1, 1), "",
          Comparison::Efficiency, all},
-        {"Breeding alone (one thread by nature), 4800 lifers", "evolve/4800/breeding-only", "", "",
+        {"Breeding alone, 4800 lifers, " + cores, "evolve/4800/breeding-only", "", "",
          Comparison::PlainTime},
         {"Evolve Five Generations, 480 lifers, " + cores, evolve_name(480, all, 5),
          evolve_name(480, 1, 5), "", Comparison::Efficiency, all},

@@ -4,6 +4,7 @@
 
 #include "evolve/population.h"
 #include "evolve/random.h"
+#include "interp/parallel_for.h"
 #include "interp/turtle.h"
 
 // The six weights of the fitness terms, each in [0, 1].
@@ -34,4 +35,8 @@ int select_parent(RandomStream& random, const Population& pop);
 // For each pair of target lifers (i - 1, i): two parents a then b from old,
 // mated into the child of b at i - 1 and the child of a at i. The target's
 // fitness values are left alone; programs it still holds are freed.
-void breed_population(RandomStream& random, const Population& old, Population* next);
+// The draws happen in this order on the calling thread; the copying and
+// crossing of the pairs is shared out among threads and gives the same
+// children whatever their number.
+void breed_population(RandomStream& random, const Population& old, Population* next,
+                      int threads = hardware_threads());

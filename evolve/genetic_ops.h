@@ -16,6 +16,42 @@
 // The trees must be distinct; both holders are rewritten when a point is a root.
 void crossover(RandomStream& random, ExprNode** a, ExprNode** b, ExprNode* fresh, double pfnode);
 
+// Mating in two parts: first every draw (plan_mate, which also grows the
+// fresh subtree), then the copying and crossing, which draws nothing
+// (carry_out_mate). Breeding draws for all pairs in order and then builds
+// the children on several threads.
+
+// What crossover's selection of points needs of each tree.
+struct TreeCounts {
+    int nodes;
+    int function_nodes;
+};
+TreeCounts tree_counts(const ExprNode* root);
+
+// The draws of one crossover, in crossover's order.
+struct CrossoverPlan {
+    bool function_nodes; // the pfnode coin
+    int point_a;         // pre-order index among the chosen kind of nodes
+    int point_b;
+    bool fresh_in_a; // the 0.5 coin (drawn only with a fresh subtree)
+};
+CrossoverPlan plan_crossover(RandomStream& random, const TreeCounts& a, const TreeCounts& b,
+                             bool with_fresh, double pfnode);
+void apply_crossover(ExprNode** a, ExprNode** b, ExprNode* fresh, const CrossoverPlan& plan);
+
+struct MatePlan {
+    bool cross;      // the pcross coin
+    ExprNode* fresh; // grown when the pmutate coin was true; owned by the plan until carried out
+    CrossoverPlan crossover;
+};
+// mate's draws for parents whose trees have these counts.
+MatePlan plan_mate(RandomStream& random, const Population& pop, const TreeCounts& a,
+                   const TreeCounts& b);
+// mate's trees from the plan; parents are only read, so pairs may be carried
+// out at the same time as long as their destinations differ.
+void carry_out_mate(const MatePlan& plan, const Lifer& a, const Lifer& b, Lifer* first,
+                    Lifer* second);
+
 // Copies both parents; with the pcross coin crosses the copies, bringing in a
 // tree grown to max_depth / 2 when the pmutate coin is also true. The child
 // made from b goes to first, the one made from a to second; nothing else of

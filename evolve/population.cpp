@@ -1,5 +1,8 @@
 #include "evolve/population.h"
 
+#include "interp/parallel_for.h"
+
+#include <algorithm>
 #include <new>
 
 Population* new_population(const PopParams& params) {
@@ -32,11 +35,14 @@ Population* new_population(const PopParams& params) {
     return pop;
 }
 
-void free_population_programs(Population* pop) {
-    for (int i = 0; i < pop->pop_size; ++i) {
+void free_population_programs(Population* pop, int threads) {
+    // Freeing a generation of a large population takes long enough to share
+    // out; each lifer's tree is its own.
+    threads = std::min(threads, 1 + pop->pop_size / 256);
+    parallel_for(pop->pop_size, threads, [pop](int i, int) {
         free_expr_tree(pop->lifers[i].program);
         pop->lifers[i].program = nullptr;
-    }
+    });
 }
 
 void free_population(Population* pop) {

@@ -1,6 +1,7 @@
 #pragma once
 // The settings of an evolution run and the records of one generation.
 
+#include "interp/parallel_for.h"
 #include "programs/expr_node.h"
 
 #include <cstdint>
@@ -48,7 +49,8 @@ struct Population {
 // Every program null, every fitness 0.0. Null when memory is short or
 // pop_size is negative.
 Population* new_population(const PopParams& params);
-void free_population_programs(Population* pop);
+// Every program freed (on several threads for a large population) and null.
+void free_population_programs(Population* pop, int threads = hardware_threads());
 // Frees the records, not the programs.
 void free_population(Population* pop);
 
