@@ -1,4 +1,6 @@
 #include "evolve/fitness.h"
+#include "evolve/population_pictures.h"
+#include "interp/parallel_for.h"
 #include "platform/cursor.h"
 #include "ui/logo_command_handlers.h"
 
@@ -25,16 +27,8 @@ void breed_next(LogoWindow* record) {
 // A generation's fitness from measure runs alone, without making pictures:
 // a measure run counts what a draw run would.
 void measure_fitness(LogoWindow* record) {
-    TurtleState& state = record->turtle_state;
-    for (int j = 0; j < record->cur_pop->pop_size; ++j) {
-        Lifer& lifer = record->cur_pop->lifers[j];
-        reset_turtle(&state);
-        if (lifer.program) {
-            Rect bounds;
-            run_turtle(nullptr, &state, lifer.program, &bounds);
-        }
-        lifer.fitness = evaluate_fitness(state, record->multipliers);
-    }
+    make_population_pictures(record->cur_pop, &record->turtle_state, record->multipliers, nullptr,
+                             hardware_threads());
 }
 
 // Busy and under the wait cursor for the guard's lifetime.

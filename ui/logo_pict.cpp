@@ -1,34 +1,44 @@
-#include "interp/fit.h"
-#include "platform/painter_surface.h"
+#include "evolve/population_pictures.h"
+#include "interp/parallel_for.h"
 #include "ui/logo_view.h"
 #include "ui/logo_window.h"
 
-#include <QPainter>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// A cell's 88 x 88 RGB32 image holds its rows back to back, the very layout
+// of a CellImage, so the picture is drawn straight into it. Null for a cell
+// without a usable image: it stays unpainted, and the lifer still gets its
+// fitness.
+CellImage* cell_pixels(QImage& picture) {
+    static_assert(kCellSize == kCellPixels);
+    if (picture.isNull() || picture.format() != QImage::Format_RGB32 ||
+        picture.width() != kCellPixels || picture.height() != kCellPixels ||
+        picture.bytesPerLine() != kCellPixels * static_cast<int>(sizeof(std::uint32_t))) {
+        return nullptr;
+    }
+    return reinterpret_cast<CellImage*>(picture.bits());
+}
+
+} // namespace
 
 void LogoMakePict(LogoWindow* record, int i) {
     Lifer& lifer = record->cur_pop->lifers[i];
-    QImage& picture = record->cell_pictures[i];
-    if (!picture.isNull()) {
-        picture.fill(Qt::white);
-    }
-    if (!lifer.program) {
-        // A buffer that was never bred: a blank picture and the fitness of
-        // a turtle that did nothing.
-        reset_turtle(&record->turtle_state);
-    } else if (picture.isNull()) {
-        draw_fitted(nullptr, &record->turtle_state, lifer.program, kCellSize, kCellSize);
-    } else {
-        QPainter painter(&picture);
-        PainterSurface surface(painter);
-        draw_fitted(&surface, &record->turtle_state, lifer.program, kCellSize, kCellSize);
-    }
+    MoveLog log;
+    make_lifer_picture(&record->turtle_state, lifer, &log, cell_pixels(record->cell_pictures[i]));
     lifer.fitness = evaluate_fitness(record->turtle_state, record->multipliers);
 }
 
 void LogoMakePopPicts(LogoWindow* record) {
+    // Taken here, on this thread: bits() may copy an image that is shared.
+    std::vector<CellImage*> cells(static_cast<std::size_t>(record->cur_pop->pop_size));
     for (int i = 0; i < record->cur_pop->pop_size && i < record->num_turtles; ++i) {
-        LogoMakePict(record, i);
+        cells[static_cast<std::size_t>(i)] = cell_pixels(record->cell_pictures[i]);
     }
+    make_population_pictures(record->cur_pop, &record->turtle_state, record->multipliers,
+                             cells.data(), hardware_threads());
 }
 
 void LogoSetProgram(LogoWindow* record, ExprNode* program) {
