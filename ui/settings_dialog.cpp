@@ -1,5 +1,7 @@
 #include "ui/settings_dialog.h"
 
+#include "evolve/growth_limit.h"
+#include "platform/alert.h"
 #include "platform/modal_dialog.h"
 #include "platform/up_down.h"
 #include "programs/error_log.h"
@@ -102,6 +104,13 @@ public:
                 if ((settings_.*t.text).empty()) {
                     return;
                 }
+            }
+            // Refused here, where the user can lower them: settings whose grown
+            // programs would not fit in memory.
+            const std::string problem = grown_size_problem(pop_params_from(settings_));
+            if (!problem.empty()) {
+                MessageAlert(&dialog, problem.c_str());
+                return;
             }
             ok_ = true;
             dialog.end(res::kCmdOk);

@@ -9,16 +9,11 @@
 #include "tests/hostile/hostile_support.h"
 #include "tests/support/log_capture.h"
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -26,31 +21,6 @@ namespace {
 
 constexpr int kTurtles = 48;
 constexpr const char* kPopulation = "1\n ( FWD_1 ) \n ( FWD_2 ) \n";
-
-// Runs load; whenever it is still busy after a few seconds, because it
-// blocked opening the FIFO, it is freed by opening the FIFO's other end, and
-// the test fails rather than hang.
-bool returns_promptly(const std::string& fifo, const std::function<void()>& load) {
-    std::mutex mutex;
-    std::condition_variable done_changed;
-    bool done = false;
-    std::atomic<bool> rescued{false};
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        while (!done_changed.wait_for(lock, std::chrono::seconds(5), [&] { return done; })) {
-            rescued = true;
-            close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
-        }
-    });
-    load();
-    {
-        std::lock_guard lock(mutex);
-        done = true;
-    }
-    done_changed.notify_one();
-    watchdog.join();
-    return !rescued;
-}
 
 struct Outcome {
     std::string alert;

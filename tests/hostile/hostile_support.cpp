@@ -3,11 +3,17 @@
 #include "programs/ops.h"
 #include "programs/tree_check.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <sys/fsuid.h>
+#include <thread>
 #include <unistd.h>
 
 TempDir::TempDir() {
@@ -84,6 +90,28 @@ AsUnprivilegedUser::~AsUnprivilegedUser() {
     if (changed_) {
         setfsuid(0);
     }
+}
+
+bool returns_promptly(const std::string& fifo, const std::function<void()>& work) {
+    std::mutex mutex;
+    std::condition_variable done_changed;
+    bool done = false;
+    std::atomic<bool> rescued{false};
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        while (!done_changed.wait_for(lock, std::chrono::seconds(5), [&] { return done; })) {
+            rescued = true;
+            close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+    });
+    work();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    done_changed.notify_one();
+    watchdog.join();
+    return !rescued;
 }
 
 std::string repeated(const std::string& text, int n) {

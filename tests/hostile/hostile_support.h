@@ -6,6 +6,7 @@
 #include "evolve/population.h"
 #include "output/file_report.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,11 @@ public:
 private:
     bool changed_;
 };
+
+// Runs work; whenever it is still busy after a few seconds, because it
+// blocked opening the FIFO at fifo, it is freed by opening the FIFO's other
+// end. False when that was needed, so that a test fails rather than hangs.
+bool returns_promptly(const std::string& fifo, const std::function<void()>& work);
 
 // text repeated n times.
 std::string repeated(const std::string& text, int n);

@@ -1,0 +1,76 @@
+// A long session: a population window of 48 lifers through cycles of Evolve,
+// Revert, Mutate, Copy and Paste. Every lifer keeps a well-formed program and
+// a picture; the sanitizer build finds any leak at exit, and the plain build
+// checks that memory stays flat. The suite runs a short session; set
+// ZORVANE_SOAK_CYCLES=1000 for the full one.
+
+#include "resources/ids.h"
+#include "tests/gui/command_fixture.h"
+#include "tests/hostile/hostile_support.h"
+#include "tests/support/log_capture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+constexpr int kTurtles = 48;
+constexpr int kWarmUpCycles = 5;
+constexpr long kMostGrowthKb = 16 * 1024;
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kMemoryMeasurable = false; // the sanitizer's quarantine holds freed memory
+#else
+constexpr bool kMemoryMeasurable = true;
+#endif
+
+int soak_cycles() {
+    const char* text = std::getenv("ZORVANE_SOAK_CYCLES");
+    return text ? std::max(std::atoi(text), kWarmUpCycles + 1) : 25;
+}
+
+long resident_kb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+class Soak : public CommandTest {};
+
+TEST_F(Soak, EvolveRevertMutateCopyPasteKeepEveryLiferWhole) {
+    window_ = open_logo_window(kTurtles, QSize(1220, 520)); // all 48 cells in view
+    ASSERT_NE(window_, nullptr);
+    LogCapture log; // the reader's and interpreter's lines, not the test's output
+    const int cycles = soak_cycles();
+    long settled_kb = 0;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        ASSERT_TRUE(choose(res::kCmdEvolve));
+        ASSERT_TRUE(choose(res::kCmdRevert));
+        ASSERT_TRUE(choose(res::kCmdEvolve));
+        click_cell(cycle % kTurtles);
+        ASSERT_TRUE(choose(res::kCmdMutate));
+        ASSERT_TRUE(choose(res::kCmdCopy));
+        click_cell((cycle * 7 + 3) % kTurtles);
+        ASSERT_TRUE(choose(res::kCmdPaste));
+        ASSERT_EQ(lifer_fault(*record()->cur_pop), "") << "cycle " << cycle;
+        for (int i = 0; i < kTurtles; ++i) {
+            ASSERT_FALSE(record()->cell_pictures[i].isNull()) << "cycle " << cycle << " cell " << i;
+        }
+        ASSERT_EQ(alerts, std::vector<std::string>{}) << "cycle " << cycle;
+        if (cycle == kWarmUpCycles) {
+            settled_kb = resident_kb();
+        }
+        log.clear();
+    }
+    if (kMemoryMeasurable) {
+        EXPECT_LE(resident_kb() - settled_kb, kMostGrowthKb) << "after " << cycles << " cycles";
+    }
+}
+
+} // namespace
