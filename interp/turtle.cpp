@@ -38,8 +38,8 @@ struct TerminalAction {
 };
 
 struct ActionTable {
-    TerminalAction by_code[128];
-    ActionTable() : by_code{} {
+    TerminalAction by_code[256]; // by the code's byte: codes below 0 or past 46 do nothing
+    constexpr ActionTable() : by_code{} {
         by_code[PEN_UP].kind = TerminalAction::PenUp;
         by_code[PEN_DOWN].kind = TerminalAction::PenDown;
         for (int i = 0; i < 7; ++i) {
@@ -55,7 +55,7 @@ struct ActionTable {
     }
 };
 
-const ActionTable kActions;
+constexpr ActionTable kActions;
 
 // What a pass over a loop's children starts from.
 struct PassStart {
@@ -166,7 +166,7 @@ struct Run {
         if (state->steps > state->max_steps) {
             return false;
         }
-        const TerminalAction& action = kActions.by_code[op & 0x7F];
+        const TerminalAction& action = kActions.by_code[static_cast<std::uint8_t>(op)];
         switch (action.kind) {
         case TerminalAction::PenUp:
             state->pen_up = 1;

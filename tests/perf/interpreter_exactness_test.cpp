@@ -4,11 +4,13 @@
 
 #include "interp/fit.h"
 #include "interp/recording_surface.h"
+#include "programs/ops.h"
 #include "tests/perf/corpus.h"
 #include "tests/perf/reference_turtle.h"
 #include "tests/perf/turtle_compare.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -41,6 +43,31 @@ TEST(InterpreterExactness, FittedDrawingsMatchTheReferenceOnTheCorpus) {
         ASSERT_EQ(fast_surface.calls.size(), reference_surface.calls.size());
         ASSERT_TRUE(fast_surface.calls == reference_surface.calls);
     }
+}
+
+// A terminal whose code is no terminal's (a damaged tree) still counts as a
+// step and does nothing, however its byte looks to a lookup table.
+TEST(InterpreterExactness, TerminalsWithOtherCodesOnlyCountAsSteps) {
+    ExprNode* block = new_expr_node(FUNCTION);
+    block->op = REPEAT_2;
+    const int codes[] = {0, 47, 55, 56, 127, -1, -125, -103, FWD_10, RIGHT_90, PEN_UP, FWD_5};
+    block->num_children = static_cast<std::int16_t>(std::size(codes));
+    block->children = new_child_array(block->num_children);
+    for (int i = 0; i < block->num_children; ++i) {
+        block->children[i] = new_expr_node(TERMINAL);
+        block->children[i]->op = static_cast<std::int8_t>(codes[i]);
+        block->children[i]->parent_slot = &block->children[i];
+    }
+    TurtleState fast = initial_turtle_state();
+    TurtleState reference = initial_turtle_state();
+    Rect fast_bounds;
+    Rect reference_bounds;
+    run_turtle(nullptr, &fast, block, &fast_bounds);
+    reference_run(nullptr, &reference, block, &reference_bounds);
+    EXPECT_EQ(fast.steps, 24);
+    EXPECT_EQ(fast_bounds, reference_bounds);
+    EXPECT_TRUE(same_run(fast, reference));
+    free_expr_tree(block);
 }
 
 // The corpus must exercise what it is there for, or the tests above prove little.
