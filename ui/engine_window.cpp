@@ -52,7 +52,16 @@ std::int32_t EngineProgramSteps(const ExprNode* program) {
 
 void EngineRedraw(EngineWindow* record) {
     if (record->step_edit) {
-        record->step_limit = EngineStepsFromText(record->step_edit->text().toUtf8().constData());
+        const std::string typed =
+            record->step_edit->text().toUtf8().left(kDialogFieldMax).toStdString();
+        record->step_limit = EngineStepsFromText(typed.c_str());
+        // A longer number is held at the limit; the field and an alert say so.
+        if (leading_number(typed, std::int64_t{kMaxEditorSteps} + 1) > kMaxEditorSteps) {
+            record->step_edit->setText(QString::number(kMaxEditorSteps));
+            MessageAlertf(record->hwnd,
+                          "Step limits run from 0 to %d; the turtle takes at most %d steps.",
+                          kMaxEditorSteps, kMaxEditorSteps);
+        }
     }
     if (record->step_slider) {
         const QSignalBlocker quiet(record->step_slider);

@@ -9,6 +9,8 @@
 #include "tests/hostile/hostile_support.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/tree_builder.h"
+#include "ui/engine_view.h"
+#include "ui/engine_window.h"
 #include "ui/new_population.h"
 #include "ui/settings_dialog.h"
 
@@ -138,6 +140,26 @@ TEST_F(WindowInput, SettingsTooLargeToGrowAreRefusedInTheDialog) {
               std::vector<std::string>{grown_size_problem(pop_params_from(remembered_settings()))});
     EXPECT_NE(alerts.at(0), "");
     EXPECT_EQ(logo_windows().size(), windows) << "no population was grown";
+}
+
+TEST_F(WindowInput, AnOverLargeStepLimitIsHeldAtTheMostWithAMessage) {
+    EngineWindowView* editor = EngineWindowCreate(copy_expr_tree(pop().lifers[5].program));
+    ASSERT_NE(editor, nullptr);
+    EngineWindow* engine = editor->record();
+    for (const char* typed : {"1024000", "1024001", "99999999999", "99999999999999999999999"}) {
+        alerts.clear();
+        engine->step_edit->setText(QString::fromLatin1(typed));
+        EngineRedraw(engine);
+        EXPECT_EQ(engine->step_limit, kMaxEditorSteps) << typed;
+        EXPECT_EQ(engine->step_edit->text(), QStringLiteral("1024000")) << typed;
+        const bool too_large = std::string(typed) != "1024000";
+        EXPECT_EQ(alerts, too_large ? std::vector<std::string>{"Step limits run from 0 to 1024000; "
+                                                               "the turtle takes at most 1024000 "
+                                                               "steps."}
+                                    : std::vector<std::string>{})
+            << typed;
+    }
+    delete editor;
 }
 
 } // namespace
