@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # tests: outside readers of what we write, and a display for the real program
   ghostscript emf2svg poppler-utils
-  xvfb xauth xdotool imagemagick x11-apps fonts-dejavu-core
+  xvfb xauth xdotool imagemagick x11-apps fonts-dejavu-core xclip
 )
 
 missing=()
