@@ -36,7 +36,8 @@ TEST(HeadingTrig, HeadingsOutsideTheTableAreLeftToTheCaller) {
           std::numeric_limits<double>::infinity()}) {
         EXPECT_EQ(table_trig(table, heading), nullptr) << heading;
     }
-    EXPECT_EQ(table_trig(table, -0.0), &table.entries[kTableHeadingLimit]);
+    EXPECT_EQ(table_trig(table, 0.0), &table.entries[kTableHeadingLimit]);
+    EXPECT_TRUE(std::signbit(std::sin(heading_radians(-0.0))));
 }
 
 std::int32_t straightforward_round(double value) {
