@@ -53,7 +53,10 @@ void LogoSetProgram(LogoWindow* record, ExprNode* program) {
 }
 
 void LogoInvalidateCell(LogoWindow* record, int i) {
-    if (record->hwnd) {
+    if (!record->show_grid) {
+        // The zoom view may show this lifer, fitted to the whole client.
+        LogoInvalidate(record);
+    } else if (record->hwnd) {
         record->hwnd->grid()->update_grid_rect(LogoCellRect(record, i).adjusted(-4, -4, 4, 4));
     }
 }

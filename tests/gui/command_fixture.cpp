@@ -7,6 +7,7 @@
 #include "resources/ids.h"
 #include "resources/menus.h"
 
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QTest>
 #include <cstdio>
@@ -79,6 +80,7 @@ void CommandTest::answer(std::function<void(ModalDialog&)> script) {
     answer_dialogs([this, script](ModalDialog& dialog) {
         if (dialog.id() == res::kAlertDialog) {
             alerts.push_back(dialog.text(res::kAlertText).toStdString());
+            alerts_under_wait_cursor += QGuiApplication::overrideCursor() ? 1 : 0;
             dialog.press(res::kCmdOk);
         } else if (script) {
             script(dialog);

@@ -35,6 +35,7 @@ protected:
     // Every alert is dismissed and its text kept; other dialogs get script.
     void answer(std::function<void(ModalDialog&)> script = {});
     std::vector<std::string> alerts;
+    int alerts_under_wait_cursor = 0; // an alert should never wait under it
 
     // File dialogs answer with the next path of paths ("" cancels; none left
     // cancels too); the requests are kept.

@@ -95,6 +95,7 @@ TEST_F(EvolveCommandsTest, RevertIsGreyedUntilAGenerationIsBredThenGoesBackAndFo
     press(window_, Qt::Key_R);
     EXPECT_EQ(program_texts(*record()->cur_pop), second) << "Revert is its own inverse";
     EXPECT_EQ(record()->busy, 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the arrow is back";
 }
 
 TEST_F(EvolveCommandsTest, RetiredLifersBreedWithTheLowestFitnessAndEveryCellComesBackLive) {

@@ -18,6 +18,7 @@
 #include "ui/metafile_export.h"
 #include "ui/turtle_image.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRadioButton>
@@ -265,6 +266,8 @@ TEST_F(FileCommandsTest, SavePopulationWritesEveryLiferAndASecondWindowLoadsThem
     alerts.clear();
     ASSERT_TRUE(choose(res::kCmdLoadPopulation));
     EXPECT_EQ(alerts, std::vector<std::string>{"Loaded 12 turtles."});
+    EXPECT_EQ(alerts_under_wait_cursor, 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(program_texts(*record()->cur_pop), program_texts(*first->record()->cur_pop));
     EXPECT_EQ(record()->cell_pictures, first->record()->cell_pictures);
     EXPECT_EQ(record()->busy, 0);
