@@ -6,26 +6,7 @@ set -euo pipefail
 zorvane=$1
 check_grid=$2
 
-if [ -z "${INSIDE_XVFB:-}" ]; then
-    export INSIDE_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-unset QT_QPA_PLATFORM
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-
-fail() {
-    echo "FAIL: $*"
-    [ -f stderr.txt ] && { echo "--- stderr.txt"; cat stderr.txt; }
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    exit 1
-}
-find_window() {
-    timeout 30 xdotool search --sync --name "^$1\$" | head -1
-}
+source "$(dirname "$0")/xvfb_session.sh"
 
 "$zorvane" &
 pid=$!
@@ -57,13 +38,5 @@ done
 cat check.txt
 "$check_grid" grid.png 48 8 > /dev/null || fail "the screenshot does not show 48 framed cells with drawings"
 
-xdotool windowfocus --sync "$main"
-xdotool key ctrl+q
-for wait in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
-wait "$pid" || fail "zorvane exited with status $?"
-pid=
+quit_with_ctrl_q "$main"
 echo "PASS"

@@ -10,27 +10,8 @@ zorvane=$1
 check_grid=$2
 probe=$3
 
-if [ -z "${INSIDE_XVFB:-}" ]; then
-    export INSIDE_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-unset QT_QPA_PLATFORM
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/xvfb_session.sh"
 
-fail() {
-    echo "FAIL: $*"
-    ls
-    [ -f stderr.txt ] && { echo "--- stderr.txt"; tail -5 stderr.txt; }
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    exit 1
-}
-find_window() {
-    timeout 30 xdotool search --sync --name "^$1\$" | head -1
-}
 # A window named $1 other than those listed after it.
 find_new_window() {
     local name=$1
@@ -166,12 +147,5 @@ wait_for_file again.lpf || fail "the second window wrote no again.lpf"
 cmp saved.lpf again.lpf || fail "the loaded population saves differently"
 [ "$(wc -l < saved.lpf)" -eq 49 ] || fail "saved.lpf does not hold a header and 48 lifers"
 
-keys "$main" ctrl+q
-for wait in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
-wait "$pid" || fail "zorvane exited with status $?"
-pid=
+quit_with_ctrl_q "$main"
 echo "PASS"

@@ -6,7 +6,9 @@
 #include "programs/writer.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
+#include "ui/engine_view.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QTest>
@@ -24,6 +26,9 @@ void CommandTest::SetUp() {
 
 void CommandTest::TearDown() {
     set_print_dialog_answerer({});
+    for (EngineWindowView* editor : editor_windows()) {
+        delete editor;
+    }
     GuiTest::TearDown();
 }
 
@@ -96,6 +101,16 @@ void CommandTest::answer_files(std::vector<std::string> paths) {
             file_requests.push_back(request);
             return next < paths.size() ? paths[next++] : std::string();
         });
+}
+
+std::vector<EngineWindowView*> editor_windows() {
+    std::vector<EngineWindowView*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* editor = qobject_cast<EngineWindowView*>(widget)) {
+            found.push_back(editor);
+        }
+    }
+    return found;
 }
 
 std::string program_text(const ExprNode* program) {

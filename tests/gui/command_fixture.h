@@ -45,6 +45,10 @@ protected:
     LogoWindowView* window_ = nullptr;
 };
 
+class EngineWindowView;
+// Editor windows that are open now (deleted at the end of each test).
+std::vector<EngineWindowView*> editor_windows();
+
 // Every lifer's program as one-line text, for comparing generations.
 std::vector<std::string> program_texts(const Population& pop);
 std::string program_text(const ExprNode* program);

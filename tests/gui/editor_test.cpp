@@ -18,14 +18,15 @@
 
 namespace {
 
+// The editors on screen.
 std::vector<EngineWindowView*> editors() {
-    std::vector<EngineWindowView*> found;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* editor = qobject_cast<EngineWindowView*>(widget); editor && editor->isVisible()) {
-            found.push_back(editor);
+    std::vector<EngineWindowView*> shown;
+    for (EngineWindowView* editor : editor_windows()) {
+        if (editor->isVisible()) {
+            shown.push_back(editor);
         }
     }
-    return found;
+    return shown;
 }
 
 // 50 steps east, a turn, then 100 steps north.
@@ -64,12 +65,6 @@ protected:
         CommandTest::SetUp();
         open_window();
         click_cell(6);
-    }
-    void TearDown() override {
-        for (EngineWindowView* editor : editors()) {
-            delete editor;
-        }
-        CommandTest::TearDown();
     }
     // The editor that Ctrl+D opens, or null.
     EngineWindowView* open_editor() {

@@ -45,7 +45,7 @@ class TemplateDialogTest : public GuiTest {};
 
 TEST_F(TemplateDialogTest, EveryDialogIsBuiltFromItsTemplate) {
     for (const int id : {res::kAboutDialog, res::kAlertDialog, res::kMetafileDialog,
-                         res::kPrintPenDialog, res::kPopulationDialog}) {
+                         res::kPrintPenDialog, res::kPopulationDialog, res::kImageSizeDialog}) {
         const DialogTemplate* layout = find_dialog(id);
         ASSERT_NE(layout, nullptr) << id;
         struct Closer : DialogProcedure {

@@ -52,15 +52,6 @@ protected:
         open_window();
         click_cell(6);
     }
-    void TearDown() override {
-        set_print_dialog_answerer({});
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<EngineWindowView*>(widget)) {
-                delete widget;
-            }
-        }
-        CommandTest::TearDown();
-    }
 
     // The print dialog sends the job to pdf; what the printer was is kept.
     void print_to_pdf() {
@@ -195,13 +186,8 @@ TEST_F(PrintTest, TheEditorPrintsAtItsOwnStepLimit) {
     LogoSetProgram(record(), node(BLOCK, {node(REPEAT_50, {node(FWD_1)}), node(LEFT_90),
                                           node(REPEAT_100, {node(FWD_1)})}));
     press(window_, Qt::Key_D);
-    EngineWindowView* editor = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* found = qobject_cast<EngineWindowView*>(widget)) {
-            editor = found;
-        }
-    }
-    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor_windows().size(), 1u);
+    EngineWindowView* editor = editor_windows()[0];
     editor->record()->step_edit->setText(QStringLiteral("50"));
     ASSERT_TRUE(editor->send_command(res::kEngineRedraw));
     print_to_pdf();

@@ -1,0 +1,40 @@
+# Sourced by the end-to-end scripts that drive the real zorvane: re-runs the
+# script under its own Xvfb, moves into a scratch folder that is removed at
+# the end, and gives the helpers below. The script sets $pid once it has
+# started the program.
+
+if [ -z "${INSIDE_XVFB:-}" ]; then
+    export INSIDE_XVFB=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+unset QT_QPA_PLATFORM
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+
+fail() {
+    echo "FAIL: $*"
+    [ -f stderr.txt ] && { echo "--- stderr.txt"; cat stderr.txt; }
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+# The first window named exactly $1, waiting up to 30 seconds for it.
+find_window() {
+    timeout 30 xdotool search --sync --name "^$1\$" | head -1
+}
+
+# Ctrl+Q in window $1 ends the program, which exits with status 0.
+quit_with_ctrl_q() {
+    xdotool windowfocus --sync "$1"
+    xdotool key ctrl+q
+    for wait in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
+    wait "$pid" || fail "zorvane exited with status $?"
+    pid=
+}
