@@ -131,7 +131,7 @@ TEST_F(EvolveCommandsTest, RetiredLifersBreedWithTheLowestFitnessAndEveryCellCom
     }
 
     ASSERT_TRUE(choose(res::kCmdAllRetire));
-    ASSERT_TRUE(choose(res::kCmdAllLive));
+    press(window_, Qt::Key_L);
     for (std::uint16_t mark : marks()) {
         EXPECT_EQ(mark, kLiveMark);
     }

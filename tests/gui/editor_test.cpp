@@ -210,3 +210,18 @@ TEST_F(EditorTest, TheEditorsMenuSavesEpsAtItsLimitAndCtrlWClosesOnlyIt) {
     press(editor, Qt::Key_W);
     EXPECT_TRUE(editors().empty());
 }
+
+TEST_F(EditorTest, AnEditorWithoutAProgramRefusesToPrintOrSave) {
+    EngineWindowView* editor = EngineWindowCreate(nullptr);
+    ASSERT_NE(editor, nullptr);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    for (int id : {res::kCmdPrintTurtle, res::kCmdSaveTurtleEps}) {
+        menu_action(editor, res::kEngineMenu, id)->trigger();
+        settle();
+    }
+    EXPECT_EQ(alerts, (std::vector<std::string>{"FATAL, turtle expression is NULL!",
+                                                "You must select a turtle to save."}));
+    EXPECT_TRUE(file_requests.empty());
+    EXPECT_EQ(drawing_ink(canvas_image(editor)).top, -1) << "only the band is drawn";
+}
