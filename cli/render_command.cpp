@@ -8,7 +8,6 @@
 #include "cli/numbers.h"
 #include "cli/options.h"
 #include "cli/output_format.h"
-#include "cli/picture.h"
 #include "cli/program_source.h"
 #include "cli/report.h"
 #include "evolve/settings.h"
@@ -18,6 +17,7 @@
 #include "output/pop_file.h"
 #include "output/safe_save.h"
 #include "output/turtle_file.h"
+#include "platform/fitted_picture.h"
 
 #include <cstdio>
 
@@ -148,9 +148,10 @@ bool request_from(const ParsedArgs& args, RenderRequest* request, std::string* p
 bool save_picture(RenderRequest& request, const ExprNode* program, CliFileReport& report) {
     QByteArray bytes;
     if (request.format == OutputFormat::Svg) {
-        bytes = fitted_svg(&request.state, program, request.width, request.height);
+        bytes = fitted_svg(&request.state, program, QSize(request.width, request.height));
     } else {
-        const QImage image = fitted_image(&request.state, program, request.width, request.height);
+        const QImage image =
+            fitted_image(&request.state, program, QSize(request.width, request.height));
         bytes = image.isNull() ? QByteArray() : png_bytes(image);
     }
     if (bytes.isEmpty()) {

@@ -6,10 +6,10 @@
 #include "cli/input_files.h"
 #include "cli/numbers.h"
 #include "cli/output_format.h"
-#include "cli/picture.h"
 #include "cli/report.h"
 #include "cli/sheet_image.h"
 #include "output/safe_save.h"
+#include "platform/fitted_picture.h"
 
 #include <cstdio>
 

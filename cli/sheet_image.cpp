@@ -1,7 +1,6 @@
 #include "cli/sheet_image.h"
 
-#include "interp/fit.h"
-#include "platform/painter_surface.h"
+#include "platform/fitted_picture.h"
 
 #include <QPainter>
 
@@ -11,13 +10,8 @@ const QColor kLiveFrame(96, 96, 255);
 } // namespace
 
 QImage cell_picture(const ExprNode* program) {
-    QImage image(kCellSize, kCellSize, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    PainterSurface surface(painter);
     TurtleState state = initial_turtle_state();
-    draw_fitted(&surface, &state, program, kCellSize, kCellSize);
-    return image;
+    return fitted_image(&state, program, QSize(kCellSize, kCellSize));
 }
 
 // One pixel wide, inside the rectangle's edges, as a GDI frame is.

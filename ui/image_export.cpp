@@ -4,10 +4,10 @@
 #include "output/safe_save.h"
 #include "platform/cursor.h"
 #include "platform/file_dialog.h"
+#include "platform/fitted_picture.h"
 #include "platform/modal_dialog.h"
 #include "resources/ids.h"
 #include "ui/dialog_fields.h"
-#include "ui/turtle_image.h"
 #include "ui/window_report.h"
 
 #include <QApplication>
@@ -97,8 +97,8 @@ void save_turtle_image(QWidget* owner, TurtleState* state, const ExprNode* progr
         WaitCursor wait;
         const QSize size = remembered_image_size();
         const QByteArray bytes = format == ImageFormat::Png
-                                     ? png_bytes(turtle_image(state, program, size))
-                                     : turtle_svg(state, program, size);
+                                     ? png_bytes(fitted_image(state, program, size))
+                                     : fitted_svg(state, program, size);
         if (bytes.isEmpty()) {
             held.alert("Could not make the picture for '" + path + "'.");
         } else if (save_bytes(path, bytes.constData(), static_cast<std::size_t>(bytes.size()),

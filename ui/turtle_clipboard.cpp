@@ -4,9 +4,9 @@
 #include "platform/alert.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
+#include "platform/fitted_picture.h"
 #include "programs/reader.h"
 #include "programs/writer.h"
-#include "ui/turtle_image.h"
 
 #include <cstdlib>
 
@@ -22,7 +22,7 @@ bool copy_turtle(QWidget* owner, TurtleState* state, const ExprNode* program) {
         std::free(text);
     }
     content.emf = metafile_bytes(state, program);
-    content.image = turtle_image(state, program, QSize(kClipboardImageSide, kClipboardImageSide));
+    content.image = fitted_image(state, program, QSize(kClipboardImageSide, kClipboardImageSide));
     return set_clipboard(content);
 }
 

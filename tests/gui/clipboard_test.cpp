@@ -5,6 +5,7 @@
 #include "interp/recording_surface.h"
 #include "output/metafile.h"
 #include "platform/clipboard.h"
+#include "platform/fitted_picture.h"
 #include "programs/ops.h"
 #include "programs/tree_check.h"
 #include "programs/writer.h"
@@ -12,7 +13,6 @@
 #include "tests/output/emf_records.h"
 #include "tests/support/tree_builder.h"
 #include "ui/turtle_clipboard.h"
-#include "ui/turtle_image.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -71,7 +71,7 @@ TEST_F(ClipboardTest, CopyPutsTheTextTheMetafileFlavoursAndAnImageOnTheClipboard
     const QImage image = qvariant_cast<QImage>(data->imageData());
     EXPECT_EQ(image.size(), QSize(kClipboardImageSide, kClipboardImageSide));
     EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32),
-              turtle_image(&state, program(6), image.size()));
+              fitted_image(&state, program(6), image.size()));
 }
 
 TEST_F(ClipboardTest, CopyThenPasteOnAnotherCellGivesItAnEqualProgram) {

@@ -7,6 +7,7 @@
 #include "output/eps.h"
 #include "output/pop_file.h"
 #include "output/turtle_file.h"
+#include "platform/fitted_picture.h"
 #include "programs/ops.h"
 #include "programs/tree_check.h"
 #include "resources/ids.h"
@@ -16,7 +17,6 @@
 #include "tests/support/tree_builder.h"
 #include "ui/image_export.h"
 #include "ui/metafile_export.h"
-#include "ui/turtle_image.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -221,7 +221,7 @@ TEST_F(FileCommandsTest, PngAndSvgExportsTakeARememberedSizeAndDrawTheTurtle) {
     TurtleState state = initial_turtle_state();
     const QImage png(QString::fromStdString(dir.file("picture.png")));
     EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32),
-              turtle_image(&state, selected_program(), QSize(300, 200)));
+              fitted_image(&state, selected_program(), QSize(300, 200)));
     QSvgRenderer svg(QString::fromStdString(dir.file("picture.svg")));
     ASSERT_TRUE(svg.isValid());
     EXPECT_EQ(svg.viewBox(), QRect(0, 0, 300, 200));
