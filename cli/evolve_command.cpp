@@ -1,7 +1,7 @@
 // zorvane-cli evolve: what a population window does when it is created and
 // then evolved, with every lifer live, and the result saved.
 
-#include "cli/args.h"
+#include "cli/command_args.h"
 #include "cli/commands.h"
 #include "cli/evolution_run.h"
 #include "cli/file_report.h"
@@ -153,13 +153,9 @@ double clock_seed() {
 
 int run_evolve(int argc, char** argv) {
     ParsedArgs args;
-    std::string problem;
-    if (!parse_args(argc, argv, evolve_options(), &args, &problem)) {
-        return usage_error("evolve", problem);
-    }
-    if (args.help) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
+    if (const auto done =
+            parse_command_args("evolve", kHelp, argc, argv, evolve_options(), &args)) {
+        return *done;
     }
     if (!args.positionals.empty()) {
         return usage_error("evolve", "unexpected argument '" + args.positionals[0] + "'");
@@ -168,6 +164,7 @@ int run_evolve(int argc, char** argv) {
     if (!out) {
         return usage_error("evolve", "-o OUT.lpf names the population file to write");
     }
+    std::string problem;
     PopSettings settings;
     std::int64_t generations = 1;
     std::optional<double> seed;

@@ -1,7 +1,7 @@
 // zorvane-cli render: one program's picture, or the program itself, in the
 // format that the output file's extension names.
 
-#include "cli/args.h"
+#include "cli/command_args.h"
 #include "cli/commands.h"
 #include "cli/file_report.h"
 #include "cli/input_files.h"
@@ -18,8 +18,6 @@
 #include "output/safe_save.h"
 #include "output/turtle_file.h"
 #include "platform/fitted_picture.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -201,14 +199,10 @@ bool save_render(RenderRequest& request, ExprNode* program, CliFileReport& repor
 int run_render(int argc, char** argv) {
     const auto options = with_program_options(kOptions);
     ParsedArgs args;
+    if (const auto done = parse_command_args("render", kHelp, argc, argv, options, &args)) {
+        return *done;
+    }
     std::string problem;
-    if (!parse_args(argc, argv, options, &args, &problem)) {
-        return usage_error("render", problem);
-    }
-    if (args.help) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
     ProgramSource source;
     RenderRequest request;
     if (!program_source(args, &source, &problem) || !request_from(args, &request, &problem)) {

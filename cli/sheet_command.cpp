@@ -1,6 +1,6 @@
 // zorvane-cli sheet: a population file drawn as the population window's grid.
 
-#include "cli/args.h"
+#include "cli/command_args.h"
 #include "cli/commands.h"
 #include "cli/file_report.h"
 #include "cli/input_files.h"
@@ -10,8 +10,6 @@
 #include "cli/sheet_image.h"
 #include "output/safe_save.h"
 #include "platform/fitted_picture.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -35,13 +33,8 @@ constexpr int kDefaultColumns = 10;
 
 int run_sheet(int argc, char** argv) {
     ParsedArgs args;
-    std::string problem;
-    if (!parse_args(argc, argv, kOptions, &args, &problem)) {
-        return usage_error("sheet", problem);
-    }
-    if (args.help) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
+    if (const auto done = parse_command_args("sheet", kHelp, argc, argv, kOptions, &args)) {
+        return *done;
     }
     if (args.positionals.size() != 1) {
         return usage_error("sheet", args.positionals.empty()

@@ -1,6 +1,7 @@
 // zorvane-cli stats: one measure run from the windows' initial turtle, and
 // everything it counted, as one line of JSON.
 
+#include "cli/command_args.h"
 #include "cli/commands.h"
 #include "cli/json_object.h"
 #include "cli/options.h"
@@ -74,14 +75,10 @@ std::string stats_json(const TurtleState& state, const Rect& bounds, bool comple
 int run_stats(int argc, char** argv) {
     const auto options = with_program_options(kOptions);
     ParsedArgs args;
+    if (const auto done = parse_command_args("stats", kHelp, argc, argv, options, &args)) {
+        return *done;
+    }
     std::string problem;
-    if (!parse_args(argc, argv, options, &args, &problem)) {
-        return usage_error("stats", problem);
-    }
-    if (args.help) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
     ProgramSource source;
     std::int64_t max_steps = 0;
     FitnessMultipliers multipliers;
