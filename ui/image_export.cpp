@@ -8,6 +8,7 @@
 #include "platform/modal_dialog.h"
 #include "resources/ids.h"
 #include "ui/dialog_fields.h"
+#include "ui/ok_cancel_procedure.h"
 #include "ui/window_report.h"
 
 #include <QApplication>
@@ -23,34 +24,25 @@ int image_side(const std::string& text) {
     return side >= kMinImageSide && side <= kMaxImageSide ? static_cast<int>(side) : 0;
 }
 
-class ImageSizeProcedure : public DialogProcedure {
+class ImageSizeProcedure : public OkCancelProcedure {
 public:
-    bool confirmed() const { return confirmed_; }
-
     void init(ModalDialog& dialog) override {
         const QSize size = remembered_image_size();
         dialog.set_text(res::kEditImageWidth, QString::number(size.width()));
         dialog.set_text(res::kEditImageHeight, QString::number(size.height()));
     }
 
-    void command(ModalDialog& dialog, int id) override {
-        if (id == res::kCmdOk) {
-            const int width = image_side(dialog_field(dialog, res::kEditImageWidth));
-            const int height = image_side(dialog_field(dialog, res::kEditImageHeight));
-            if (width == 0 || height == 0) {
-                QApplication::beep();
-                return; // the dialog stays open
-            }
-            remembered_image_size() = QSize(width, height);
-            confirmed_ = true;
-            dialog.end(res::kCmdOk);
-        } else if (id == res::kCmdCancel) {
-            dialog.end(res::kCmdCancel);
-        }
-    }
-
 private:
-    bool confirmed_ = false;
+    bool accept(ModalDialog& dialog) override {
+        const int width = image_side(dialog_field(dialog, res::kEditImageWidth));
+        const int height = image_side(dialog_field(dialog, res::kEditImageHeight));
+        if (width == 0 || height == 0) {
+            QApplication::beep();
+            return false;
+        }
+        remembered_image_size() = QSize(width, height);
+        return true;
+    }
 };
 
 struct FormatInfo {
@@ -75,8 +67,7 @@ QSize& remembered_image_size() {
 
 bool run_image_size_dialog(QWidget* owner) {
     ImageSizeProcedure procedure;
-    run_dialog(owner, res::kImageSizeDialog, procedure);
-    return procedure.confirmed();
+    return run_ok_cancel_dialog(owner, res::kImageSizeDialog, procedure);
 }
 
 void save_turtle_image(QWidget* owner, TurtleState* state, const ExprNode* program,

@@ -6,6 +6,7 @@
 #include "platform/modal_dialog.h"
 #include "resources/ids.h"
 #include "ui/dialog_fields.h"
+#include "ui/ok_cancel_procedure.h"
 #include "ui/window_report.h"
 
 #include <QRadioButton>
@@ -23,10 +24,8 @@ constexpr MapButton kMapButtons[] = {
     {res::kRadioHighEnglish, "HE"}, {res::kRadioText, "TX"},
 };
 
-class MetafileProcedure : public DialogProcedure {
+class MetafileProcedure : public OkCancelProcedure {
 public:
-    bool confirmed() const { return confirmed_; }
-
     void init(ModalDialog& dialog) override {
         MetafileSettings& settings = metafile_settings();
         dialog.set_text(res::kEditPenSize, QString::fromStdString(settings.pen_size));
@@ -38,33 +37,23 @@ public:
         }
     }
 
-    void command(ModalDialog& dialog, int id) override {
-        if (id == res::kCmdOk) {
-            MetafileSettings& settings = metafile_settings();
-            for (const MapButton& button : kMapButtons) {
-                if (radio(dialog, button.id)->isChecked()) {
-                    settings.map_code = button.code;
-                    break;
-                }
+private:
+    // The mapping is taken even when an empty pen size keeps the dialog open.
+    bool accept(ModalDialog& dialog) override {
+        MetafileSettings& settings = metafile_settings();
+        for (const MapButton& button : kMapButtons) {
+            if (radio(dialog, button.id)->isChecked()) {
+                settings.map_code = button.code;
+                break;
             }
-            settings.pen_size = dialog_field(dialog, res::kEditPenSize);
-            if (settings.pen_size.empty()) {
-                return; // the dialog stays open
-            }
-            confirmed_ = true;
-            dialog.end(res::kCmdOk);
-        } else if (id == res::kCmdCancel) {
-            confirmed_ = false;
-            dialog.end(res::kCmdCancel);
         }
+        settings.pen_size = dialog_field(dialog, res::kEditPenSize);
+        return !settings.pen_size.empty();
     }
 
-private:
     static QRadioButton* radio(ModalDialog& dialog, int id) {
         return static_cast<QRadioButton*>(dialog.control(id));
     }
-
-    bool confirmed_ = false;
 };
 
 } // namespace
@@ -76,8 +65,7 @@ MetafileSettings& metafile_settings() {
 
 bool run_metafile_dialog(QWidget* owner) {
     MetafileProcedure procedure;
-    run_dialog(owner, res::kMetafileDialog, procedure);
-    return procedure.confirmed();
+    return run_ok_cancel_dialog(owner, res::kMetafileDialog, procedure);
 }
 
 void save_turtle_metafile(QWidget* owner, TurtleState* state, const ExprNode* program) {

@@ -7,37 +7,25 @@
 #include "programs/error_log.h"
 #include "resources/ids.h"
 #include "ui/dialog_fields.h"
+#include "ui/ok_cancel_procedure.h"
 
 #include <QPainter>
 #include <QPrinter>
 
 namespace {
 
-class PrintPenProcedure : public DialogProcedure {
+class PrintPenProcedure : public OkCancelProcedure {
 public:
-    bool confirmed() const { return confirmed_; }
-
     void init(ModalDialog& dialog) override {
         dialog.set_text(res::kEditPenSize, QString::fromStdString(print_pen_size()));
         dialog.control(res::kEditPenSize)->setFocus();
     }
 
-    void command(ModalDialog& dialog, int id) override {
-        if (id == res::kCmdOk) {
-            print_pen_size() = dialog_field(dialog, res::kEditPenSize);
-            if (print_pen_size().empty()) {
-                return; // the dialog stays open
-            }
-            confirmed_ = true;
-            dialog.end(res::kCmdOk);
-        } else if (id == res::kCmdCancel) {
-            confirmed_ = false;
-            dialog.end(res::kCmdCancel);
-        }
-    }
-
 private:
-    bool confirmed_ = false;
+    bool accept(ModalDialog& dialog) override {
+        print_pen_size() = dialog_field(dialog, res::kEditPenSize);
+        return !print_pen_size().empty();
+    }
 };
 
 } // namespace
@@ -49,8 +37,7 @@ std::string& print_pen_size() {
 
 bool run_print_pen_dialog(QWidget* owner) {
     PrintPenProcedure procedure;
-    run_dialog(owner, res::kPrintPenDialog, procedure);
-    return procedure.confirmed();
+    return run_ok_cancel_dialog(owner, res::kPrintPenDialog, procedure);
 }
 
 int print_turtle(QWidget* owner, TurtleState* state, const ExprNode* program) {
