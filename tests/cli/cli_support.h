@@ -1,6 +1,8 @@
 #pragma once
 // Running the built zorvane-cli as a child process, and the files around it.
 
+#include "tests/support/scratch_dir.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -21,24 +23,6 @@ CliResult run_cli(const std::vector<std::string>& args, const std::string& cwd,
 // that the test reads); the result's err holds what the terminal showed.
 CliResult run_cli_on_terminal(const std::vector<std::string>& args, const std::string& cwd);
 
-// A fresh folder under the system's temporary folder, removed with all it
-// holds when the object goes.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-std::string read_file(const std::string& path);
-void write_file(const std::string& path, const std::string& bytes);
 std::vector<std::string> split_lines(const std::string& text); // at LF, none empty at the end
 
 // The members of a flat one-line JSON object, each as its raw text (strings

@@ -105,7 +105,7 @@ class ErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ErrorTest, ExitCodeAndMessage) {
     const ErrorCase& c = GetParam();
-    ScratchFolder folder;
+    ScratchDir folder;
     write_file(folder.file("good.txt"), "1\n( FWD_1 )\n");
     write_file(folder.file("empty.txt"), "");
     write_file(folder.file("oneline.txt"), "( FWD_5 )\n");
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, ErrorTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Errors, AFailedSaveNamesTheFileAndLeavesNoFile) {
-    ScratchFolder folder;
+    ScratchDir folder;
     const CliResult result =
         run_cli({"evolve", "--seed", "0.5", "-o", "absent/out.lpf"}, folder.path());
     EXPECT_EQ(result.exit_code, 1);
@@ -137,7 +137,7 @@ TEST(Errors, AFailedSaveNamesTheFileAndLeavesNoFile) {
 }
 
 TEST(Errors, AFullStandardOutputIsAFailure) {
-    ScratchFolder folder;
+    ScratchDir folder;
     const CliResult result = run_cli({"stats", "--expr", "( FWD_1 )"}, folder.path(), "/dev/full");
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_NE(result.err.find("zorvane-cli: standard output: No space left on device"),
@@ -146,7 +146,7 @@ TEST(Errors, AFullStandardOutputIsAFailure) {
 }
 
 TEST(Errors, EveryCommandHasHelp) {
-    ScratchFolder folder;
+    ScratchDir folder;
     for (const char* command : {"stats", "evolve", "render", "sheet"}) {
         const CliResult result = run_cli({command, "--help"}, folder.path());
         EXPECT_EQ(result.exit_code, 0) << command;

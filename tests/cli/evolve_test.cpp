@@ -35,7 +35,7 @@ std::vector<std::string> csv_fields(const std::string& line) {
 }
 
 TEST(Evolve, TheSameSeedGivesTheSameFiles) {
-    ScratchFolder folder;
+    ScratchDir folder;
     const std::vector<std::string> settings{"--turtles",     "16", "--depth", "6",
                                             "--generations", "3"};
     auto run = [&](const std::string& seed, const std::string& name) {
@@ -56,7 +56,7 @@ TEST(Evolve, TheSameSeedGivesTheSameFiles) {
 }
 
 TEST(Evolve, WithoutASeedItTellsTheSeedThatRepeatsTheRun) {
-    ScratchFolder folder;
+    ScratchDir folder;
     const CliResult first = run_cli({"evolve", "--turtles", "8", "-o", "a.lpf"}, folder.path());
     ASSERT_EQ(first.exit_code, 0) << first.err;
     const std::string marker = "zorvane-cli evolve: seed ";
@@ -79,7 +79,7 @@ TEST(Evolve, WithoutASeedItTellsTheSeedThatRepeatsTheRun) {
 // be worked out from the saved programs: a measure run of each at 10240 steps
 // and the dialog's default multipliers.
 TEST(Evolve, FiguresOfTheFirstGenerationMatchItsPrograms) {
-    ScratchFolder folder;
+    ScratchDir folder;
     const CliResult result = run_cli({"evolve", "--seed", "0.5", "--turtles", "9", "--generations",
                                       "0", "--stats", "s.csv", "-o", "p.lpf"},
                                      folder.path());
@@ -121,7 +121,7 @@ TEST(Evolve, FiguresOfTheFirstGenerationMatchItsPrograms) {
 }
 
 TEST(Evolve, StatsHaveARowPerGenerationAndEveryTreeStaysWellFormed) {
-    ScratchFolder folder;
+    ScratchDir folder;
     const CliResult result = run_cli(
         {"evolve", "--seed", "0.125", "--generations", "4", "--stats", "s.csv", "-o", "p.lpf"},
         folder.path());
@@ -149,7 +149,7 @@ TEST(Evolve, StatsHaveARowPerGenerationAndEveryTreeStaysWellFormed) {
 }
 
 TEST(Evolve, ShowsAProgressBarOnATerminal) {
-    ScratchFolder folder;
+    ScratchDir folder;
     const CliResult result = run_cli_on_terminal(
         {"evolve", "--seed", "0.5", "--turtles", "8", "--generations", "3", "-o", "p.lpf"},
         folder.path());
@@ -162,7 +162,7 @@ TEST(Evolve, ShowsAProgressBarOnATerminal) {
 // The file's programs take the first lifers' places after the random growth,
 // as Load Population puts them into a window.
 TEST(Evolve, FromReplacesTheFirstLifersInOrder) {
-    ScratchFolder folder;
+    ScratchDir folder;
     write_file(folder.file("in.lpf"),
                "1\r\n ( FWD_10 ) \r\n ( BLOCK  ( RIGHT_90 )  ( FWD_5 )  ) \r\n");
     const CliResult result = run_cli({"evolve", "--seed", "0.5", "--turtles", "8", "--generations",
@@ -186,7 +186,7 @@ TEST(Evolve, FromReplacesTheFirstLifersInOrder) {
 // The settings reach the population: logged as a new population logs them,
 // and the single-precision values are the ones used.
 TEST(Evolve, SettingsAreLoggedAsTheDialogLogsThem) {
-    ScratchFolder folder;
+    ScratchDir folder;
     const CliResult result = run_cli({"evolve", "--seed", "0", "--turtles", "8", "--depth", "3",
                                       "--children", "2", "--pcross", "0.35", "--pcolor", "1",
                                       "--repmult", "0", "--generations", "0", "-o", "p.lpf"},

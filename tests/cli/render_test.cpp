@@ -15,7 +15,7 @@
 
 namespace {
 
-QImage render_png(ScratchFolder& folder, std::vector<std::string> args) {
+QImage render_png(ScratchDir& folder, std::vector<std::string> args) {
     args.insert(args.begin(), "render");
     args.insert(args.end(), {"-o", "out.png"});
     const CliResult result = run_cli(args, folder.path());
@@ -31,7 +31,7 @@ bool is_white(const QImage& image, int x, int y) {
 // per unit across and 128 down, with (0, 0) at (73, 256): the line runs from
 // x 73 to 439 along row 256.
 TEST(RenderPng, StretchesTheBoundsOverThePicture) {
-    ScratchFolder folder;
+    ScratchDir folder;
     const QImage image = render_png(folder, {"--expr", "( FWD_10 )"});
     ASSERT_EQ(image.size(), QSize(512, 512));
     for (int x = 74; x <= 438; ++x) {
@@ -43,7 +43,7 @@ TEST(RenderPng, StretchesTheBoundsOverThePicture) {
 }
 
 TEST(RenderPng, SizeColourAndPenAreTheGivenOnes) {
-    ScratchFolder folder;
+    ScratchDir folder;
     // 300 x 100: 25 px per unit down puts the line on row 50.
     const QImage small =
         render_png(folder, {"--expr", "( BLOCK ( RED_64 ) ( RED_64 ) ( GRN_32 ) ( FWD_10 ) )",
@@ -61,7 +61,7 @@ TEST(RenderPng, SizeColourAndPenAreTheGivenOnes) {
 // An L: forward along +x, a right turn, forward along +y. With +y up the
 // first leg is the picture's bottom edge and the second climbs its right edge.
 TEST(RenderPng, TurtleYPointsUp) {
-    ScratchFolder folder;
+    ScratchDir folder;
     const QImage image =
         render_png(folder, {"--expr", "( BLOCK ( FWD_10 ) ( RIGHT_90 ) ( FWD_10 ) )"});
     EXPECT_EQ(image.pixel(256, 439), qRgb(0, 0, 0));
@@ -71,7 +71,7 @@ TEST(RenderPng, TurtleYPointsUp) {
 }
 
 TEST(RenderPng, TheStepLimitCutsThePicture) {
-    ScratchFolder folder;
+    ScratchDir folder;
     // One step: only the first leg, fitted by its own bounds.
     const QImage image = render_png(
         folder, {"--expr", "( BLOCK ( FWD_10 ) ( RIGHT_90 ) ( FWD_10 ) )", "--max-steps", "1"});
@@ -90,7 +90,7 @@ int darkest_near(const QImage& image, int x, int y) {
 }
 
 TEST(RenderSvg, DrawsTheSamePicture) {
-    ScratchFolder folder;
+    ScratchDir folder;
     const CliResult result = run_cli(
         {"render", "--expr", "( BLOCK ( FWD_10 ) ( RIGHT_90 ) ( FWD_10 ) )", "-o", "out.svg"},
         folder.path());
@@ -111,7 +111,7 @@ TEST(RenderSvg, DrawsTheSamePicture) {
 }
 
 TEST(RenderEps, CarriesTheBoundingBoxAndTheStepLimit) {
-    ScratchFolder folder;
+    ScratchDir folder;
     const CliResult result = run_cli({"render", "--expr", "( BLOCK ( LEFT_90 ) ( FWD_10 ) )", "-o",
                                       "a.eps", "--max-steps", "150"},
                                      folder.path());
@@ -160,7 +160,7 @@ TEST(RenderEmf, MappingModePenAndLines) {
     };
     const Case cases[] = {
         {{}, 2, 1}, {{"--map", "HE", "--pen", "3"}, 5, 3}, {{"--map", "TX"}, 1, 1}};
-    ScratchFolder folder;
+    ScratchDir folder;
     for (const Case& c : cases) {
         std::vector<std::string> args{"render", "--expr", "( REPEAT_3 ( FWD_10 ) ( RIGHT_90 ) )",
                                       "-o", "a.emf"};
@@ -190,7 +190,7 @@ TEST(RenderEmf, MappingModePenAndLines) {
 }
 
 TEST(RenderFiles, TurtleAndPopulationFilesHoldTheProgram) {
-    ScratchFolder folder;
+    ScratchDir folder;
     const char* program = "( BLOCK ( FWD_10 ) ( REPEAT_3 ( RIGHT_90 ) ) )";
     ASSERT_EQ(run_cli({"render", "--expr", program, "-o", "t.txt"}, folder.path()).exit_code, 0);
     ASSERT_EQ(run_cli({"render", "--expr", program, "-o", "p.lpf"}, folder.path()).exit_code, 0);

@@ -20,7 +20,7 @@ std::string population_text(int lifers) {
     return text;
 }
 
-QImage make_sheet(ScratchFolder& folder, int lifers, std::vector<std::string> options) {
+QImage make_sheet(ScratchDir& folder, int lifers, std::vector<std::string> options) {
     write_file(folder.file("pop.lpf"), population_text(lifers));
     std::vector<std::string> args{"sheet", "pop.lpf", "-o", "sheet.png"};
     args.insert(args.end(), options.begin(), options.end());
@@ -30,7 +30,7 @@ QImage make_sheet(ScratchFolder& folder, int lifers, std::vector<std::string> op
 }
 
 TEST(Sheet, CellsLieOnTheWindowsGrid) {
-    ScratchFolder folder;
+    ScratchDir folder;
     const QImage sheet = make_sheet(folder, 12, {"--columns", "5"});
     ASSERT_EQ(sheet.size(), QSize(500, 300));
     // With 5 columns cell 11 is column 1 of row 2: its corner is (106, 206).
@@ -55,7 +55,7 @@ TEST(Sheet, CellsLieOnTheWindowsGrid) {
 }
 
 TEST(Sheet, ColumnsDefaultToTenAndNeverExceedTheCells) {
-    ScratchFolder folder;
+    ScratchDir folder;
     EXPECT_EQ(make_sheet(folder, 12, {}).size(), QSize(1000, 200));
     EXPECT_EQ(make_sheet(folder, 20, {}).size(), QSize(1000, 200));
     EXPECT_EQ(make_sheet(folder, 3, {}).size(), QSize(300, 100));
@@ -64,7 +64,7 @@ TEST(Sheet, ColumnsDefaultToTenAndNeverExceedTheCells) {
 
 // The pipeline the README shows: evolve, then look at the result.
 TEST(Sheet, DrawsAnEvolvedPopulation) {
-    ScratchFolder folder;
+    ScratchDir folder;
     ASSERT_EQ(
         run_cli({"evolve", "--seed", "0.5", "--turtles", "24", "-o", "pop.lpf"}, folder.path())
             .exit_code,

@@ -110,7 +110,7 @@ class StatsTest : public ::testing::TestWithParam<StatsCase> {};
 
 TEST_P(StatsTest, PrintsTheRunsCounters) {
     const StatsCase& c = GetParam();
-    ScratchFolder folder;
+    ScratchDir folder;
     std::vector<std::string> args{"stats", "--expr", c.program};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const CliResult result = run_cli(args, folder.path());
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, StatsTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Stats, KeysComeInTheirOrder) {
-    ScratchFolder folder;
+    ScratchDir folder;
     const CliResult result = run_cli({"stats", "--expr", "( FWD_1 )"}, folder.path());
     std::vector<std::string> keys;
     for (const auto& member : json_members(result.out)) {
@@ -152,7 +152,7 @@ double json_double(const std::map<std::string, std::string>& members, const char
 // decimals); the printed value must read back as that very double.
 TEST(Stats, RealsReadBackExactly) {
     const char* text = "( BLOCK ( RIGHT_90 ) ( FWD_10 ) ( LEFT_10 ) ( FWD_3 ) )";
-    ScratchFolder folder;
+    ScratchDir folder;
     const CliResult result = run_cli({"stats", "--expr", text}, folder.path());
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const auto members = json_map(result.out);
@@ -187,7 +187,7 @@ TEST(Stats, FitnessUsesTheDialogsMultipliersOrTheGivenOnes) {
          (1 * 0.05 * 1.0 + 1 * 0.01 * static_cast<double>(0.75f)) + 50 * 0.002 * 0.25},
         {"( REPEAT_100 )", {"--multipliers", "0,0,0,0,0,0"}, 0.0},
     };
-    ScratchFolder folder;
+    ScratchDir folder;
     for (const Case& c : cases) {
         std::vector<std::string> args{"stats", "--expr", c.program};
         args.insert(args.end(), c.options.begin(), c.options.end());
@@ -200,7 +200,7 @@ TEST(Stats, FitnessUsesTheDialogsMultipliersOrTheGivenOnes) {
 // The same program from a turtle file, from --expr and from a population
 // file's lifer gives the same report.
 TEST(Stats, EveryProgramSourceReadsTheSameProgram) {
-    ScratchFolder folder;
+    ScratchDir folder;
     write_file(folder.file("turtle.txt"), "1\r\n( REPEAT_3\n    ( FWD_10 )\n    ( RIGHT_90 )\n)\n");
     write_file(folder.file("pop.lpf"),
                "1\n ( FWD_1 ) \n\n no program here\n ( REPEAT_3  ( FWD_10 )  ( RIGHT_90 )  ) \n");
@@ -217,7 +217,7 @@ TEST(Stats, EveryProgramSourceReadsTheSameProgram) {
 }
 
 TEST(Stats, InterpreterDiagnosticsGoToStandardError) {
-    ScratchFolder folder;
+    ScratchDir folder;
     const CliResult result =
         run_cli({"stats", "--expr", "( IF_PEN_DOWN ( FWD_10 ) )"}, folder.path());
     EXPECT_EQ(result.exit_code, 0);

@@ -4,6 +4,7 @@
 
 #include "evolve/population.h"
 #include "output/file_report.h"
+#include "tests/support/scratch_dir.h"
 
 #include <memory>
 #include <string>
@@ -16,26 +17,6 @@ struct RecordingReport : FileReport {
     std::vector<std::string> statuses;
 };
 
-// A fresh folder under the system's temporary folder, removed with all it
-// holds when the object goes.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    // Names of the entries in the folder, sorted.
-    std::vector<std::string> entries() const;
-
-private:
-    std::string path_;
-};
-
-std::string read_file(const std::string& path);
-void write_file(const std::string& path, const std::string& bytes);
 bool file_exists(const std::string& path);
 
 // The full path of an executable found on PATH, or empty.
