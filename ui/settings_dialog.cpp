@@ -6,6 +6,7 @@
 #include "platform/up_down.h"
 #include "programs/error_log.h"
 #include "resources/ids.h"
+#include "ui/dialog_fields.h"
 
 #include <QLineEdit>
 #include <QSlider>
@@ -13,9 +14,6 @@
 #include <limits>
 
 namespace {
-
-// What the dialog reads of a field: at most 31 bytes.
-constexpr int kFieldMax = 31;
 
 struct SliderSetting {
     int id;
@@ -43,10 +41,6 @@ constexpr TextSetting kTexts[] = {
     {res::kEditChildren, res::kSpinChildren, &PopSettings::children},
     {res::kEditDepth, res::kSpinDepth, &PopSettings::depth},
 };
-
-std::string field_text(const ModalDialog& dialog, int id) {
-    return dialog.text(id).toUtf8().left(kFieldMax).toStdString();
-}
 
 class PopulationProcedure : public DialogProcedure {
 public:
@@ -86,7 +80,7 @@ public:
     // No bounds: the number goes wherever the arrows take it, within 32 bits.
     void up_down(ModalDialog& dialog, int id, int delta) override {
         QLineEdit* buddy = dialog.up_down_control(id)->buddy();
-        const std::string text = buddy->text().toUtf8().left(kFieldMax).toStdString();
+        const std::string text = buddy->text().toUtf8().left(kDialogFieldMax).toStdString();
         if (text.empty()) {
             return;
         }
@@ -100,7 +94,7 @@ public:
         if (id == res::kCmdOk) {
             // Stops at the first empty field and leaves the dialog open.
             for (const TextSetting& t : kTexts) {
-                settings_.*t.text = field_text(dialog, t.edit);
+                settings_.*t.text = dialog_field(dialog, t.edit);
                 if ((settings_.*t.text).empty()) {
                     return;
                 }
