@@ -1,15 +1,22 @@
 #include "cli/program_source.h"
 
+#include "cli/command_args.h"
 #include "cli/input_files.h"
 #include "cli/numbers.h"
 #include "cli/report.h"
 #include "programs/reader.h"
+
+#include <vector>
+
+namespace {
 
 std::vector<OptionSpec> with_program_options(std::span<const OptionSpec> options) {
     std::vector<OptionSpec> all(options.begin(), options.end());
     all.insert(all.end(), std::begin(kProgramOptions), std::end(kProgramOptions));
     return all;
 }
+
+} // namespace
 
 bool program_source(const ParsedArgs& args, ProgramSource* source, std::string* problem) {
     const std::size_t files = args.positionals.size();
@@ -54,6 +61,20 @@ static ExprNode* read_lifer(const std::string& path, int index) {
     pop->lifers[index].program = nullptr;
     program->parent_slot = nullptr;
     return program;
+}
+
+std::optional<int> parse_program_command_args(const char* command, const char* help, int argc,
+                                              char** argv, std::span<const OptionSpec> options,
+                                              ParsedArgs* args, ProgramSource* source) {
+    if (const auto done =
+            parse_command_args(command, help, argc, argv, with_program_options(options), args)) {
+        return done;
+    }
+    std::string problem;
+    if (!program_source(*args, source, &problem)) {
+        return usage_error(command, problem);
+    }
+    return std::nullopt;
 }
 
 ExprNode* read_program(const ProgramSource& source) {

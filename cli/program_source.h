@@ -5,14 +5,11 @@
 #include "cli/args.h"
 #include "programs/expr_node.h"
 
+#include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 inline constexpr OptionSpec kProgramOptions[] = {{"--expr"}, {"--lifer"}};
-
-// The command's own options followed by kProgramOptions.
-std::vector<OptionSpec> with_program_options(std::span<const OptionSpec> options);
 
 // Takes the program's source out of the arguments: exactly one FILE, or
 // --expr and no FILE; --lifer only with a FILE. False with a usage problem.
@@ -22,6 +19,13 @@ struct ProgramSource {
     int lifer;
 };
 bool program_source(const ParsedArgs& args, ProgramSource* source, std::string* problem);
+
+// parse_command_args for a command that takes a PROGRAM: the command's own
+// options and kProgramOptions, then the program's source, whose problems are
+// usage errors too.
+std::optional<int> parse_program_command_args(const char* command, const char* help, int argc,
+                                              char** argv, std::span<const OptionSpec> options,
+                                              ParsedArgs* args, ProgramSource* source);
 
 // The program, owned by the caller, or null after a one-line message that
 // names the file (the reader has logged its own diagnostics by then).

@@ -1,7 +1,6 @@
 // zorvane-cli render: one program's picture, or the program itself, in the
 // format that the output file's extension names.
 
-#include "cli/command_args.h"
 #include "cli/commands.h"
 #include "cli/file_report.h"
 #include "cli/input_files.h"
@@ -197,15 +196,15 @@ bool save_render(RenderRequest& request, ExprNode* program, CliFileReport& repor
 } // namespace
 
 int run_render(int argc, char** argv) {
-    const auto options = with_program_options(kOptions);
     ParsedArgs args;
-    if (const auto done = parse_command_args("render", kHelp, argc, argv, options, &args)) {
+    ProgramSource source;
+    if (const auto done =
+            parse_program_command_args("render", kHelp, argc, argv, kOptions, &args, &source)) {
         return *done;
     }
     std::string problem;
-    ProgramSource source;
     RenderRequest request;
-    if (!program_source(args, &source, &problem) || !request_from(args, &request, &problem)) {
+    if (!request_from(args, &request, &problem)) {
         return usage_error("render", problem);
     }
     ExprNode* program = read_program(source);

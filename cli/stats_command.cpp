@@ -1,7 +1,6 @@
 // zorvane-cli stats: one measure run from the windows' initial turtle, and
 // everything it counted, as one line of JSON.
 
-#include "cli/command_args.h"
 #include "cli/commands.h"
 #include "cli/json_object.h"
 #include "cli/options.h"
@@ -73,16 +72,16 @@ std::string stats_json(const TurtleState& state, const Rect& bounds, bool comple
 } // namespace
 
 int run_stats(int argc, char** argv) {
-    const auto options = with_program_options(kOptions);
     ParsedArgs args;
-    if (const auto done = parse_command_args("stats", kHelp, argc, argv, options, &args)) {
+    ProgramSource source;
+    if (const auto done =
+            parse_program_command_args("stats", kHelp, argc, argv, kOptions, &args, &source)) {
         return *done;
     }
     std::string problem;
-    ProgramSource source;
     std::int64_t max_steps = 0;
     FitnessMultipliers multipliers;
-    if (!program_source(args, &source, &problem) || !max_steps_option(args, &max_steps, &problem) ||
+    if (!max_steps_option(args, &max_steps, &problem) ||
         !multipliers_option(args, &multipliers, &problem)) {
         return usage_error("stats", problem);
     }
