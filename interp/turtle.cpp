@@ -3,8 +3,8 @@
 #include "interp/heading_trig.h"
 #include "interp/move_log.h"
 #include "interp/round_coordinate.h"
+#include "interp/turtle_code.h"
 #include "programs/error_log.h"
-#include "programs/ops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,11 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kForwardDistance[] = {1, 2, 3, 5, 10, 50, 100}; // FWD_1 ..
-constexpr double kTurnAngle[] = {1, 2, 3, 5, 10, 15, 45, 90};    // RIGHT_1 .., LEFT_1 ..
-constexpr int kColourStep[] = {1, 2, 3, 8, 16, 32, 64};          // RED_1 .., GRN_1 .., BLU_1 ..
-constexpr int kRepeatCount[] = {2, 3, 5, 10, 50, 100};           // REPEAT_2 ..
 
 int channel(int value) {
     return ((value % 256) + 256) % 256;
@@ -30,33 +25,6 @@ void add_count(std::int32_t* counter, std::int64_t amount) {
     *counter = static_cast<std::int32_t>(std::min(most, *counter + std::min(amount, most)));
 }
 
-// What a terminal does, looked up by its code.
-struct TerminalAction {
-    enum Kind : std::uint8_t { Nothing, PenUp, PenDown, Forward, Turn, Colour } kind;
-    std::uint8_t channel; // Colour: 0 red, 1 green, 2 blue
-    double amount;        // Forward: distance; Turn: degrees; Colour: step
-};
-
-struct ActionTable {
-    TerminalAction by_code[256]; // by the code's byte: codes below 0 or past 46 do nothing
-    constexpr ActionTable() : by_code{} {
-        by_code[PEN_UP].kind = TerminalAction::PenUp;
-        by_code[PEN_DOWN].kind = TerminalAction::PenDown;
-        for (int i = 0; i < 7; ++i) {
-            by_code[FWD_1 + i] = {TerminalAction::Forward, 0, kForwardDistance[i]};
-            by_code[RED_1 + i] = {TerminalAction::Colour, 0, double(kColourStep[i])};
-            by_code[GRN_1 + i] = {TerminalAction::Colour, 1, double(kColourStep[i])};
-            by_code[BLU_1 + i] = {TerminalAction::Colour, 2, double(kColourStep[i])};
-        }
-        for (int i = 0; i < 8; ++i) {
-            by_code[RIGHT_1 + i] = {TerminalAction::Turn, 0, kTurnAngle[i]};
-            by_code[LEFT_1 + i] = {TerminalAction::Turn, 0, -kTurnAngle[i]};
-        }
-    }
-};
-
-constexpr ActionTable kActions;
-
 // What a pass over a loop's children starts from.
 struct PassStart {
     std::int64_t steps;
@@ -64,16 +32,10 @@ struct PassStart {
     std::int32_t repetitions;
 };
 
-PassStart pass_start(const TurtleState& state) {
-    return {state.steps, state.repeat_blocks, state.repetitions};
-}
-
-// A BLOCK or REPEAT node whose children are being run: rounds is how many
-// passes over the children are left, next the child to run in this pass.
+// A REPEAT whose children are being run: rounds is how many passes over the
+// children are left, counting this one.
 struct Loop {
-    const ExprNode* node;
     int rounds;
-    int next;
     PassStart pass;
 };
 
@@ -87,6 +49,17 @@ void count_repeated_passes(TurtleState* state, const PassStart& pass, int rounds
     add_count(&state->repetitions, repetitions * rounds);
 }
 
+// What changes at nearly every step, held in locals during a run so that no
+// store through the log or the surface makes the compiler reload it.
+struct Hot {
+    std::int64_t steps;
+    double x;
+    double y;
+    double heading;
+    HeadingTrig trig; // cos and sin of heading
+    Rect bounds;
+};
+
 // One run: draws on surface (may be null) in draw mode, collects bounds in
 // measure mode (rect given), and records the moves when log is given.
 struct Run {
@@ -94,7 +67,7 @@ struct Run {
     TurtleState* state;
     Rect* rect;
     MoveLog* log;
-    const HeadingTrigTable& trig = heading_trig_table();
+    const HeadingTrigTable& table = heading_trig_table();
     std::vector<Loop> loops = {};
 
     void select_pen() {
@@ -108,30 +81,28 @@ struct Run {
         }
     }
 
-    [[gnu::always_inline]] void forward(double distance) {
-        double c;
-        double s;
-        if (const HeadingTrig* entry = table_trig(trig, state->heading)) {
-            c = entry->cos;
-            s = entry->sin;
-        } else {
-            const double angle = heading_radians(state->heading);
-            c = std::cos(angle);
-            s = std::sin(angle);
+    HeadingTrig trig_of(double heading) const {
+        if (const HeadingTrig* entry = table_trig(table, heading)) {
+            return *entry;
         }
-        const double step_x = c * distance;
-        const double step_y = s * distance;
-        const double old_x = state->x;
-        const double old_y = state->y;
-        state->x += step_x * state->x_scale;
-        state->y += step_y * state->y_scale;
+        const double angle = heading_radians(heading);
+        return {std::cos(angle), std::sin(angle)};
+    }
+
+    [[gnu::always_inline]] void forward(Hot& hot, double distance) {
+        const double step_x = hot.trig.cos * distance;
+        const double step_y = hot.trig.sin * distance;
+        const double old_x = hot.x;
+        const double old_y = hot.y;
+        hot.x += step_x * state->x_scale;
+        hot.y += step_y * state->y_scale;
         if (rect) {
-            const std::int32_t x = round_coordinate(state->x);
-            const std::int32_t y = round_coordinate(state->y);
-            rect->right = std::max(rect->right, x);
-            rect->left = std::min(rect->left, x);
-            rect->bottom = std::max(rect->bottom, y);
-            rect->top = std::min(rect->top, y);
+            const std::int32_t x = round_coordinate(hot.x);
+            const std::int32_t y = round_coordinate(hot.y);
+            hot.bounds.right = std::max(hot.bounds.right, x);
+            hot.bounds.left = std::min(hot.bounds.left, x);
+            hot.bounds.bottom = std::max(hot.bounds.bottom, y);
+            hot.bounds.top = std::min(hot.bounds.top, y);
             if (log) {
                 log->moves.push_back(
                     {state->pen_up == 0 ? LoggedMove::PenDownMove : LoggedMove::PenUpMove, 0,
@@ -139,135 +110,144 @@ struct Run {
             }
         } else if (state->pen_up == 0 && surface) {
             surface->move_to(round_coordinate(old_x), round_coordinate(old_y));
-            surface->line_to(round_coordinate(state->x), round_coordinate(state->y));
+            surface->line_to(round_coordinate(hot.x), round_coordinate(hot.y));
         }
         state->fwd_distance += distance;
     }
 
-    [[gnu::always_inline]] void turn(double angle) {
+    [[gnu::always_inline]] void turn(Hot& hot, double angle) {
         add_count(&state->turns, 1);
         add_count(angle >= 0 ? &state->right_turns : &state->left_turns, 1);
-        state->heading += angle;
-        while (state->heading > 360) {
-            state->heading -= 360;
+        hot.heading += angle;
+        while (hot.heading > 360) {
+            hot.heading -= 360;
             add_count(&state->loops, 1);
             add_count(&state->pos_loops, 1);
         }
-        while (state->heading < -360) {
-            state->heading += 360;
+        while (hot.heading < -360) {
+            hot.heading += 360;
             add_count(&state->loops, 1);
             add_count(&state->neg_loops, 1);
         }
+        hot.trig = trig_of(hot.heading);
     }
 
-    // One terminal; false when it finds the step limit passed.
-    [[gnu::always_inline]] bool terminal(int op) {
-        state->steps += 1;
-        if (state->steps > state->max_steps) {
+    void colour(const TurtleInstr& instr) {
+        std::int32_t* value = instr.channel == 0   ? &state->red
+                              : instr.channel == 1 ? &state->green
+                                                   : &state->blue;
+        *value = channel(*value + static_cast<int>(instr.amount));
+        add_count(&state->color_changes, 1);
+        select_pen();
+    }
+
+    PassStart pass_start(std::int64_t steps) const {
+        return {steps, state->repeat_blocks, state->repetitions};
+    }
+
+    // The loop's pass has ended: true when another one starts.
+    bool next_pass(std::int64_t steps) {
+        Loop& loop = loops.back();
+        if (--loop.rounds == 0) {
+            loops.pop_back();
             return false;
         }
-        const TerminalAction& action = kActions.by_code[static_cast<std::uint8_t>(op)];
-        switch (action.kind) {
-        case TerminalAction::PenUp:
-            state->pen_up = 1;
-            break;
-        case TerminalAction::PenDown:
-            state->pen_up = 0;
-            break;
-        case TerminalAction::Forward:
-            forward(action.amount);
-            break;
-        case TerminalAction::Turn:
-            turn(action.amount);
-            break;
-        case TerminalAction::Colour: {
-            std::int32_t* value = action.channel == 0   ? &state->red
-                                  : action.channel == 1 ? &state->green
-                                                        : &state->blue;
-            *value = channel(*value + static_cast<int>(action.amount));
-            add_count(&state->color_changes, 1);
-            select_pen();
-            break;
+        if (steps == loop.pass.steps) {
+            count_repeated_passes(state, loop.pass, loop.rounds);
+            loops.pop_back();
+            return false;
         }
-        case TerminalAction::Nothing:
-            break;
-        }
+        loop.pass = pass_start(steps);
         return true;
     }
 
-    // Starts node: runs it when it is a terminal, follows an IF to the child
-    // it chooses, or opens a loop frame. False when the step limit was reached.
-    bool enter(const ExprNode* node) {
-        while (node) {
-            if (node->kind == TERMINAL) {
-                return terminal(node->op);
-            }
-            if (node->kind != FUNCTION) {
-                return true;
-            }
-            if (node->op == IF_PEN_UP || node->op == IF_PEN_DOWN) {
-                bool holds = node->op == IF_PEN_UP ? state->pen_up == 1 : state->pen_up != 1;
-                int chosen = holds ? 0 : 1;
-                if (node->num_children < 2) {
-                    error_logf("ERROR INTERPLOGO: NUM CHILDREN is %d!\n", node->num_children);
-                    return true;
-                }
-                if (!node->children) {
-                    error_logf("ERROR INTERPLOGO: CHILDREN is NULL!\n");
-                    return true;
-                }
-                if (!node->children[chosen]) {
-                    error_logf("ERROR INTERPLOGO: CHILD[%d] is NULL!\n", chosen);
-                    return true;
-                }
-                node = node->children[chosen];
-                continue;
-            }
-            int count = node->op >= REPEAT_2 && node->op <= REPEAT_100
-                            ? kRepeatCount[node->op - REPEAT_2]
-                            : 1;
-            if (count > 1) {
-                add_count(&state->repeat_blocks, 1);
-                add_count(&state->repetitions, count);
-            }
-            if (node->num_children > 0 && node->children) {
-                loops.push_back({node, count, 0, pass_start(*state)});
-            }
-            return true;
+    static void report(const TurtleInstr& instr) {
+        if (instr.kind == TurtleInstr::ReportChildCount) {
+            error_logf("ERROR INTERPLOGO: NUM CHILDREN is %d!\n", instr.target);
+        } else if (instr.kind == TurtleInstr::ReportNoChildren) {
+            error_logf("ERROR INTERPLOGO: CHILDREN is NULL!\n");
+        } else {
+            error_logf("ERROR INTERPLOGO: CHILD[%d] is NULL!\n", instr.target);
         }
-        return true;
     }
 
-    // The loops live on the heap, so a program as deep as the reader allows
-    // runs without touching the call stack's limit.
+    // The loops live on the heap, and the tree is laid out flat first, so a
+    // program as deep as the reader allows runs without touching the call
+    // stack's limit.
     int walk(const ExprNode* node) {
-        if (!enter(node)) {
-            return 0;
+        std::vector<TurtleInstr> code;
+        compile_turtle_code(node, &code);
+        Hot hot{state->steps,         state->x, state->y, state->heading, trig_of(state->heading),
+                rect ? *rect : Rect{}};
+        const int result = execute(code, hot);
+        state->steps = hot.steps;
+        state->x = hot.x;
+        state->y = hot.y;
+        state->heading = hot.heading;
+        if (rect) {
+            *rect = hot.bounds;
         }
-        while (!loops.empty()) {
-            Loop& loop = loops.back();
-            if (loop.next == loop.node->num_children) {
-                loop.next = 0;
-                if (--loop.rounds == 0) {
-                    loops.pop_back();
-                    continue;
-                }
-                if (state->steps == loop.pass.steps) {
-                    count_repeated_passes(state, loop.pass, loop.rounds);
-                    loops.pop_back();
-                    continue;
-                }
-                loop.pass = pass_start(*state);
-            }
-            int index = loop.next++;
-            const ExprNode* child = loop.node->children[index];
-            if (!child) {
-                error_logf("ERROR INTERPLOGO: CHILD[%d] is NULL!\n", index);
-                continue;
-            }
-            // Most children are terminals: run them here, without the call.
-            if (child->kind == TERMINAL ? !terminal(child->op) : !enter(child)) {
+        return result;
+    }
+
+    int execute(const std::vector<TurtleInstr>& code, Hot& hot) {
+        const std::int64_t max_steps = state->max_steps;
+        const TurtleInstr* const instrs = code.data();
+        const std::size_t size = code.size();
+        for (std::size_t pc = 0; pc < size;) {
+            const TurtleInstr& instr = instrs[pc++];
+            if (instr.kind <= TurtleInstr::Step && ++hot.steps > max_steps) {
                 return 0;
+            }
+            switch (instr.kind) {
+            case TurtleInstr::PenUp:
+                state->pen_up = 1;
+                break;
+            case TurtleInstr::PenDown:
+                state->pen_up = 0;
+                break;
+            case TurtleInstr::Forward:
+                forward(hot, instr.amount);
+                break;
+            case TurtleInstr::Turn:
+                turn(hot, instr.amount);
+                break;
+            case TurtleInstr::Colour:
+                colour(instr);
+                break;
+            case TurtleInstr::Step:
+                break;
+            case TurtleInstr::RepeatCount:
+            case TurtleInstr::LoopBegin:
+                add_count(&state->repeat_blocks, 1);
+                add_count(&state->repetitions, instr.target);
+                if (instr.kind == TurtleInstr::LoopBegin) {
+                    loops.push_back({instr.target, pass_start(hot.steps)});
+                }
+                break;
+            case TurtleInstr::LoopEnd:
+                if (next_pass(hot.steps)) {
+                    pc = static_cast<std::size_t>(instr.target);
+                }
+                break;
+            case TurtleInstr::IfPenUp:
+                if (state->pen_up != 1) {
+                    pc = static_cast<std::size_t>(instr.target);
+                }
+                break;
+            case TurtleInstr::IfPenDown:
+                if (state->pen_up == 1) {
+                    pc = static_cast<std::size_t>(instr.target);
+                }
+                break;
+            case TurtleInstr::Jump:
+                pc = static_cast<std::size_t>(instr.target);
+                break;
+            case TurtleInstr::ReportChildCount:
+            case TurtleInstr::ReportNoChildren:
+            case TurtleInstr::ReportNullChild:
+                report(instr);
+                break;
             }
         }
         return 1;

@@ -8,6 +8,7 @@
 #include "tests/perf/corpus.h"
 #include "tests/perf/reference_turtle.h"
 #include "tests/perf/turtle_compare.h"
+#include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
 #include <iterator>
@@ -68,6 +69,43 @@ TEST(InterpreterExactness, TerminalsWithOtherCodesOnlyCountAsSteps) {
     EXPECT_EQ(fast_bounds, reference_bounds);
     EXPECT_TRUE(same_run(fast, reference));
     free_expr_tree(block);
+}
+
+// Grown programs with holes punched into them: an empty child slot in a loop
+// or an IF makes the run log it and go on, at every pass that meets it.
+TEST(InterpreterExactness, RunsOfTreesWithEmptyChildSlotsMatchTheReference) {
+    int logged = 0;
+    for (int p = 0; p < 300; ++p) {
+        SCOPED_TRACE(corpus().entries[static_cast<std::size_t>(p)].name);
+        ExprNode* program = copy_expr_tree(corpus().entries[static_cast<std::size_t>(p)].program);
+        const int functions = count_function_nodes(program);
+        for (int f = functions - 1; f >= 0; f -= 4) {
+            ExprNode* node = nth_function_node(program, f);
+            if (node->kind == FUNCTION && node->num_children > 0 && node->children) {
+                const int slot = f % node->num_children;
+                free_expr_tree(node->children[slot]);
+                node->children[slot] = nullptr;
+            }
+        }
+        LogCapture log;
+        TurtleState fast = initial_turtle_state();
+        TurtleState reference = initial_turtle_state();
+        Rect fast_bounds;
+        Rect reference_bounds;
+        ASSERT_EQ(run_turtle(nullptr, &fast, program, &fast_bounds),
+                  reference_run(nullptr, &reference, program, &reference_bounds));
+        ASSERT_EQ(fast_bounds, reference_bounds);
+        ASSERT_TRUE(same_run(fast, reference));
+        RecordingSurface fast_surface;
+        RecordingSurface reference_surface;
+        draw_fitted(&fast_surface, &fast, program, 88, 88);
+        reference_draw_fitted(&reference_surface, &reference, program, 88, 88);
+        ASSERT_TRUE(same_run(fast, reference));
+        ASSERT_TRUE(fast_surface.calls == reference_surface.calls);
+        logged += !log.text().empty();
+        free_expr_tree(program);
+    }
+    EXPECT_GT(logged, 100);
 }
 
 // The corpus must exercise what it is there for, or the tests above prove little.

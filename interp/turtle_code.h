@@ -1,0 +1,42 @@
+#pragma once
+// A program tree laid out once as a flat list of instructions for one run, so
+// that the run follows an index through an array instead of pointers through
+// the tree. Running the list does exactly what walking the tree does: the same
+// terminals in the same order, the same loop passes and repeat counts, the
+// same choices at IF nodes and the same error lines for damaged nodes, each
+// time the walk would meet them.
+
+#include "programs/expr_node.h"
+
+#include <cstdint>
+#include <vector>
+
+struct TurtleInstr {
+    enum Kind : std::uint8_t {
+        // Terminals, one step each.
+        PenUp,
+        PenDown,
+        Forward, // amount: distance
+        Turn,    // amount: degrees, negative to the left
+        Colour,  // channel 0 red, 1 green, 2 blue; amount: step
+        Step,    // a terminal code that does nothing but count
+        // Control.
+        RepeatCount, // a REPEAT with no children: target is its count
+        LoopBegin,   // target is the count; the children follow
+        LoopEnd,     // target is the index of the loop's first child
+        IfPenUp,     // target is the index of the second child's code
+        IfPenDown,
+        Jump, // to target
+        // Damaged nodes: the walk's error line, and nothing else.
+        ReportChildCount, // target: the IF's num_children
+        ReportNoChildren,
+        ReportNullChild, // target: the child's index
+    } kind;
+    std::uint8_t channel;
+    std::int32_t target;
+    double amount;
+};
+
+// The code of the tree under root, replacing what code held. A null root
+// gives no code.
+void compile_turtle_code(const ExprNode* root, std::vector<TurtleInstr>* code);
