@@ -9,6 +9,7 @@
 #include "cli/numbers.h"
 #include "cli/options.h"
 #include "cli/report.h"
+#include "evolve/growth_limit.h"
 #include "evolve/random.h"
 #include "evolve/settings.h"
 #include "output/pop_file.h"
@@ -181,6 +182,9 @@ int run_evolve(int argc, char** argv) {
         return kExitBadInput;
     }
     const PopParams params = pop_params_from(settings);
+    if (const std::string too_large = grown_size_problem(params); !too_large.empty()) {
+        return usage_error("evolve", too_large);
+    }
     note_adjusted_counts(settings, params);
     process_random().seed_random(seed ? *seed : clock_seed());
     write_pop_params_log(error_log(), params);

@@ -72,6 +72,12 @@ const ErrorCase kCases[] = {
      2,
      "zorvane-cli evolve: --pcross takes a number from 0 to 1, not '1.5' (see 'zorvane-cli "
      "evolve --help')\n"},
+    {"programs_too_large_to_grow",
+     {"evolve", "--children", "30", "-o", "out.lpf"},
+     2,
+     "zorvane-cli evolve: These settings would grow programs of more than 5 million nodes in "
+     "all. Lower Max Children, Max Depth, FuncNode or # Turtles. (see 'zorvane-cli evolve "
+     "--help')\n"},
     {"negative_multiplier", {"evolve", "--rptmult", "-0.1", "-o", "out.lpf"}, 2, nullptr},
     {"seed_of_one", {"evolve", "--seed", "1", "-o", "out.lpf"}, 2, nullptr},
     {"turtles_not_a_number", {"evolve", "--turtles", "many", "-o", "out.lpf"}, 2, nullptr},
