@@ -79,6 +79,26 @@ PopParams pop_params_from(const PopSettings& s) {
     return params;
 }
 
+std::string adjusted_settings_note(const PopSettings& s) {
+    std::string note;
+    const auto say = [&note](const char* field, bool raised, std::int32_t limit) {
+        const std::string n = std::to_string(limit);
+        note += note.empty() ? "" : " ";
+        note += std::string(field) + (raised ? " below " : " above ") + n + " was " +
+                (raised ? "raised" : "lowered") + " to " + n + ".";
+    };
+    if (read_setting_integer(s.turtles.c_str()) > kMaxTurtles) {
+        say("# Turtles", false, kMaxTurtles);
+    }
+    const std::int32_t depth = read_setting_integer(s.depth.c_str());
+    if (depth < kMinDepth) {
+        say("Max Depth", true, kMinDepth);
+    } else if (depth > kMaxDepth) {
+        say("Max Depth", false, kMaxDepth);
+    }
+    return note;
+}
+
 PopParams default_pop_params() {
     return pop_params_from(default_pop_settings());
 }

@@ -19,8 +19,8 @@ void new_population_command() {
     const PopParams params = pop_params_from(settings);
     write_pop_params_log(error_log(), params);
     std::fflush(error_log());
-    if (read_setting_integer(settings.depth.c_str()) < kMinDepth) {
-        SetStatusText("Max Depth below 1 was raised to 1.");
+    if (const std::string note = adjusted_settings_note(settings); !note.empty()) {
+        SetStatusText(note.c_str());
     }
     LogoWindowView* window;
     {

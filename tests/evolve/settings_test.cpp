@@ -151,3 +151,25 @@ TEST(Settings, LogsTheTwelveLines) {
 }
 
 } // namespace
+
+TEST(Settings, TheNoteNamesEveryValueTheRangesChanged) {
+    struct NoteCase {
+        const char* turtles;
+        const char* depth;
+        const char* note;
+    };
+    const NoteCase cases[] = {
+        {"48", "9", ""},
+        {"10000", "1000", ""},
+        {"48", "0", "Max Depth below 1 was raised to 1."},
+        {"48", "1001", "Max Depth above 1000 was lowered to 1000."},
+        {"20000", "-5",
+         "# Turtles above 10000 was lowered to 10000. Max Depth below 1 was raised to 1."},
+    };
+    for (const NoteCase& c : cases) {
+        PopSettings settings = default_pop_settings();
+        settings.turtles = c.turtles;
+        settings.depth = c.depth;
+        EXPECT_EQ(adjusted_settings_note(settings), c.note) << c.turtles << " " << c.depth;
+    }
+}
