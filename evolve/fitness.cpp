@@ -117,7 +117,7 @@ int select_parent(RandomStream& random, const Population& pop) {
 
 void breed_population(RandomStream& random, const Population& old, Population* next, int threads) {
     // A thread is worth starting only for a good batch of pairs.
-    threads = std::min(threads, 1 + next->pop_size / 256);
+    threads = std::min(threads, 1 + next->pop_size / 32);
     std::vector<TreeCounts> counts(static_cast<std::size_t>(std::max(old.pop_size, 0)));
     parallel_for(old.pop_size, threads,
                  [&](int i, int) { counts[i] = tree_counts(old.lifers[i].program); });

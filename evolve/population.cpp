@@ -38,7 +38,7 @@ Population* new_population(const PopParams& params) {
 void free_population_programs(Population* pop, int threads) {
     // Freeing a generation of a large population takes long enough to share
     // out; each lifer's tree is its own.
-    threads = std::min(threads, 1 + pop->pop_size / 256);
+    threads = std::min(threads, 1 + pop->pop_size / 32);
     parallel_for(pop->pop_size, threads, [pop](int i, int) {
         free_expr_tree(pop->lifers[i].program);
         pop->lifers[i].program = nullptr;
