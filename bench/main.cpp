@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
          Comparison::PlainTime},
         {"Evolve Five Generations, 480 lifers, " + cores, evolve_name(480, all, 5),
          evolve_name(480, 1, 5), "", Comparison::Efficiency, all},
+        {"Compute only (the machine's ceiling), " + cores, scaling_name(all), scaling_name(1), "",
+         Comparison::Efficiency, all},
         {"Population file, read", "file/read", "", "MB/s", Comparison::Throughput},
         {"Population file, write", "file/write", "", "MB/s", Comparison::Throughput},
     });
