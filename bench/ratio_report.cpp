@@ -14,9 +14,16 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         if (!run.run_name.args.empty()) {
             name += "/" + run.run_name.args;
         }
-        figures_[name] = {run.real_accumulated_time / static_cast<double>(run.iterations),
-                          items == run.counters.end() ? 1.0
-                                                      : static_cast<double>(items->second.value)};
+        const Figure figure{run.real_accumulated_time / static_cast<double>(run.iterations),
+                            items == run.counters.end() ? 1.0
+                                                        : static_cast<double>(items->second.value)};
+        // Of the repetitions, the fastest counts: a busy moment of the
+        // machine only ever slows a run down.
+        const auto known = figures_.find(name);
+        if (known == figures_.end() ||
+            figure.seconds_per_iteration < known->second.seconds_per_iteration) {
+            figures_[name] = figure;
+        }
     }
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kRuns = 1024;
+constexpr int kRuns = 8192;
 
 void BM_ComputeScaling(benchmark::State& bench, int threads) {
     const CorpusRuns& runs = corpus_runs();
