@@ -194,46 +194,28 @@ struct Run {
         const std::int64_t max_steps = state->max_steps;
         const TurtleInstr* const instrs = code.data();
         const std::size_t size = code.size();
-        // Each terminal counts its step in its own case: one shared test
-        // before the switch is a branch on the kind, which the dispatch's
-        // jump already is, and mispredicts as often.
         for (std::size_t pc = 0; pc < size;) {
             const TurtleInstr& instr = instrs[pc++];
+            if (instr.kind <= TurtleInstr::Step && ++hot.steps > max_steps) {
+                return 0;
+            }
             switch (instr.kind) {
             case TurtleInstr::PenUp:
-                if (++hot.steps > max_steps) {
-                    return 0;
-                }
                 state->pen_up = 1;
                 break;
             case TurtleInstr::PenDown:
-                if (++hot.steps > max_steps) {
-                    return 0;
-                }
                 state->pen_up = 0;
                 break;
             case TurtleInstr::Forward:
-                if (++hot.steps > max_steps) {
-                    return 0;
-                }
                 forward(hot, instr.amount);
                 break;
             case TurtleInstr::Turn:
-                if (++hot.steps > max_steps) {
-                    return 0;
-                }
                 turn(hot, instr.amount);
                 break;
             case TurtleInstr::Colour:
-                if (++hot.steps > max_steps) {
-                    return 0;
-                }
                 colour(instr);
                 break;
             case TurtleInstr::Step:
-                if (++hot.steps > max_steps) {
-                    return 0;
-                }
                 break;
             case TurtleInstr::RepeatCount:
             case TurtleInstr::LoopBegin:
