@@ -7,7 +7,6 @@
 #include "cli/program_source.h"
 #include "cli/program_text.h"
 #include "cli/report.h"
-#include "cli/tree_depth.h"
 #include "evolve/fitness.h"
 #include "interp/turtle.h"
 

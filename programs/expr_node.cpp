@@ -169,6 +169,25 @@ int count_function_nodes(const ExprNode* root) {
     return count;
 }
 
+int tree_depth(const ExprNode* root) {
+    int deepest = 0;
+    std::vector<std::pair<const ExprNode*, int>> pending;
+    if (root) {
+        pending.emplace_back(root, 1);
+    }
+    while (!pending.empty()) {
+        auto [at, depth] = pending.back();
+        pending.pop_back();
+        deepest = depth > deepest ? depth : deepest;
+        for (int i = 0; at->children && i < at->num_children; ++i) {
+            if (at->children[i]) {
+                pending.emplace_back(at->children[i], depth + 1);
+            }
+        }
+    }
+    return deepest;
+}
+
 ExprNode* nth_node(ExprNode* root, int n) {
     Selection selection{0, n, root};
     walk_pre_order(

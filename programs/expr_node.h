@@ -44,5 +44,7 @@ bool walk_post_order(ExprNode* root, ExprVisit visit, void* context);
 
 int count_nodes(const ExprNode* root);
 int count_function_nodes(const ExprNode* root);
+// Levels of the tree, the root counting as one; 0 for no tree.
+int tree_depth(const ExprNode* root);
 ExprNode* nth_node(ExprNode* root, int n);
 ExprNode* nth_function_node(ExprNode* root, int n);

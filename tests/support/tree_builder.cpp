@@ -44,22 +44,3 @@ std::string tree_shape(const ExprNode* root) {
     }
     return shape;
 }
-
-int tree_depth(const ExprNode* root) {
-    int deepest = 0;
-    std::vector<std::pair<const ExprNode*, int>> pending;
-    if (root) {
-        pending.emplace_back(root, 1);
-    }
-    while (!pending.empty()) {
-        auto [at, depth] = pending.back();
-        pending.pop_back();
-        deepest = depth > deepest ? depth : deepest;
-        for (int i = 0; at->children && i < at->num_children; ++i) {
-            if (at->children[i]) {
-                pending.emplace_back(at->children[i], depth + 1);
-            }
-        }
-    }
-    return deepest;
-}

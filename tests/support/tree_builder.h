@@ -18,6 +18,3 @@ ExprNode* nested_chain(int levels, int function_op, int leaf_op);
 // A compact picture of a small tree, such as BLOCK(FWD_1,REPEAT_2()); a
 // terminal shows no parentheses. For expectations in tables.
 std::string tree_shape(const ExprNode* root);
-
-// The number of node levels, counted without recursion.
-int tree_depth(const ExprNode* root);
