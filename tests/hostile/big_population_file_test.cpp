@@ -74,7 +74,7 @@ Footprint load_in_child(const std::string& path) {
         std::ofstream("/proc/self/clear_refs") << "5";
         PopulationPtr pop = held_population(kTurtles);
         const long before = peak_rss_kb();
-        KeptReport report;
+        RecordingReport report;
         const int count = load_pop_file(path, pop.get(), report);
         const long after = peak_rss_kb();
         const std::string result = std::to_string(count) + " " + std::to_string(after - before) +
@@ -104,7 +104,7 @@ class BigPopulationFile : public ::testing::TestWithParam<long> {};
 
 TEST_P(BigPopulationFile, LoadsInOnePassWithMemoryInProportion) {
     const long size_mb = GetParam();
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("big.lpf");
     write_big_population(path, size_mb);
 

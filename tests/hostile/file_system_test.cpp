@@ -32,9 +32,9 @@ struct Outcome {
 Outcome load_both_ways(const std::string& path) {
     PopulationPtr pop = held_population(kTurtles);
     const std::vector<const ExprNode*> before = programs_of(*pop);
-    KeptReport pop_report;
+    RecordingReport pop_report;
     const int count = load_pop_file(path, pop.get(), pop_report);
-    KeptReport turtle_report;
+    RecordingReport turtle_report;
     ExprNode* turtle = load_turtle_path(path, turtle_report);
     Outcome outcome;
     outcome.population_kept =
@@ -56,14 +56,14 @@ void expect_refused(const Outcome& outcome, const std::string& alert) {
 }
 
 TEST(ChosenPath, DirectoryIsRefused) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("folder.lpf");
     ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
     expect_refused(load_both_ways(path), "Error, '" + path + "' is not a regular file.");
 }
 
 TEST(ChosenPath, FifoIsRefusedWithoutWaitingForAWriter) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("pipe.lpf");
     ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
     Outcome outcome;
@@ -72,8 +72,8 @@ TEST(ChosenPath, FifoIsRefusedWithoutWaitingForAWriter) {
 }
 
 TEST(ChosenPath, UnreadableFileIsRefused) {
-    TempDir dir;
-    const std::string path = dir.write("locked.lpf", kPopulation);
+    ScratchDir dir;
+    const std::string path = write_scratch(dir, "locked.lpf", kPopulation);
     ASSERT_EQ(chmod(dir.file("").c_str(), 0755), 0);
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
     AsUnprivilegedUser unprivileged;
@@ -115,8 +115,8 @@ class FileChangesWhileRead : public ::testing::TestWithParam<RaceCase> {};
 
 TEST_P(FileChangesWhileRead, EndsInADefinedResult) {
     const RaceCase& c = GetParam();
-    TempDir dir;
-    const std::string path = dir.write("pop.lpf", kPopulation);
+    ScratchDir dir;
+    const std::string path = write_scratch(dir, "pop.lpf", kPopulation);
     WholeFile file;
     std::string message;
     bool read = false;

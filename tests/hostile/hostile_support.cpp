@@ -16,34 +16,11 @@
 #include <thread>
 #include <unistd.h>
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zorvane-hostile-XXXXXX");
-    if (!mkdtemp(pattern.data())) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempDir::write(const std::string& name, const std::string& bytes) const {
-    const std::string path = file(name);
-    std::FILE* stream = std::fopen(path.c_str(), "wb");
-    if (!stream || std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() ||
-        std::fclose(stream) != 0) {
-        throw std::runtime_error("cannot write " + path);
-    }
+std::string write_scratch(const ScratchDir& dir, const std::string& name,
+                          const std::string& bytes) {
+    const std::string path = dir.file(name);
+    write_file(path, bytes);
     return path;
-}
-
-void PopulationDeleter::operator()(Population* pop) const {
-    free_population_programs(pop);
-    free_population(pop);
 }
 
 PopulationPtr held_population(int n) {

@@ -1,44 +1,20 @@
 #pragma once
-// Helpers of the hostile-input tests: a scratch folder, a report that keeps
-// what the user would have been told, and a population whose every lifer
-// holds a program of its own, so a test sees which ones a load replaced.
+// Helpers of the hostile-input tests: files in a scratch folder, and a
+// population whose every lifer holds a program of its own, so a test sees
+// which ones a load replaced.
 
 #include "evolve/population.h"
 #include "output/file_report.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/test_records.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct KeptReport : FileReport {
-    void alert(const std::string& text) override { alerts.push_back(text); }
-    void status(const std::string& text) override { statuses.push_back(text); }
-    std::vector<std::string> alerts;
-    std::vector<std::string> statuses;
-};
-
-// A fresh folder under the system's temporary folder, removed with all it
-// holds when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    // Writes bytes to the named file and gives its path.
-    std::string write(const std::string& name, const std::string& bytes) const;
-
-private:
-    std::string path_;
-};
-
-struct PopulationDeleter {
-    void operator()(Population* pop) const;
-};
-using PopulationPtr = std::unique_ptr<Population, PopulationDeleter>;
+// Writes bytes to the named file of the folder and gives its path.
+std::string write_scratch(const ScratchDir& dir, const std::string& name, const std::string& bytes);
 
 // n lifers, lifer i holding a lone terminal of code 1 + i % 46.
 PopulationPtr held_population(int n);

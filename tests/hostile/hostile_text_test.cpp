@@ -85,10 +85,10 @@ TEST_P(HostileTextTest, AsClipboardText) {
 
 TEST_P(HostileTextTest, AsTurtleFile) {
     const HostileText& row = GetParam();
-    TempDir dir;
-    const std::string path = dir.write("turtle.txt", "1\r\n" + row.text);
+    ScratchDir dir;
+    const std::string path = write_scratch(dir, "turtle.txt", "1\r\n" + row.text);
     LogCapture log;
-    KeptReport report;
+    RecordingReport report;
     ExprNode* tree = load_turtle_path(path, report);
     EXPECT_EQ(report.alerts, std::vector<std::string>{});
     EXPECT_EQ(shape_of(tree), row.shape);
@@ -100,12 +100,13 @@ TEST_P(HostileTextTest, AsTurtleFile) {
 
 TEST_P(HostileTextTest, AsPopulationFileLine) {
     const HostileText& row = GetParam();
-    TempDir dir;
-    const std::string path = dir.write("pop.lpf", "1\r\n" + row.text + "\r\n ( FWD_5 ) \r\n");
+    ScratchDir dir;
+    const std::string path =
+        write_scratch(dir, "pop.lpf", "1\r\n" + row.text + "\r\n ( FWD_5 ) \r\n");
     PopulationPtr pop = held_population(kTurtles);
     const std::vector<const ExprNode*> before = programs_of(*pop);
     LogCapture log;
-    KeptReport report;
+    RecordingReport report;
     const bool row_loads = *row.shape != '\0';
     const int count = row_loads ? 2 : 1;
 
@@ -162,17 +163,18 @@ TEST(HostileText, DeepestReadableTreeSurvivesEveryTreeOperation) {
 }
 
 TEST(HostileText, CarriageReturnOnlyFilesLoadLikeAnyOther) {
-    TempDir dir;
-    KeptReport report;
+    ScratchDir dir;
+    RecordingReport report;
     ExprNode* tree = load_turtle_path(
-        dir.write("cr.txt", "1\r( BLOCK\r    ( FWD_5 )\r    ( RIGHT_90 )\r)\r"), report);
+        write_scratch(dir, "cr.txt", "1\r( BLOCK\r    ( FWD_5 )\r    ( RIGHT_90 )\r)\r"), report);
     EXPECT_EQ(shape_of(tree), "BLOCK(FWD_5,RIGHT_90)");
     free_expr_tree(tree);
 
     PopulationPtr pop = held_population(kTurtles);
-    EXPECT_EQ(load_pop_file(dir.write("cr.lpf", "1\r ( FWD_5 ) \r\r ( BLOCK  ( PEN_UP )  ) \r"),
-                            pop.get(), report),
-              2);
+    EXPECT_EQ(
+        load_pop_file(write_scratch(dir, "cr.lpf", "1\r ( FWD_5 ) \r\r ( BLOCK  ( PEN_UP )  ) \r"),
+                      pop.get(), report),
+        2);
     EXPECT_EQ(tree_shape(pop->lifers[0].program), "FWD_5");
     EXPECT_EQ(tree_shape(pop->lifers[1].program), "BLOCK(PEN_UP)");
     EXPECT_EQ(report.alerts, std::vector<std::string>{"Loaded 2 turtles."});

@@ -23,11 +23,6 @@ std::string find_on_path(const std::string& name) {
     return "";
 }
 
-void PopulationDeleter::operator()(Population* pop) const {
-    free_population_programs(pop);
-    free_population(pop);
-}
-
 PopulationPtr make_population(int n) {
     PopParams params{};
     params.pop_size = n;

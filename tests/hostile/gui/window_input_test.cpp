@@ -50,10 +50,10 @@ protected:
 };
 
 TEST_F(WindowInput, LoadCommandsRefuseADirectoryAFifoAndAnUnreadableFile) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string folder = dir.file("folder.lpf");
     const std::string fifo = dir.file("pipe.lpf");
-    const std::string locked = dir.write("locked.lpf", "1\n ( FWD_1 ) \n");
+    const std::string locked = write_scratch(dir, "locked.lpf", "1\n ( FWD_1 ) \n");
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     ASSERT_EQ(chmod(dir.file("").c_str(), 0755), 0);
