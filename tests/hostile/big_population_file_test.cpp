@@ -112,7 +112,11 @@ TEST_P(BigPopulationFile, LoadsInOnePassWithMemoryInProportion) {
     EXPECT_EQ(footprint.count, kTurtles);
     EXPECT_EQ(footprint.last_shape, "BLOCK(FWD_100)");
     const long file_kb = size_mb * 1024;
-    EXPECT_GE(footprint.growth_kb, file_kb) << "the file was not read whole";
+    // The resident set also holds pages of the mapped libraries, which the
+    // kernel may take back while other processes write large files; a
+    // thirty-second of the file leaves room for that, and a load that did
+    // not hold the whole file would still fall far short.
+    EXPECT_GE(footprint.growth_kb, file_kb - file_kb / 32) << "the file was not read whole";
     EXPECT_LE(footprint.growth_kb, file_kb + file_kb / kSlackDivisor + kFixedSlackKb);
     std::remove(path.c_str());
 }
