@@ -14,7 +14,7 @@ EvolutionRun::EvolutionRun(RandomStream& random, const PopParams& params)
       other_(new_population(params)) {}
 
 void EvolutionRun::run(char* from_text, char* from_end, int generations) {
-    ProgressBar progress("evolve", static_cast<std::int64_t>(generations + 1) * current_->pop_size);
+    ProgressBar progress("evolve", static_cast<std::int64_t>(generations + 1) * current_->params.pop_size);
     random_population(random_, current_.get());
     if (from_text != nullptr) {
         load_pop_text(from_text, from_end, current_.get());
@@ -32,7 +32,7 @@ void EvolutionRun::evaluate(int generation, ProgressBar& progress) {
     Population& pop = *current_;
     double sum = 0;
     double nodes = 0;
-    for (int i = 0; i < pop.pop_size; ++i) {
+    for (int i = 0; i < pop.params.pop_size; ++i) {
         Lifer& lifer = pop.lifers[i];
         TurtleState state = initial_turtle_state();
         Rect bounds;
@@ -45,14 +45,14 @@ void EvolutionRun::evaluate(int generation, ProgressBar& progress) {
     scale_population(&pop);
 
     GenerationFigures row{generation, 0, 0, 0, 0};
-    if (pop.pop_size > 0) {
+    if (pop.params.pop_size > 0) {
         row.best = row.worst = pop.lifers[0].fitness;
-        for (int i = 1; i < pop.pop_size; ++i) {
+        for (int i = 1; i < pop.params.pop_size; ++i) {
             row.best = std::max(row.best, pop.lifers[i].fitness);
             row.worst = std::min(row.worst, pop.lifers[i].fitness);
         }
-        row.mean = sum / pop.pop_size;
-        row.mean_nodes = nodes / pop.pop_size;
+        row.mean = sum / pop.params.pop_size;
+        row.mean_nodes = nodes / pop.params.pop_size;
     }
     figures_.push_back(row);
 }

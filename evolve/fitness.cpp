@@ -31,13 +31,13 @@ double evaluate_fitness(const TurtleState& state, const FitnessMultipliers& m) {
 }
 
 void scale_population(Population* pop) {
-    if (pop->pop_size < 1) {
+    if (pop->params.pop_size < 1) {
         pop->fitness_sum = 0.0;
         return;
     }
     double low = pop->lifers[0].fitness;
     double high = low;
-    for (int i = 1; i < pop->pop_size; ++i) {
+    for (int i = 1; i < pop->params.pop_size; ++i) {
         const double f = pop->lifers[i].fitness;
         if (f < low) {
             low = f;
@@ -52,7 +52,7 @@ void scale_population(Population* pop) {
     const double slope = all_equal ? 0.0 : 1.0 / (high - low);
     const double offset = -low;
     double sum = 0.0;
-    for (int i = 0; i < pop->pop_size; ++i) {
+    for (int i = 0; i < pop->params.pop_size; ++i) {
         Lifer& lifer = pop->lifers[i];
         lifer.scaled_fitness = all_equal ? 1.0 : (lifer.fitness + offset) * slope;
         sum += lifer.scaled_fitness;
@@ -65,13 +65,13 @@ namespace {
 // The walk of select_parent for a given spin.
 int parent_at(const Population& pop, double spin) {
     double running = 0.0;
-    for (int i = 0; i < pop.pop_size - 1; ++i) {
+    for (int i = 0; i < pop.params.pop_size - 1; ++i) {
         running += pop.lifers[i].scaled_fitness;
         if (running >= spin) {
             return i;
         }
     }
-    return pop.pop_size - 1;
+    return pop.params.pop_size - 1;
 }
 
 // select_parent's running sums, added once per generation in the walk's order,
@@ -82,7 +82,7 @@ class ParentWheel {
 public:
     explicit ParentWheel(const Population& pop) : pop_(pop) {
         double running = 0.0;
-        for (int i = 0; i < pop.pop_size - 1 && ordered_; ++i) {
+        for (int i = 0; i < pop.params.pop_size - 1 && ordered_; ++i) {
             ordered_ = pop.lifers[i].scaled_fitness >= 0.0;
             running += pop.lifers[i].scaled_fitness;
             sums_.push_back(running);
@@ -96,7 +96,7 @@ public:
         }
         // A NaN spin reaches no sum, as in the walk.
         if (sums_.empty() || !(sums_.back() >= spin)) {
-            return pop_.pop_size - 1;
+            return pop_.params.pop_size - 1;
         }
         const auto first = std::partition_point(sums_.begin(), sums_.end(),
                                                 [spin](double sum) { return !(sum >= spin); });
@@ -117,9 +117,9 @@ int select_parent(RandomStream& random, const Population& pop) {
 
 void breed_population(RandomStream& random, const Population& old, Population* next, int threads) {
     // A thread is worth starting only for a good batch of pairs.
-    threads = std::min(threads, 1 + next->pop_size / 32);
-    std::vector<TreeCounts> counts(static_cast<std::size_t>(std::max(old.pop_size, 0)));
-    parallel_for(old.pop_size, threads,
+    threads = std::min(threads, 1 + next->params.pop_size / 32);
+    std::vector<TreeCounts> counts(static_cast<std::size_t>(std::max(old.params.pop_size, 0)));
+    parallel_for(old.params.pop_size, threads,
                  [&](int i, int) { counts[i] = tree_counts(old.lifers[i].program); });
     struct Pair {
         int a;
@@ -128,14 +128,14 @@ void breed_population(RandomStream& random, const Population& old, Population* n
     };
     std::vector<Pair> pairs;
     const ParentWheel wheel(old);
-    for (int i = 1; i < next->pop_size; i += 2) {
+    for (int i = 1; i < next->params.pop_size; i += 2) {
         const int a = wheel.select(random);
         const int b = wheel.select(random);
         pairs.push_back({a, b, plan_mate(random, old, counts[a], counts[b])});
     }
     parallel_for(static_cast<int>(pairs.size()), threads, [&](int p, int) {
-        const Pair& pair = pairs[static_cast<std::size_t>(p)];
-        carry_out_mate(pair.plan, old.lifers[pair.a], old.lifers[pair.b], &next->lifers[2 * p],
+        Pair& pair = pairs[static_cast<std::size_t>(p)];
+        carry_out_mate(std::move(pair.plan), old.lifers[pair.a], old.lifers[pair.b], &next->lifers[2 * p],
                        &next->lifers[2 * p + 1]);
     });
 }

@@ -36,7 +36,7 @@ void make_lifer_picture(TurtleState* state, const Lifer& lifer, MoveLog* log, Ce
 void make_population_pictures(Population* pop, TurtleState* state,
                               const FitnessMultipliers& multipliers, CellImage* const* cells,
                               int threads) {
-    const int count = pop->pop_size;
+    const int count = pop->params.pop_size;
     if (count <= 0) {
         return;
     }

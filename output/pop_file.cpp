@@ -6,9 +6,11 @@
 #include "output/whole_file.h"
 #include "programs/error_log.h"
 #include "programs/reader.h"
+#include "programs/tree_check.h"
 #include "programs/writer.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -44,12 +46,14 @@ int load_pop_text(char* text, char* end, Population* population) {
         if (header_pending) {
             header_pending = false;
         } else {
-            if (count >= population->pop_size) {
+            if (count >= population->params.pop_size) {
                 break;
             }
-            if (ExprNode* tree = parse_expr(line)) {
-                set_lifer_program(&population->lifers[count], tree);
-                if (++count >= population->pop_size) {
+            if (ExprTree tree = parse_expr(line)) {
+                Lifer& lifer = population->lifers[count];
+                set_lifer_program(&lifer, std::move(tree));
+                assert_tree(lifer.program, &lifer.program);
+                if (++count >= population->params.pop_size) {
                     break;
                 }
             }
@@ -79,7 +83,7 @@ int load_pop_file(const std::string& path, Population* population, FileReport& r
 
 void write_pop(std::FILE* stream, const Population& population) {
     std::fprintf(stream, "%d\n", 1);
-    for (int i = 0; i < population.pop_size; ++i) {
+    for (int i = 0; i < population.params.pop_size; ++i) {
         if (const ExprNode* program = population.lifers[i].program) {
             write_expr_line(program, stream);
         }

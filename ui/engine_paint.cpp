@@ -32,7 +32,7 @@ void EnginePaint(EngineWindow* record, QPaintDevice* device, const QRect& area) 
     const int height = client.height() - kEngineDrawTop;
     record->turtle_state.max_steps = record->step_limit;
     PainterSurface surface(painter);
-    draw_fitted(&surface, &record->turtle_state, record->program,
+    draw_fitted(&surface, &record->turtle_state, record->program.get(),
                 static_cast<float>(client.width()), static_cast<float>(height), 0.0f,
                 static_cast<float>(kEngineDrawTop));
 }

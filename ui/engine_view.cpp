@@ -62,7 +62,7 @@ EngineWindowView::EngineWindowView(EngineWindow* record)
 
     auto* slider = new QSlider(Qt::Horizontal, canvas_);
     slider->setObjectName(QStringLiteral("control_%1").arg(res::kEngineStepSlider));
-    slider->setRange(0, EngineProgramSteps(record->program));
+    slider->setRange(0, EngineProgramSteps(record->program.get()));
     slider->setValue(std::min(record->step_limit, slider->maximum()));
     slider->setToolTip(QStringLiteral("Steps drawn"));
     record->step_slider = slider;

@@ -14,14 +14,13 @@
 #include <new>
 #include <string>
 
-EngineWindowView* EngineWindowCreate(ExprNode* program) {
+EngineWindowView* EngineWindowCreate(ExprTree program) {
     auto* record = new (std::nothrow) EngineWindow;
     if (!record) {
-        free_expr_tree(program);
         MessageAlert(nullptr, "Could not allocate memory for EngineWindow [1].");
         return nullptr;
     }
-    record->program = program;
+    record->program = std::move(program);
     record->turtle_state = initial_turtle_state();
     record->step_limit = static_cast<std::int32_t>(kDefaultMaxSteps);
     record->turtle_state.max_steps = record->step_limit;
@@ -84,15 +83,14 @@ void EngineSlide(EngineWindow* record, int position) {
 
 void EnginePrint(EngineWindow* record) {
     record->turtle_state.max_steps = record->step_limit;
-    print_turtle(record->hwnd, &record->turtle_state, record->program);
+    print_turtle(record->hwnd, &record->turtle_state, record->program.get());
 }
 
 void EngineSaveEps(EngineWindow* record) {
     record->turtle_state.max_steps = record->step_limit;
-    save_turtle_eps(record->hwnd, &record->turtle_state, record->program);
+    save_turtle_eps(record->hwnd, &record->turtle_state, record->program.get());
 }
 
 void EngineDestroy(EngineWindow* record) {
-    free_expr_tree(record->program);
     delete record;
 }

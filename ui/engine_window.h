@@ -31,12 +31,12 @@ struct EngineWindow {
     QSlider* step_slider = nullptr;
     TurtleState turtle_state{};
     std::int32_t step_limit = static_cast<std::int32_t>(kDefaultMaxSteps);
-    ExprNode* program = nullptr; // owned; null only for a window made without one
+    ExprTree program; // null only for a window made without one
 };
 
 // Opens (not yet shown) an editor that takes program over, or reports why it
-// could not and returns null, freeing program.
-EngineWindowView* EngineWindowCreate(ExprNode* program);
+// could not and returns null.
+EngineWindowView* EngineWindowCreate(ExprTree program);
 
 // What the step field's text asks for.
 std::int32_t EngineStepsFromText(const char* text);
@@ -56,5 +56,5 @@ void EnginePaint(EngineWindow* record, QPaintDevice* device, const QRect& area);
 void EnginePrint(EngineWindow* record);
 void EngineSaveEps(EngineWindow* record);
 
-// Frees the program, then the record.
+// Frees the record and its program.
 void EngineDestroy(EngineWindow* record);

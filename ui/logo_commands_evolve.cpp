@@ -9,7 +9,7 @@ namespace {
 // Every retired lifer gets the lowest fitness and is live again, so the next
 // generation starts all live and its parents are, in effect, the live ones.
 void retire_step(LogoWindow* record) {
-    for (int i = 0; i < record->num_turtles && i < record->cur_pop->pop_size; ++i) {
+    for (int i = 0; i < record->num_turtles && i < record->cur_pop->params.pop_size; ++i) {
         if (!(record->marks[i] & kLiveMark)) {
             record->cur_pop->lifers[i].fitness = 0.0;
             record->marks[i] |= kLiveMark;
@@ -18,16 +18,16 @@ void retire_step(LogoWindow* record) {
 }
 
 void breed_next(LogoWindow* record) {
-    scale_population(record->cur_pop);
-    free_population_programs(record->prev_pop);
-    breed_population(process_random(), *record->cur_pop, record->prev_pop);
+    scale_population(record->cur_pop.get());
+    free_population_programs(record->prev_pop.get());
+    breed_population(process_random(), *record->cur_pop, record->prev_pop.get());
     std::swap(record->cur_pop, record->prev_pop);
 }
 
 // A generation's fitness from measure runs alone, without making pictures:
 // a measure run counts what a draw run would.
 void measure_fitness(LogoWindow* record) {
-    make_population_pictures(record->cur_pop, &record->turtle_state, record->multipliers, nullptr,
+    make_population_pictures(record->cur_pop.get(), &record->turtle_state, record->multipliers, nullptr,
                              hardware_threads());
 }
 
@@ -50,11 +50,11 @@ private:
 } // namespace
 
 bool LogoCanRevert(const LogoWindow* record) {
-    const Population* other = record->prev_pop;
+    const Population* other = record->prev_pop.get();
     if (!other) {
         return false;
     }
-    for (int i = 0; i < other->pop_size; ++i) {
+    for (int i = 0; i < other->params.pop_size; ++i) {
         if (other->lifers[i].program) {
             return true;
         }
@@ -79,7 +79,7 @@ void LogoEvolveGens(LogoWindow* record, int n) {
         } else {
             LogoMakePopPicts(record);
         }
-        scale_population(record->cur_pop);
+        scale_population(record->cur_pop.get());
     }
 }
 
@@ -95,5 +95,5 @@ void LogoRevertPop(LogoWindow* record) {
     retire_step(record);
     std::swap(record->cur_pop, record->prev_pop);
     LogoMakePopPicts(record);
-    scale_population(record->cur_pop);
+    scale_population(record->cur_pop.get());
 }

@@ -23,8 +23,8 @@ void LogoLoadTurtle(LogoWindow* record) {
     if (!LogoCheckSelection(record, "You must select a turtle to load into.")) {
         return;
     }
-    if (ExprNode* program = load_turtle_file(record->hwnd)) {
-        LogoSetProgram(record, program);
+    if (ExprTree program = load_turtle_file(record->hwnd)) {
+        LogoSetProgram(record, std::move(program));
     }
 }
 
@@ -60,10 +60,10 @@ void LogoSavePop(LogoWindow* record) {
 // marks and selection stay.
 void LogoLoadPop(LogoWindow* record) {
     record->busy = 1;
-    if (load_pop(record->hwnd, record->cur_pop)) {
+    if (load_pop(record->hwnd, record->cur_pop.get())) {
         WaitCursor wait;
         LogoMakePopPicts(record);
-        scale_population(record->cur_pop);
+        scale_population(record->cur_pop.get());
         LogoInvalidate(record);
     }
     record->busy = 0;

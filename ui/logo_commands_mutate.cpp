@@ -7,10 +7,10 @@ void LogoMutateTurtle(LogoWindow* record) {
     if (!LogoSelectedProgram(record, "You must select a turtle to mutate.")) {
         return;
     }
-    const Population& pop = *record->cur_pop;
+    const PopParams& params = record->cur_pop->params;
     Lifer& lifer = record->cur_pop->lifers[record->selected];
-    mutate_program(process_random(), &lifer.program, pop.max_depth, pop.max_child, pop.pfnode,
-                   pop.pcolor);
+    mutate_program(process_random(), &lifer.program, params.max_depth, params.max_child,
+                   params.pfnode, params.pcolor);
     LogoMakePict(record, record->selected);
     LogoInvalidateCell(record, record->selected);
 }

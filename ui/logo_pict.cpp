@@ -1,9 +1,11 @@
 #include "evolve/population_pictures.h"
 #include "interp/parallel_for.h"
+#include "programs/tree_check.h"
 #include "ui/logo_view.h"
 #include "ui/logo_window.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,21 +35,22 @@ void LogoMakePict(LogoWindow* record, int i) {
 
 void LogoMakePopPicts(LogoWindow* record) {
     // Taken here, on this thread: bits() may copy an image that is shared.
-    std::vector<CellImage*> cells(static_cast<std::size_t>(record->cur_pop->pop_size));
-    for (int i = 0; i < record->cur_pop->pop_size && i < record->num_turtles; ++i) {
+    std::vector<CellImage*> cells(static_cast<std::size_t>(record->cur_pop->params.pop_size));
+    for (int i = 0; i < record->cur_pop->params.pop_size && i < record->num_turtles; ++i) {
         cells[static_cast<std::size_t>(i)] = cell_pixels(record->cell_pictures[i]);
     }
-    make_population_pictures(record->cur_pop, &record->turtle_state, record->multipliers,
+    make_population_pictures(record->cur_pop.get(), &record->turtle_state, record->multipliers,
                              cells.data(), hardware_threads());
 }
 
-void LogoSetProgram(LogoWindow* record, ExprNode* program) {
+void LogoSetProgram(LogoWindow* record, ExprTree program) {
     const int i = record->selected;
     if (i < 0 || i >= record->num_turtles) {
-        free_expr_tree(program);
         return;
     }
-    set_lifer_program(&record->cur_pop->lifers[i], program);
+    Lifer& lifer = record->cur_pop->lifers[i];
+    set_lifer_program(&lifer, std::move(program));
+    assert_tree(lifer.program, &lifer.program);
     LogoMakePict(record, i);
     LogoInvalidateCell(record, i);
 }

@@ -4,7 +4,7 @@
 
 bool LogoCheckSelection(LogoWindow* record, const char* message) {
     if (record->selected < 0 || record->selected >= record->num_turtles ||
-        record->selected >= record->cur_pop->pop_size) {
+        record->selected >= record->cur_pop->params.pop_size) {
         MessageAlert(record->hwnd, message);
         return false;
     }

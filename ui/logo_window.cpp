@@ -35,9 +35,9 @@ bool LogoInitPops(LogoWindow* record, const PopParams& params) {
         // A picture that cannot be made leaves its cell unpainted.
         picture = QImage(kCellSize, kCellSize, QImage::Format_RGB32);
     }
-    random_population(process_random(), record->cur_pop);
+    random_population(process_random(), record->cur_pop.get());
     LogoMakePopPicts(record);
-    scale_population(record->cur_pop);
+    scale_population(record->cur_pop.get());
     record->busy = 0;
     return true;
 }
@@ -84,12 +84,6 @@ LogoWindowView* LogoWindowCreate(const PopParams& params) {
 }
 
 void LogoDestroy(LogoWindow* record) {
-    for (Population* pop : {record->cur_pop, record->prev_pop}) {
-        if (pop) {
-            free_population_programs(pop);
-            free_population(pop);
-        }
-    }
     if (record->hwnd) {
         record->hwnd->detach_record();
     }

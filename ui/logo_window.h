@@ -36,8 +36,8 @@ struct LogoWindow {
     std::int16_t selected = -1;
     std::vector<std::uint16_t> marks;
     std::vector<QImage> cell_pictures; // 88 x 88 each; a null image leaves its cell unpainted
-    Population* cur_pop = nullptr;     // shown: lifer i in cell i
-    Population* prev_pop = nullptr;    // the other buffer, bred into by Evolve
+    PopulationPtr cur_pop;             // shown: lifer i in cell i
+    PopulationPtr prev_pop;            // the other buffer, bred into by Evolve
 };
 
 // Creates the window (not yet shown) with a new random population, or reports
@@ -60,8 +60,8 @@ void LogoMakePict(LogoWindow* record, int i);
 // LogoMakePict for every lifer of cur_pop; neither invalidates nor repaints.
 void LogoMakePopPicts(LogoWindow* record);
 // Puts program in place of the selected lifer's program (freeing the old
-// one) and remakes its picture. The window takes the program over.
-void LogoSetProgram(LogoWindow* record, ExprNode* program);
+// one) and remakes its picture.
+void LogoSetProgram(LogoWindow* record, ExprTree program);
 // Repaints cell i grown by 4 (its frames and selection ring).
 void LogoInvalidateCell(LogoWindow* record, int i);
 // Repaints the whole client area.

@@ -35,15 +35,15 @@ void paste_turtle(QWidget* owner, LogoWindow* record) {
     if (!text) {
         return;
     }
-    ExprNode* program = nullptr;
+    bool parsed = false;
     {
         WaitCursor wait;
-        program = parse_expr(text->c_str());
-        if (program) {
-            LogoSetProgram(record, program);
+        if (ExprTree program = parse_expr(text->c_str())) {
+            parsed = true;
+            LogoSetProgram(record, std::move(program));
         }
     }
-    if (!program) {
+    if (!parsed) {
         MessageAlert(owner, "Could not parse expression on Clipboard. It does not appear to be a "
                             "valid Wendrake program.");
     }

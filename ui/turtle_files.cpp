@@ -5,7 +5,7 @@
 #include "platform/file_dialog.h"
 #include "ui/window_report.h"
 
-ExprNode* load_turtle_file(QWidget* owner) {
+ExprTree load_turtle_file(QWidget* owner) {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Open;
     request.owner = owner;

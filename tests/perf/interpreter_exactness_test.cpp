@@ -22,9 +22,9 @@ TEST(InterpreterExactness, MeasureRunsMatchTheReferenceOnTheCorpus) {
         TurtleState reference = initial_turtle_state();
         Rect fast_bounds;
         Rect reference_bounds;
-        const int fast_result = run_turtle(nullptr, &fast, entry.program, &fast_bounds);
+        const int fast_result = run_turtle(nullptr, &fast, entry.program.get(), &fast_bounds);
         const int reference_result =
-            reference_run(nullptr, &reference, entry.program, &reference_bounds);
+            reference_run(nullptr, &reference, entry.program.get(), &reference_bounds);
         ASSERT_EQ(fast_result, reference_result);
         ASSERT_EQ(fast_bounds, reference_bounds);
         ASSERT_TRUE(same_run(fast, reference));
@@ -38,8 +38,8 @@ TEST(InterpreterExactness, FittedDrawingsMatchTheReferenceOnTheCorpus) {
         RecordingSurface reference_surface;
         TurtleState fast = initial_turtle_state();
         TurtleState reference = initial_turtle_state();
-        draw_fitted(&fast_surface, &fast, entry.program, 88, 88);
-        reference_draw_fitted(&reference_surface, &reference, entry.program, 88, 88);
+        draw_fitted(&fast_surface, &fast, entry.program.get(), 88, 88);
+        reference_draw_fitted(&reference_surface, &reference, entry.program.get(), 88, 88);
         ASSERT_TRUE(same_run(fast, reference));
         ASSERT_EQ(fast_surface.calls.size(), reference_surface.calls.size());
         ASSERT_TRUE(fast_surface.calls == reference_surface.calls);
@@ -77,7 +77,7 @@ TEST(InterpreterExactness, RunsOfTreesWithEmptyChildSlotsMatchTheReference) {
     int logged = 0;
     for (int p = 0; p < 300; ++p) {
         SCOPED_TRACE(corpus().entries[static_cast<std::size_t>(p)].name);
-        ExprNode* program = copy_expr_tree(corpus().entries[static_cast<std::size_t>(p)].program);
+        ExprNode* program = copy_expr_tree(corpus().entries[static_cast<std::size_t>(p)].program.get());
         const int functions = count_function_nodes(program);
         for (int f = functions - 1; f >= 0; f -= 4) {
             ExprNode* node = nth_function_node(program, f);
@@ -115,7 +115,7 @@ TEST(InterpreterExactness, TheCorpusReachesTheStepLimitAndDrawsInColour) {
     for (const CorpusEntry& entry : corpus().entries) {
         TurtleState state = initial_turtle_state();
         Rect bounds;
-        capped += run_turtle(nullptr, &state, entry.program, &bounds) == 0;
+        capped += run_turtle(nullptr, &state, entry.program.get(), &bounds) == 0;
         coloured += state.color_changes > 0;
     }
     EXPECT_GT(capped, 10);
