@@ -23,8 +23,8 @@ struct EvolveFixture {
     FitnessMultipliers multipliers = fitness_multipliers(params);
     TurtleState state = initial_turtle_state();
     RandomStream start;
-    Population* base;
-    Population* buffers[2];
+    PopulationPtr base;
+    PopulationPtr buffers[2];
     std::vector<CellImage> cells;
     std::vector<CellImage*> cell_pointers;
 
@@ -38,33 +38,27 @@ struct EvolveFixture {
             cell_pointers.push_back(&cell);
         }
         start.seed_random(0.5);
-        random_population(start, base);
-        make_population_pictures(base, &state, multipliers, cell_pointers.data(), threads);
-        scale_population(base);
-    }
-    ~EvolveFixture() {
-        for (Population* pop : {base, buffers[0], buffers[1]}) {
-            free_population_programs(pop);
-            free_population(pop);
-        }
+        random_population(start, base.get());
+        make_population_pictures(base.get(), &state, multipliers, cell_pointers.data(), threads);
+        scale_population(base.get());
     }
 
     // Breeding alone: its draws stay on one thread, in the random stream's
     // order; the children are built on all of them.
     void breed_only(int threads) {
         RandomStream random = start;
-        scale_population(base);
-        free_population_programs(buffers[0], threads);
-        breed_population(random, *base, buffers[0], threads);
+        scale_population(base.get());
+        free_population_programs(buffers[0].get(), threads);
+        breed_population(random, *base, buffers[0].get(), threads);
     }
 
     // Generations bred from base; pictures only of the last, the others
     // scored by a measure run alone.
     void evolve(int generations, int threads) {
         RandomStream random = start;
-        Population* parents = base;
+        Population* parents = base.get();
         for (int g = 0; g < generations; ++g) {
-            Population* next = buffers[g % 2];
+            Population* next = buffers[g % 2].get();
             scale_population(parents);
             free_population_programs(next, threads);
             breed_population(random, *parents, next, threads);

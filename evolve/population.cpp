@@ -16,6 +16,10 @@ PopulationPtr new_population(const PopParams& params) {
     return PopulationPtr(new (std::nothrow) Population{params, std::move(lifers), 0.0});
 }
 
+Lifer::~Lifer() {
+    free_expr_tree(program);
+}
+
 Population::~Population() {
     free_population_programs(this);
 }

@@ -23,15 +23,20 @@ struct PopParams {
     double repmult;
 };
 
-// A lifer's program belongs to the population that holds the lifer: it is
-// freed with the population, or when set_lifer_program stores another. The
-// field stays a plain pointer because it is a slot: the root's parent_slot
-// addresses it, so crossover and mutation replace a root by storing through
-// its parent_slot exactly as they replace any other subtree.
+// A lifer owns its program and frees it when it goes or when
+// set_lifer_program stores another. The field stays a plain pointer because
+// it is a slot: the root's parent_slot addresses it, so crossover and
+// mutation replace a root by storing through its parent_slot exactly as they
+// replace any other subtree. For the same reason a lifer never moves.
 struct Lifer {
-    ExprNode* program;
-    double scaled_fitness;
-    double fitness;
+    ExprNode* program = nullptr;
+    double scaled_fitness = 0.0;
+    double fitness = 0.0;
+
+    Lifer() = default;
+    Lifer(const Lifer&) = delete;
+    Lifer& operator=(const Lifer&) = delete;
+    ~Lifer();
 };
 
 struct Population {
@@ -39,7 +44,7 @@ struct Population {
     std::unique_ptr<Lifer[]> lifers; // params.pop_size of them
     double fitness_sum;
 
-    ~Population(); // frees every lifer's program
+    ~Population(); // frees the programs on several threads
 };
 using PopulationPtr = std::unique_ptr<Population>;
 

@@ -30,8 +30,8 @@ std::vector<EngineWindowView*> editors() {
 }
 
 // 50 steps east, a turn, then 100 steps north.
-ExprNode* ell_program() {
-    return node(BLOCK,
+ExprTree ell_program() {
+    return tree(BLOCK,
                 {node(REPEAT_50, {node(FWD_1)}), node(LEFT_90), node(REPEAT_100, {node(FWD_1)})});
 }
 
@@ -104,12 +104,12 @@ TEST_F(EditorTest, EditTurtleTwiceGivesIndependentEditorsThatLaterCommandsLeaveA
     ExprNode* const lifer_program = record()->cur_pop->lifers[6].program;
     const std::string text = program_text(lifer_program);
     for (EngineWindowView* editor : {first, second}) {
-        EXPECT_NE(editor->record()->program, lifer_program) << "a copy of its own";
-        EXPECT_EQ(program_text(editor->record()->program), text);
+        EXPECT_NE(editor->record()->program.get(), lifer_program) << "a copy of its own";
+        EXPECT_EQ(program_text(editor->record()->program.get()), text);
         std::string why;
-        EXPECT_TRUE(check_tree(editor->record()->program, nullptr, &why)) << why;
+        EXPECT_TRUE(check_tree(editor->record()->program.get(), nullptr, &why)) << why;
     }
-    EXPECT_NE(first->record()->program, second->record()->program);
+    EXPECT_NE(first->record()->program.get(), second->record()->program.get());
 
     const QImage picture = canvas_image(first);
     for (int tries = 0; tries < 20 && program_text(record()->cur_pop->lifers[6].program) == text;
@@ -122,7 +122,7 @@ TEST_F(EditorTest, EditTurtleTwiceGivesIndependentEditorsThatLaterCommandsLeaveA
     settle();
     EXPECT_TRUE(logo_windows().empty());
     for (EngineWindowView* editor : {first, second}) {
-        EXPECT_EQ(program_text(editor->record()->program), text);
+        EXPECT_EQ(program_text(editor->record()->program.get()), text);
     }
     EXPECT_EQ(canvas_image(first), picture);
 }

@@ -28,8 +28,8 @@
 namespace {
 
 // A small picture in three colours that turns both ways.
-ExprNode* sample_program() {
-    return node(BLOCK, {node(REPEAT_5, {node(FWD_50), node(RIGHT_90), node(RED_64)}), node(LEFT_45),
+ExprTree sample_program() {
+    return tree(BLOCK, {node(REPEAT_5, {node(FWD_50), node(RIGHT_90), node(RED_64)}), node(LEFT_45),
                         node(BLU_64), node(FWD_100), node(PEN_UP), node(FWD_10), node(PEN_DOWN),
                         node(GRN_64), node(FWD_50)});
 }
@@ -78,9 +78,8 @@ TEST_F(FileCommandsTest, SaveTurtleWritesAFileThatLoadTurtleReadsBackOntoAnother
     EXPECT_TRUE(file_requests[0].overwrite_prompt);
     EXPECT_STREQ(status_text(), "Sucessfully saved turtle expression.");
     RecordingReport report;
-    ExprNode* read = load_turtle_path(dir.file("turtle.txt"), report);
-    EXPECT_TRUE(trees_equal(read, selected_program()));
-    free_expr_tree(read);
+    ExprTree read = load_turtle_path(dir.file("turtle.txt"), report);
+    EXPECT_TRUE(trees_equal(read.get(), selected_program()));
 
     click_cell(1);
     const QImage before = record()->cell_pictures[1];
@@ -257,7 +256,7 @@ TEST_F(FileCommandsTest, SavePopulationWritesEveryLiferAndASecondWindowLoadsThem
     PopulationPtr read = make_population(12);
     RecordingReport report;
     EXPECT_EQ(load_pop_file(dir.file("pop.lpf"), read.get(), report), 12);
-    EXPECT_EQ(program_texts(*read), program_texts(*record()->cur_pop));
+    EXPECT_EQ(program_texts(*read), program_texts(*record()->cur_pop.get()));
 
     LogoWindowView* first = window_;
     open_window();
@@ -268,7 +267,8 @@ TEST_F(FileCommandsTest, SavePopulationWritesEveryLiferAndASecondWindowLoadsThem
     EXPECT_EQ(alerts, std::vector<std::string>{"Loaded 12 turtles."});
     EXPECT_EQ(alerts_under_wait_cursor, 0);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(program_texts(*record()->cur_pop), program_texts(*first->record()->cur_pop));
+    EXPECT_EQ(program_texts(*record()->cur_pop.get()),
+              program_texts(*first->record()->cur_pop.get()));
     EXPECT_EQ(record()->cell_pictures, first->record()->cell_pictures);
     EXPECT_EQ(record()->busy, 0);
 }
@@ -276,7 +276,7 @@ TEST_F(FileCommandsTest, SavePopulationWritesEveryLiferAndASecondWindowLoadsThem
 TEST_F(FileCommandsTest, LoadPopulationCancelledStillRemakesThePicturesAndStatistics) {
     click_cell(3, true);
     const std::vector<QImage> pictures = record()->cell_pictures;
-    for (int i = 0; i < record()->cur_pop->pop_size; ++i) {
+    for (int i = 0; i < record()->cur_pop->params.pop_size; ++i) {
         record()->cur_pop->lifers[i].scaled_fitness = -1.0;
     }
     const std::vector<std::uint16_t> marks = record()->marks;
@@ -287,7 +287,7 @@ TEST_F(FileCommandsTest, LoadPopulationCancelledStillRemakesThePicturesAndStatis
     EXPECT_EQ(record()->cell_pictures, pictures);
     // The statistics are made anew: the worst lifer scaled to 0, the best to 1.
     double lowest = 2.0, highest = -2.0;
-    for (int i = 0; i < record()->cur_pop->pop_size; ++i) {
+    for (int i = 0; i < record()->cur_pop->params.pop_size; ++i) {
         lowest = std::min(lowest, record()->cur_pop->lifers[i].scaled_fitness);
         highest = std::max(highest, record()->cur_pop->lifers[i].scaled_fitness);
     }

@@ -143,7 +143,7 @@ TEST_F(LogoWindowTest, RightClickZoomsAndLeftClickGoesBack) {
 
     LogoSetProgram(record, nullptr); // nothing selected: nothing to replace
     click(window, QPoint(150, 50));
-    LogoSetProgram(record, node(BLOCK, {node(RIGHT_90), node(FWD_10)}));
+    LogoSetProgram(record, tree(BLOCK, {node(RIGHT_90), node(FWD_10)}));
     click(window, QPoint(150, 50), Qt::RightButton);
     EXPECT_EQ(record->show_grid, 0);
     EXPECT_EQ(record->selected, 1);
@@ -167,7 +167,7 @@ TEST_F(LogoWindowTest, TheZoomViewFollowsTheLiferWhenItsProgramIsReplaced) {
     click(window, QPoint(50, 50), Qt::RightButton);
     ASSERT_EQ(record->show_grid, 0);
     // The zoomed tree is freed here; painting it would read released memory.
-    LogoSetProgram(record, node(FWD_10));
+    LogoSetProgram(record, tree(FWD_10));
     const QImage zoom = client_image(window);
     EXPECT_EQ(LogoZoomProgram(record), record->cur_pop->lifers[0].program);
     // A horizontal line through the middle of the client, as FWD_10 draws.
@@ -179,7 +179,7 @@ TEST_F(LogoWindowTest, AForwardLineThroughTheStartIsDrawnAcrossTheMiddleOfItsCel
     LogoWindowView* window = open_logo_window(12, QSize(560, 400));
     LogoWindow* record = window->record();
     click(window, QPoint(50, 150)); // cell 5
-    LogoSetProgram(record, node(FWD_10));
+    LogoSetProgram(record, tree(FWD_10));
     const QImage& picture = record->cell_pictures[5];
     int ink = 0;
     for (int y = 0; y < kCellSize; ++y) {
@@ -201,7 +201,7 @@ TEST_F(LogoWindowTest, GridPicturesKeepTheProgramsColours) {
     LogoWindowView* window = open_logo_window(12, QSize(560, 400));
     LogoWindow* record = window->record();
     click(window, QPoint(50, 50));
-    LogoSetProgram(record, node(BLOCK, {node(RED_64), node(GRN_32), node(FWD_10)}));
+    LogoSetProgram(record, tree(BLOCK, {node(RED_64), node(GRN_32), node(FWD_10)}));
     const QPoint ink = first_ink(record->cell_pictures[0]);
     ASSERT_NE(ink, QPoint(-1, -1));
     EXPECT_EQ(at(record->cell_pictures[0], ink.x(), ink.y()), qRgb(64, 32, 0) & 0xFFFFFFu);
@@ -232,7 +232,7 @@ TEST_F(LogoWindowTest, HoveringOverACellShowsItsFitnessAndSize) {
     LogoWindowView* window = open_logo_window(12, QSize(560, 400));
     LogoWindow* record = window->record();
     click(window, QPoint(250, 50));
-    LogoSetProgram(record, node(BLOCK, {node(FWD_100), node(RIGHT_90), node(FWD_100)}));
+    LogoSetProgram(record, tree(BLOCK, {node(FWD_100), node(RIGHT_90), node(FWD_100)}));
     record->cur_pop->lifers[2].scaled_fitness = 0.25;
     record->marks[2] &= ~kLiveMark;
     EXPECT_EQ(LogoCellToolTip(record, 2),
@@ -263,7 +263,7 @@ TEST_F(LogoWindowTest, ClosingOneWindowLeavesAnotherWorking) {
     LogoWindow* record = second->record();
     click(second, QPoint(50, 150));
     EXPECT_EQ(record->selected, 5);
-    LogoSetProgram(record, node(FWD_10));
+    LogoSetProgram(record, tree(FWD_10));
     LogoMakePopPicts(record);
     EXPECT_EQ(first_ink(record->cell_pictures[5]).y(), 44);
 }

@@ -58,7 +58,7 @@ TEST_F(SettingsDialogTest, TheTurtleCountIsMadeEvenAndAtLeastEight) {
         const auto windows = logo_windows();
         ASSERT_EQ(windows.size(), 1u) << c.text;
         EXPECT_EQ(windows[0]->record()->num_turtles, c.turtles) << c.text;
-        EXPECT_EQ(windows[0]->record()->cur_pop->pop_size, c.turtles) << c.text;
+        EXPECT_EQ(windows[0]->record()->cur_pop->params.pop_size, c.turtles) << c.text;
         EXPECT_EQ(remembered_settings().turtles, c.text);
         delete windows[0];
     }
@@ -84,9 +84,9 @@ TEST_F(SettingsDialogTest, NewPopulationLogsTheTwelveSettingsLines) {
     LogoWindow* record = logo_windows()[0]->record();
     EXPECT_TRUE(logo_windows()[0]->isVisible());
     EXPECT_EQ(record->num_turtles, 48);
-    EXPECT_EQ(record->cur_pop->max_depth, 9);
-    EXPECT_EQ(record->cur_pop->max_child, 4);
-    EXPECT_EQ(record->cur_pop->pcross, static_cast<double>(0.8f));
+    EXPECT_EQ(record->cur_pop->params.max_depth, 9);
+    EXPECT_EQ(record->cur_pop->params.max_child, 4);
+    EXPECT_EQ(record->cur_pop->params.pcross, static_cast<double>(0.8f));
     EXPECT_EQ(record->multipliers.repmult, static_cast<double>(0.05f));
     EXPECT_EQ(shown_dialogs, std::vector<int>{res::kPopulationDialog});
 }
@@ -112,9 +112,9 @@ TEST_F(SettingsDialogTest, ADepthBelowOneIsRaisedToOneAndTheStatusLineSaysSo) {
     LogCapture log;
     new_population_command();
     ASSERT_EQ(logo_windows().size(), 1u);
-    const Population* pop = logo_windows()[0]->record()->cur_pop;
-    EXPECT_EQ(pop->max_depth, 1);
-    for (int i = 0; i < pop->pop_size; ++i) {
+    const Population* pop = logo_windows()[0]->record()->cur_pop.get();
+    EXPECT_EQ(pop->params.max_depth, 1);
+    for (int i = 0; i < pop->params.pop_size; ++i) {
         ASSERT_NE(pop->lifers[i].program, nullptr);
         EXPECT_EQ(pop->lifers[i].program->num_children, 0);
     }
@@ -167,7 +167,7 @@ TEST_F(SettingsDialogTest, SlidersStepByFiveAndPageByTen) {
     EXPECT_EQ(after_keys, 30);
     EXPECT_EQ(remembered_settings().pmutate, 0.3f);
     ASSERT_EQ(logo_windows().size(), 1u);
-    EXPECT_EQ(logo_windows()[0]->record()->cur_pop->pmutate, static_cast<double>(0.3f));
+    EXPECT_EQ(logo_windows()[0]->record()->cur_pop->params.pmutate, static_cast<double>(0.3f));
 }
 
 TEST_F(SettingsDialogTest, OkStopsAtTheFirstEmptyFieldAndKeepsTheDialogOpen) {

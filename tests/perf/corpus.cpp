@@ -25,15 +25,14 @@ ExprTree function(int op, std::vector<ExprTree> children) {
     return node;
 }
 
-template <class... Children>
-ExprTree function(int op, ExprTree first, Children... rest) {
+template <class... Children> ExprTree function(int op, ExprTree first, Children... rest) {
     std::vector<ExprTree> children;
     children.push_back(std::move(first));
     (children.push_back(std::move(rest)), ...);
     return function(op, std::move(children));
 }
 
-ExprNode* colour_block() {
+ExprTree colour_block() {
     // 60 colour changes between two moves, so that every pass selects 60 pens.
     std::vector<ExprTree> children;
     children.push_back(terminal(FWD_10));
@@ -58,8 +57,8 @@ std::vector<CorpusEntry> pathological_programs() {
                                        terminal(FWD_5), terminal(FWD_10), terminal(FWD_50),
                                        terminal(FWD_100)))});
     programs.push_back(
-        {"turns-only", function(REPEAT_100, function(REPEAT_100, terminal(RIGHT_45), terminal(LEFT_1),
-                                                     terminal(RIGHT_90)))});
+        {"turns-only", function(REPEAT_100, function(REPEAT_100, terminal(RIGHT_45),
+                                                     terminal(LEFT_1), terminal(RIGHT_90)))});
     programs.push_back({"colour-changes", function(REPEAT_100, colour_block())});
     return programs;
 }
@@ -69,9 +68,9 @@ Corpus::Corpus() {
     RandomStream random;
     random.seed_random(0.5);
     for (int i = 0; i < kGrownCorpusSize; ++i) {
-        entries.push_back({"grown/" + std::to_string(i), grow_tree(random, params.max_depth,
-                                                                   params.max_child, params.pfnode,
-                                                                   params.pcolor)});
+        entries.push_back(
+            {"grown/" + std::to_string(i),
+             grow_tree(random, params.max_depth, params.max_child, params.pfnode, params.pcolor)});
     }
     for (CorpusEntry& entry : pathological_programs()) {
         entries.push_back(std::move(entry));

@@ -48,8 +48,8 @@ long resident_kb() {
 
 long nodes_held(const LogoWindow& record) {
     long nodes = 0;
-    for (const Population* pop : {record.cur_pop, record.prev_pop}) {
-        for (int i = 0; i < pop->pop_size; ++i) {
+    for (const Population* pop : {record.cur_pop.get(), record.prev_pop.get()}) {
+        for (int i = 0; i < pop->params.pop_size; ++i) {
             nodes += pop->lifers[i].program ? count_nodes(pop->lifers[i].program) : 0;
         }
     }
@@ -74,7 +74,7 @@ TEST_F(Soak, EvolveRevertMutateCopyPasteKeepEveryLiferWhole) {
         ASSERT_TRUE(choose(res::kCmdCopy));
         click_cell((cycle * 7 + 3) % kTurtles);
         ASSERT_TRUE(choose(res::kCmdPaste));
-        ASSERT_EQ(lifer_fault(*record()->cur_pop), "") << "cycle " << cycle;
+        ASSERT_EQ(lifer_fault(*record()->cur_pop.get()), "") << "cycle " << cycle;
         for (int i = 0; i < kTurtles; ++i) {
             ASSERT_FALSE(record()->cell_pictures[i].isNull()) << "cycle " << cycle << " cell " << i;
         }

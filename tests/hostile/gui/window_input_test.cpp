@@ -37,7 +37,7 @@ protected:
         open_window();
         click_cell(5);
     }
-    const Population& pop() const { return *record()->cur_pop; }
+    const Population& pop() const { return *record()->cur_pop.get(); }
     // Puts data on the clipboard; the clipboard owns it.
     static void put_on_clipboard(QMimeData* data) {
         QGuiApplication::clipboard()->setMimeData(data);
