@@ -6,6 +6,7 @@
 #include "bench/evolve_bench.h"
 
 #include "bench/ratio_report.h"
+#include "evolve/breed.h"
 #include "evolve/fitness.h"
 #include "evolve/grow.h"
 #include "evolve/population_pictures.h"

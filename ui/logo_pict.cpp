@@ -1,5 +1,4 @@
 #include "evolve/population_pictures.h"
-#include "interp/parallel_for.h"
 #include "ui/logo_view.h"
 #include "ui/logo_window.h"
 
@@ -31,14 +30,18 @@ void LogoMakePict(LogoWindow* record, int i) {
     lifer.fitness = evaluate_fitness(record->turtle_state, record->multipliers);
 }
 
-void LogoMakePopPicts(LogoWindow* record) {
-    // Taken here, on this thread: bits() may copy an image that is shared.
+std::vector<CellImage*> LogoCellPixels(LogoWindow* record) {
     std::vector<CellImage*> cells(static_cast<std::size_t>(record->cur_pop->pop_size));
     for (int i = 0; i < record->cur_pop->pop_size && i < record->num_turtles; ++i) {
         cells[static_cast<std::size_t>(i)] = cell_pixels(record->cell_pictures[i]);
     }
-    make_population_pictures(record->cur_pop, &record->turtle_state, record->multipliers,
-                             cells.data(), hardware_threads());
+    return cells;
+}
+
+void LogoMakePopPicts(LogoWindow* record) {
+    const std::vector<CellImage*> cells = LogoCellPixels(record);
+    record->driver.score(record->cur_pop,
+                         {&record->turtle_state, record->multipliers, cells.data()});
 }
 
 void LogoSetProgram(LogoWindow* record, ExprNode* program) {

@@ -37,7 +37,6 @@ bool LogoInitPops(LogoWindow* record, const PopParams& params) {
     }
     random_population(process_random(), record->cur_pop);
     LogoMakePopPicts(record);
-    scale_population(record->cur_pop);
     record->busy = 0;
     return true;
 }

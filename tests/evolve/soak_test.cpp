@@ -1,3 +1,4 @@
+#include "evolve/breed.h"
 #include "evolve/fitness.h"
 #include "evolve/grow.h"
 #include "evolve/population_pictures.h"
