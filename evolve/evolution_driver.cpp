@@ -1,9 +1,31 @@
 #include "evolve/evolution_driver.h"
 
-#include "evolve/population_pictures.h"
+#include "interp/cell_picture.h"
+#include "interp/move_log.h"
 
-void EvolutionDriver::score(Population* pop, const Scoring& scoring) const {
-    make_population_pictures(pop, scoring.turtle, scoring.multipliers, scoring.cells, threads_);
+#include <algorithm>
+#include <vector>
+
+void score_population(Population* pop, const Scoring& scoring, int threads) {
+    const int count = pop->pop_size;
+    if (count > 0) {
+        struct Worker {
+            TurtleState state;
+            MoveLog log;
+        };
+        std::vector<Worker> workers(static_cast<std::size_t>(std::max(threads, 1)),
+                                    Worker{*scoring.turtle, {}});
+        parallel_for(count, threads, [&](int i, int w) {
+            Worker& worker = workers[static_cast<std::size_t>(w)];
+            Lifer& lifer = pop->lifers[i];
+            make_program_picture(&worker.state, lifer.program, &worker.log,
+                                 scoring.cells ? scoring.cells[i] : nullptr);
+            lifer.fitness = evaluate_fitness(worker.state, scoring.multipliers);
+            if (i == count - 1) {
+                *scoring.turtle = worker.state;
+            }
+        });
+    }
     scale_population(pop);
 }
 

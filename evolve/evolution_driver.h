@@ -30,6 +30,12 @@ struct Scoring {
     CellImage* const* cells;
 };
 
+// Every lifer's fitness from its run, and its picture with cells, shared out
+// among threads (each with its own turtle and scratch space; the results do
+// not depend on their number), then the scaling. Draws nothing from the
+// random stream.
+void score_population(Population* pop, const Scoring& scoring, int threads = hardware_threads());
+
 class EvolutionDriver {
 public:
     // Called after each generation is scored and scaled.
@@ -40,7 +46,9 @@ public:
 
     // Every lifer's fitness (and its picture, with cells), then the scaling.
     // Also what a population needs after it is created or loaded.
-    void score(Population* pop, const Scoring& scoring) const;
+    void score(Population* pop, const Scoring& scoring) const {
+        score_population(pop, scoring, threads_);
+    }
 
     // The retire step: each listed lifer gets fitness 0, so that its
     // partners in the next breeding are, in effect, the live ones. The caller

@@ -8,6 +8,7 @@
 #include "evolve/evolution_driver.h"
 #include "evolve/population.h"
 #include "interp/turtle.h"
+#include "platform/cell_grid.h"
 
 #include <QImage>
 #include <QRect>
@@ -17,9 +18,6 @@
 class LogoWindowView;
 
 inline constexpr std::uint16_t kLiveMark = 0x100; // set: live (kept), clear: retired
-inline constexpr int kCellSize = 88;
-inline constexpr int kCellPitch = 100;
-inline constexpr int kCellOrigin = 6;
 
 struct LogoWindow {
     LogoWindowView* hwnd = nullptr; // the window; it owns this record
