@@ -111,8 +111,10 @@ check_completion() {
         bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _zorvane_cli
                  printf "%s\n" "${COMPREPLY[@]}"' _ "$script" zorvane-cli "$@"
     }
+    local commands
+    commands=$(complete_words "")
     for command in $(cli_commands "$root"); do
-        complete_words "" | grep -qxF "$command" || fail "completion does not offer $command"
+        grep -qxF "$command" <<<"$commands" || fail "completion does not offer $command"
         options=$(complete_words "$command" -)
         for option in $(cli_options "$root" "$command") --help; do
             grep -qxF -- "$option" <<<"$options" || fail "completion does not offer $command $option"

@@ -23,7 +23,8 @@ field() { dpkg-deb --field "$deb" "$1"; }
 for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libc6; do
     [[ ", $(field Depends), " == *", $library (>= "* ]] || fail "Depends lacks $library: $(field Depends)"
 done
-dpkg-deb --info "$deb" | grep -q '^ Description: ' || fail "no description"
+info=$(dpkg-deb --info "$deb")
+grep -q '^ Description: breed turtle pictures' <<<"$info" || fail "no description: $info"
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
 for path in usr/bin/zorvane usr/bin/zorvane-cli usr/share/applications/zorvane.desktop \
