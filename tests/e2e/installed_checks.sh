@@ -93,10 +93,10 @@ check_manual_pages() {
     source=$(zcat "$root/share/man/man1/zorvane-cli.1.gz" | sed 's/\\-/-/g')
     for command in $(cli_commands "$root"); do
         section=$(awk -v c=".SS $command" '$0 == c {on = 1; next} /^\.S[SH]/ {on = 0} on' <<<"$source")
-        [ -n "$section" ] || fail "zorvane-cli.1 has no section for $command"
+        [ -n "$section" ] || fail "zorvane-cli.1 has no section for $command (add a .SS to cli/zorvane-cli.1.in)"
         for option in $(cli_options "$root" "$command"); do
             grep -qE -- "(^|[^a-z-])$option([^a-z-]|\$)" <<<"$section" ||
-                fail "zorvane-cli.1 does not name $command $option"
+                fail "zorvane-cli.1 does not name $command $option (cli/zorvane-cli.1.in)"
         done
     done
 }
@@ -114,10 +114,10 @@ check_completion() {
     local commands
     commands=$(complete_words "")
     for command in $(cli_commands "$root"); do
-        grep -qxF "$command" <<<"$commands" || fail "completion does not offer $command"
+        grep -qxF "$command" <<<"$commands" || fail "completion does not offer $command (add it to cli/zorvane-cli.bash-completion)"
         options=$(complete_words "$command" -)
         for option in $(cli_options "$root" "$command") --help; do
-            grep -qxF -- "$option" <<<"$options" || fail "completion does not offer $command $option"
+            grep -qxF -- "$option" <<<"$options" || fail "completion does not offer $command $option (cli/zorvane-cli.bash-completion)"
         done
     done
     [ "$(complete_words render --map H | sort | tr '\n' ' ')" = "HE HM " ] ||
