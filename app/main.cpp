@@ -1,5 +1,5 @@
 #include "ui/shell.h"
 
 int main(int argc, char** argv) {
-    return ZorvaneMain(argc, argv);
+    return zorvane::ZorvaneMain(argc, argv);
 }

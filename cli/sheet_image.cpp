@@ -11,7 +11,7 @@ const QColor kLiveFrame(96, 96, 255);
 
 QImage cell_picture(const ExprNode* program) {
     TurtleState state = initial_turtle_state();
-    return fitted_image(&state, program, QSize(kCellSize, kCellSize));
+    return zorvane::fitted_image(&state, program, QSize(kCellSize, kCellSize));
 }
 
 // One pixel wide, inside the rectangle's edges, as a GDI frame is.
