@@ -2,10 +2,10 @@
 
 #include "interp/fit.h"
 #include "platform/alert.h"
+#include "platform/cell_grid.h"
 #include "platform/painter_surface.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
-#include "ui/cell_grid.h"
 #include "ui/dialog_fields.h"
 #include "ui/print_turtle.h"
 #include "ui/turtle_files.h"

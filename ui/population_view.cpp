@@ -39,7 +39,8 @@ void PopulationView::relayout() {
     window_.lay_out(viewport()->width());
     QScrollBar* bar = verticalScrollBar();
     if (window_.show_grid_) {
-        bar->setRange(0, std::max(0, window_.grid_.height() - viewport()->height()));
+        bar->setRange(0, std::max(0, grid_height(window_.num_turtles_, window_.columns_) -
+                                         viewport()->height()));
         bar->setPageStep(viewport()->height());
         bar->setValue(grid_scroll_);
     } else {
@@ -86,7 +87,7 @@ void PopulationView::mousePressEvent(QMouseEvent* event) {
 bool PopulationView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const int i = window_.show_grid_ ? window_.grid_.hit_test(to_grid(help->pos())) : -1;
+        const int i = window_.show_grid_ ? window_.hit_test(to_grid(help->pos())) : -1;
         if (i < 0) {
             QToolTip::hideText();
             event->ignore();
@@ -99,7 +100,7 @@ bool PopulationView::viewportEvent(QEvent* event) {
 }
 
 void PopulationWindow::lay_out(int client_width) {
-    grid_.columns = CellGrid::columns_for(client_width);
+    columns_ = static_cast<std::int16_t>(grid_columns(client_width));
 }
 
 // The grid view only copies cell pictures and draws frames; the zoom view
@@ -119,18 +120,19 @@ void PopulationWindow::paint(QPaintDevice* device, const QRect& area, int scroll
     painter.translate(0, -scroll);
     const QRect grid_area = area.translated(0, scroll);
     for (int i = 0; i < num_turtles_; ++i) {
-        const QRect cell = grid_.cell_rect(i);
+        const QRect cell = cell_rect(i);
         if (cell.adjusted(-1, -1, 1, 1).intersects(grid_area) && !cell_pictures_[i].isNull()) {
-            paint_cell(painter, cell, cell_pictures_[i], marks_[i] & kLiveMark);
+            paint_cell(painter, cell, cell_pictures_[i],
+                       (marks_[i] & kLiveMark) ? kLiveFrame : kRetiredFrame);
         }
     }
     if (!busy_ && selected_ >= 0) {
-        paint_selection_ring(painter, grid_.cell_rect(selected_));
+        paint_selection_ring(painter, cell_rect(selected_));
     }
 }
 
 void PopulationWindow::press(Button button, bool shift, QPoint p) {
-    const int i = grid_.hit_test(p);
+    const int i = hit_test(p);
     if (i != selected_ && show_grid_) {
         if (selected_ >= 0) {
             invalidate_cell(selected_);

@@ -16,20 +16,6 @@ namespace zorvane {
 
 namespace {
 
-// A cell's 88 x 88 RGB32 image holds its rows back to back, the very layout
-// of a CellImage, so the picture is drawn straight into it. Null for a cell
-// without a usable image: it stays unpainted, and the lifer still gets its
-// fitness.
-CellImage* cell_pixels(QImage& picture) {
-    static_assert(kCellSize == kCellPixels);
-    if (picture.isNull() || picture.format() != QImage::Format_RGB32 ||
-        picture.width() != kCellPixels || picture.height() != kCellPixels ||
-        picture.bytesPerLine() != kCellPixels * static_cast<int>(sizeof(std::uint32_t))) {
-        return nullptr;
-    }
-    return reinterpret_cast<CellImage*>(picture.bits());
-}
-
 struct Command {
     int id;
     void (PopulationWindow::*run)(); // null: taken and ignored
@@ -66,7 +52,6 @@ PopulationWindow::PopulationWindow(const PopParams& params)
       view_(new PopulationView(*this)), turtle_state_(initial_turtle_state()),
       multipliers_(fitness_multipliers(params)),
       num_turtles_(static_cast<std::int16_t>(params.pop_size & 0xFFFF)) {
-    grid_.cells = num_turtles_;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(load_string(res::kStrLogoTitle)));
     setCentralWidget(view_);
@@ -134,7 +119,7 @@ bool PopulationWindow::init_pops(const PopParams& params) {
     }
     for (QImage& picture : cell_pictures_) {
         // A picture that cannot be made leaves its cell unpainted.
-        picture = QImage(kCellSize, kCellSize, QImage::Format_RGB32);
+        picture = new_cell_picture();
     }
     random_population(process_random(), cur_pop_);
     make_pop_picts();
@@ -146,6 +131,7 @@ bool PopulationWindow::init_pops(const PopParams& params) {
 void PopulationWindow::make_pict(int i) {
     Lifer& lifer = cur_pop_->lifers[i];
     MoveLog log;
+    // A cell without a usable image stays unpainted; its lifer still gets its fitness.
     make_lifer_picture(&turtle_state_, lifer, &log, cell_pixels(cell_pictures_[i]));
     lifer.fitness = evaluate_fitness(turtle_state_, multipliers_);
 }
@@ -165,7 +151,7 @@ void PopulationWindow::invalidate_cell(int i) {
         // The zoom view may show this lifer, fitted to the whole client.
         invalidate();
     } else {
-        view_->update_grid_rect(grid_.cell_rect(i).adjusted(-4, -4, 4, 4));
+        view_->update_grid_rect(cell_rect(i).adjusted(-4, -4, 4, 4));
     }
 }
 

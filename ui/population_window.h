@@ -5,13 +5,14 @@
 // the turtle of every run it makes. Its commands are members, listed by id in
 // population_window.cpp: those on the whole population in
 // population_commands.cpp, those on the selected lifer in lifer_commands.cpp.
-// The grid view (population_view.h) paints it and takes its mouse.
+// Its client, PopulationView (population_view.h), paints it and takes its
+// mouse; the window's paint, press and tooltip members live there too.
 
 #include "evolve/fitness.h"
 #include "evolve/population.h"
 #include "interp/turtle.h"
+#include "platform/cell_grid.h"
 #include "platform/command_window.h"
-#include "ui/cell_grid.h"
 
 #include <QImage>
 #include <QRect>
@@ -23,6 +24,8 @@ class QPaintDevice;
 namespace zorvane {
 
 class PopulationView;
+
+inline constexpr std::uint16_t kLiveMark = 0x100; // set: live (kept), clear: retired
 
 class PopulationWindow : public CommandWindow {
     Q_OBJECT
@@ -45,7 +48,9 @@ public:
     int selected() const { return selected_; }
     bool showing_grid() const { return show_grid_; }
     bool busy() const { return busy_; }
-    const CellGrid& cell_grid() const { return grid_; }
+    int columns() const { return columns_; }
+    // Cell i in grid coordinates: cell 0 is at (6, 6) whatever the scrolling.
+    QRect cell_rect(int i) const { return grid_cell_rect(i, columns_); }
     const TurtleState& turtle_state() const { return turtle_state_; }
     const FitnessMultipliers& multipliers() const { return multipliers_; }
     PopulationView* view() const { return view_; }
@@ -133,6 +138,8 @@ private:
 
     // Columns for the client width.
     void lay_out(int client_width);
+    // The cell containing a grid point, or -1.
+    int hit_test(QPoint p) const { return grid_hit_test(p, num_turtles_, columns_); }
     // Paints area (in device coordinates) of a client of device's size whose
     // grid is scrolled down by scroll pixels.
     void paint(QPaintDevice* device, const QRect& area, int scroll);
@@ -151,7 +158,7 @@ private:
     void mark_all(bool live);
 
     PopulationView* view_;
-    CellGrid grid_;
+    std::int16_t columns_ = 1;
     bool show_grid_ = true; // false: the zoom view
     TurtleState turtle_state_;
     FitnessMultipliers multipliers_;

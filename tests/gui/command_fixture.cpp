@@ -35,11 +35,11 @@ void CommandTest::TearDown() {
 void CommandTest::open_window(int pop_size) {
     window_ = open_logo_window(pop_size, QSize(400, 300));
     ASSERT_NE(window_, nullptr);
-    ASSERT_EQ(window_->cell_grid().columns, 4);
+    ASSERT_EQ(window_->columns(), 4);
 }
 
 void CommandTest::click_cell(int i, bool shift) {
-    const QRect cell = window_->cell_grid().cell_rect(i);
+    const QRect cell = window_->cell_rect(i);
     QTest::mouseClick(window_->view()->viewport(), Qt::LeftButton,
                       shift ? Qt::ShiftModifier : Qt::NoModifier, cell.center());
     settle();

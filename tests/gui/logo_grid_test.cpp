@@ -2,9 +2,9 @@
 // scrolling and tooltips, through real Qt events on the real window.
 
 #include "gui_fixture.h"
+#include "platform/cell_grid.h"
 #include "programs/ops.h"
 #include "tests/support/tree_builder.h"
-#include "ui/cell_grid.h"
 #include "ui/population_view.h"
 #include "ui/population_window.h"
 
@@ -40,17 +40,16 @@ TEST(LogoLayoutTest, ColumnsAreTheClientWidthOverTheCellPitch) {
         int columns;
     } cases[] = {{0, 1}, {60, 1}, {99, 1}, {199, 1}, {200, 2}, {299, 2}, {300, 3}, {1000, 10}};
     for (const auto& c : cases) {
-        EXPECT_EQ(CellGrid::columns_for(c.width), c.columns) << "width " << c.width;
+        EXPECT_EQ(grid_columns(c.width), c.columns) << "width " << c.width;
     }
 }
 
 TEST(LogoLayoutTest, CellsStepByTheirPitchAndWrapAtTheColumnCount) {
-    const CellGrid grid{.columns = 5, .cells = 12};
-    EXPECT_EQ(grid.cell_rect(0), QRect(6, 6, 88, 88));
-    EXPECT_EQ(grid.cell_rect(4).topLeft(), QPoint(406, 6));
-    EXPECT_EQ(grid.cell_rect(5).topLeft(), QPoint(6, 106));
-    EXPECT_EQ(grid.cell_rect(11).topLeft(), QPoint(106, 206));
-    EXPECT_EQ(grid.height(), 300);
+    EXPECT_EQ(grid_cell_rect(0, 5), QRect(6, 6, 88, 88));
+    EXPECT_EQ(grid_cell_rect(4, 5).topLeft(), QPoint(406, 6));
+    EXPECT_EQ(grid_cell_rect(5, 5).topLeft(), QPoint(6, 106));
+    EXPECT_EQ(grid_cell_rect(11, 5).topLeft(), QPoint(106, 206));
+    EXPECT_EQ(grid_height(12, 5), 300);
     // Right and bottom edges lie outside their cell; the gaps belong to none.
     const struct {
         QPoint p;
@@ -58,7 +57,7 @@ TEST(LogoLayoutTest, CellsStepByTheirPitchAndWrapAtTheColumnCount) {
     } hits[] = {{{6, 6}, 0},   {{93, 93}, 0},    {{94, 50}, -1},   {{50, 94}, -1}, {{5, 6}, -1},
                 {{106, 6}, 1}, {{193, 206}, 11}, {{206, 206}, -1}, {{406, 106}, 9}};
     for (const auto& h : hits) {
-        EXPECT_EQ(grid.hit_test(h.p), h.cell) << h.p.x() << "," << h.p.y();
+        EXPECT_EQ(grid_hit_test(h.p, 12, 5), h.cell) << h.p.x() << "," << h.p.y();
     }
 }
 
@@ -66,7 +65,7 @@ class LogoWindowTest : public GuiTest {};
 
 TEST_F(LogoWindowTest, AWindowShowsTwelveLiversInFiveColumnsAndClicksSelect) {
     PopulationWindow* window = open_logo_window(12, QSize(560, 400));
-    ASSERT_EQ(window->cell_grid().columns, 5);
+    ASSERT_EQ(window->columns(), 5);
     EXPECT_EQ(window->num_turtles(), 12);
     EXPECT_EQ(window->selected(), -1);
     for (int i = 0; i < 12; ++i) {
@@ -202,7 +201,7 @@ TEST_F(LogoWindowTest, GridPicturesKeepTheProgramsColours) {
 TEST_F(LogoWindowTest, TheGridScrollsWhenItsRowsDoNotFit) {
     PopulationWindow* window = open_logo_window(48, QSize(560, 300));
     QScrollBar* bar = window->view()->verticalScrollBar();
-    ASSERT_EQ(window->cell_grid().columns, 5);
+    ASSERT_EQ(window->columns(), 5);
     EXPECT_EQ(bar->maximum(), 1000 - window->view()->viewport()->height());
 
     bar->setValue(bar->maximum());
@@ -210,8 +209,7 @@ TEST_F(LogoWindowTest, TheGridScrollsWhenItsRowsDoNotFit) {
     // Cell 47 is in column 2 of row 9: grid (206, 906).
     click(window, QPoint(210, 906 - scroll + 5));
     EXPECT_EQ(window->selected(), 47);
-    EXPECT_EQ(window->cell_grid().cell_rect(0).topLeft(), QPoint(6, 6))
-        << "geometry stays in grid terms";
+    EXPECT_EQ(window->cell_rect(0).topLeft(), QPoint(6, 6)) << "geometry stays in grid terms";
     const QImage image = client_image(window);
     EXPECT_EQ(at(image, 206 - 4, 906 - scroll - 4), 0u) << "the ring is drawn where the cell is";
 
