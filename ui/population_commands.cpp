@@ -2,50 +2,27 @@
 // going back a generation, the marks of every lifer, and the population
 // files.
 
-#include "evolve/fitness.h"
-#include "evolve/population_pictures.h"
-#include "interp/parallel_for.h"
 #include "platform/cursor.h"
 #include "ui/pop_files.h"
 #include "ui/population_window.h"
 
+#include <vector>
+
 namespace zorvane {
 
-// Every retired lifer gets the lowest fitness and is live again, so the next
-// generation starts all live and its parents are, in effect, the live ones.
-void PopulationWindow::retire_step() {
+std::vector<int> PopulationWindow::take_retired() {
+    std::vector<int> retired;
     for (int i = 0; i < num_turtles_ && i < cur_pop_->pop_size; ++i) {
         if (!(marks_[i] & kLiveMark)) {
-            cur_pop_->lifers[i].fitness = 0.0;
+            retired.push_back(i);
             marks_[i] |= kLiveMark;
         }
     }
-}
-
-void PopulationWindow::breed_next() {
-    scale_population(cur_pop_);
-    free_population_programs(prev_pop_);
-    breed_population(process_random(), *cur_pop_, prev_pop_);
-    std::swap(cur_pop_, prev_pop_);
-}
-
-// A generation's fitness from measure runs alone, without making pictures:
-// a measure run counts what a draw run would.
-void PopulationWindow::measure_fitness() {
-    make_population_pictures(cur_pop_, &turtle_state_, multipliers_, nullptr, hardware_threads());
+    return retired;
 }
 
 bool PopulationWindow::can_revert() const {
-    const Population* other = prev_pop_;
-    if (!other) {
-        return false;
-    }
-    for (int i = 0; i < other->pop_size; ++i) {
-        if (other->lifers[i].program) {
-            return true;
-        }
-    }
-    return false;
+    return prev_pop_ && EvolutionDriver::can_revert(*prev_pop_);
 }
 
 void PopulationWindow::evolve_pop() {
@@ -58,16 +35,10 @@ void PopulationWindow::evolve_gens(int n) {
     }
     Busy busy(*this);
     WaitCursor wait;
-    retire_step();
-    for (int g = 0; g < n; ++g) {
-        breed_next();
-        if (g < n - 1) {
-            measure_fitness();
-        } else {
-            make_pop_picts();
-        }
-        scale_population(cur_pop_);
-    }
+    const std::vector<int> retired = take_retired();
+    // Cell i shows lifer i of whichever buffer ends up shown.
+    const std::vector<CellImage*> cells = cells_to_draw();
+    driver_.evolve(cur_pop_, prev_pop_, n, retired, {&turtle_state_, multipliers_, cells.data()});
 }
 
 void PopulationWindow::evolve_five() {
@@ -80,10 +51,9 @@ void PopulationWindow::revert_pop() {
     }
     Busy busy(*this);
     WaitCursor wait;
-    retire_step();
-    std::swap(cur_pop_, prev_pop_);
-    make_pop_picts();
-    scale_population(cur_pop_);
+    const std::vector<int> retired = take_retired();
+    const std::vector<CellImage*> cells = cells_to_draw();
+    driver_.revert(cur_pop_, prev_pop_, retired, {&turtle_state_, multipliers_, cells.data()});
 }
 
 void PopulationWindow::mark_all(bool live) {
@@ -112,7 +82,6 @@ void PopulationWindow::load_pop() {
     if (zorvane::load_pop(this, cur_pop_)) {
         WaitCursor wait;
         make_pop_picts();
-        scale_population(cur_pop_);
     }
 }
 

@@ -1,8 +1,7 @@
 #include "ui/population_window.h"
 
 #include "evolve/grow.h"
-#include "evolve/population_pictures.h"
-#include "interp/parallel_for.h"
+#include "interp/cell_picture.h"
 #include "platform/alert.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
@@ -123,7 +122,6 @@ bool PopulationWindow::init_pops(const PopParams& params) {
     }
     random_population(process_random(), cur_pop_);
     make_pop_picts();
-    scale_population(cur_pop_);
     busy_ = false;
     return true;
 }
@@ -132,18 +130,21 @@ void PopulationWindow::make_pict(int i) {
     Lifer& lifer = cur_pop_->lifers[i];
     MoveLog log;
     // A cell without a usable image stays unpainted; its lifer still gets its fitness.
-    make_lifer_picture(&turtle_state_, lifer, &log, cell_pixels(cell_pictures_[i]));
+    make_program_picture(&turtle_state_, lifer.program, &log, cell_pixels(cell_pictures_[i]));
     lifer.fitness = evaluate_fitness(turtle_state_, multipliers_);
 }
 
-void PopulationWindow::make_pop_picts() {
-    // Taken here, on this thread: bits() may copy an image that is shared.
+std::vector<CellImage*> PopulationWindow::cells_to_draw() {
     std::vector<CellImage*> cells(static_cast<std::size_t>(cur_pop_->pop_size));
     for (int i = 0; i < cur_pop_->pop_size && i < num_turtles_; ++i) {
         cells[static_cast<std::size_t>(i)] = cell_pixels(cell_pictures_[i]);
     }
-    make_population_pictures(cur_pop_, &turtle_state_, multipliers_, cells.data(),
-                             hardware_threads());
+    return cells;
+}
+
+void PopulationWindow::make_pop_picts() {
+    const std::vector<CellImage*> cells = cells_to_draw();
+    driver_.score(cur_pop_, {&turtle_state_, multipliers_, cells.data()});
 }
 
 void PopulationWindow::invalidate_cell(int i) {

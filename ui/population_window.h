@@ -8,6 +8,7 @@
 // Its client, PopulationView (population_view.h), paints it and takes its
 // mouse; the window's paint, press and tooltip members live there too.
 
+#include "evolve/evolution_driver.h"
 #include "evolve/fitness.h"
 #include "evolve/population.h"
 #include "interp/turtle.h"
@@ -73,7 +74,8 @@ public:
 
     // Remakes lifer i's picture and stores its fitness.
     void make_pict(int i);
-    // make_pict for every lifer of cur_pop; neither invalidates nor repaints.
+    // make_pict for every lifer of cur_pop, then the scaling, through the
+    // driver; neither invalidates nor repaints.
     void make_pop_picts();
     // Puts program in place of the selected lifer's program (freeing the old
     // one) and remakes its picture. The window takes the program over.
@@ -94,6 +96,10 @@ public:
 
     // Text of the tooltip over cell i: index, raw and scaled fitness, node count.
     QString cell_tool_tip(int i) const;
+
+    // Paints area (in device coordinates) of a client of device's size whose
+    // grid is scrolled down by scroll pixels, as the view shows it.
+    void paint(QPaintDevice* device, const QRect& area, int scroll);
 
     // Whether the other buffer holds a generation to go back to: not before
     // the first Evolve.
@@ -136,13 +142,10 @@ private:
     bool allocate_cells();
     bool init_pops(const PopParams& params);
 
-    // Columns for the client width.
-    void lay_out(int client_width);
     // The cell containing a grid point, or -1.
     int hit_test(QPoint p) const { return grid_hit_test(p, num_turtles_, columns_); }
-    // Paints area (in device coordinates) of a client of device's size whose
-    // grid is scrolled down by scroll pixels.
-    void paint(QPaintDevice* device, const QRect& area, int scroll);
+    // Columns for the client width.
+    void lay_out(int client_width);
 
     // The selection check of the commands on the selected lifer: false,
     // after alerting message over the window, when no cell is selected.
@@ -151,10 +154,13 @@ private:
     // selection (alerted) or the lifer holds no program (nothing to work on).
     ExprNode* selected_program(const char* message);
 
-    // Every retired lifer gets the lowest fitness and is live again.
-    void retire_step();
-    void breed_next();
-    void measure_fitness();
+    // The retired lifers, for the driver's retire step; from then on they
+    // are live again.
+    std::vector<int> take_retired();
+    // The cells' pixels for scoring, one entry per lifer of cur_pop (null
+    // where a cell has no usable image). Taken on this thread: taking an
+    // image's bits may copy it.
+    std::vector<CellImage*> cells_to_draw();
     void mark_all(bool live);
 
     PopulationView* view_;
@@ -173,6 +179,7 @@ private:
     std::vector<QImage> cell_pictures_;
     Population* cur_pop_ = nullptr;
     Population* prev_pop_ = nullptr;
+    EvolutionDriver driver_{process_random()};
 };
 
 } // namespace zorvane
