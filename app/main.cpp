@@ -6,5 +6,5 @@ int main(int argc, char** argv) {
     if (const auto answered = answer_info_option(argc, argv)) {
         return *answered;
     }
-    return ZorvaneMain(argc, argv);
+    return zorvane::ZorvaneMain(argc, argv);
 }

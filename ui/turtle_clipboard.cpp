@@ -7,8 +7,12 @@
 #include "platform/fitted_picture.h"
 #include "programs/reader.h"
 #include "programs/writer.h"
+#include "ui/population_window.h"
 
 #include <cstdlib>
+#include <utility>
+
+namespace zorvane {
 
 bool copy_turtle(QWidget* owner, TurtleState* state, const ExprNode* program) {
     if (!clipboard_available()) {
@@ -26,9 +30,9 @@ bool copy_turtle(QWidget* owner, TurtleState* state, const ExprNode* program) {
     return set_clipboard(content);
 }
 
-void paste_turtle(QWidget* owner, LogoWindow* record) {
+void paste_turtle(PopulationWindow& window) {
     if (!clipboard_available()) {
-        MessageAlert(owner, "Could not open clipboard.");
+        MessageAlert(&window, "Could not open clipboard.");
         return;
     }
     const std::optional<std::string> text = clipboard_text();
@@ -40,11 +44,13 @@ void paste_turtle(QWidget* owner, LogoWindow* record) {
         WaitCursor wait;
         if (ExprTree program = parse_expr(text->c_str())) {
             parsed = true;
-            LogoSetProgram(record, std::move(program));
+            window.set_program(std::move(program));
         }
     }
     if (!parsed) {
-        MessageAlert(owner, "Could not parse expression on Clipboard. It does not appear to be a "
-                            "valid Wendrake program.");
+        MessageAlert(&window, "Could not parse expression on Clipboard. It does not appear to be a "
+                              "valid Wendrake program.");
     }
 }
+
+} // namespace zorvane
