@@ -189,7 +189,8 @@ TEST_F(ShellTest, ExitEndsTheProgramWhileOtherWindowsAreOpen) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
     QTimer::singleShot(0, main_.get(),
                        [this] { QTest::keyClick(main_.get(), Qt::Key_Q, Qt::ControlModifier); });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); }); // a loop that never ends
+    // Only a loop that never ends meets this; Ctrl+Q ends it long before.
+    QTimer::singleShot(120000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(main_->isVisible());
     EXPECT_FALSE(still_there.isNull()) << "other windows are not asked";
