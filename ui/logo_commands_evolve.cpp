@@ -1,34 +1,21 @@
-#include "evolve/fitness.h"
-#include "evolve/population_pictures.h"
-#include "interp/parallel_for.h"
 #include "platform/cursor.h"
 #include "ui/logo_command_handlers.h"
 
+#include <vector>
+
 namespace {
 
-// Every retired lifer gets the lowest fitness and is live again, so the next
-// generation starts all live and its parents are, in effect, the live ones.
-void retire_step(LogoWindow* record) {
+// The retired lifers, which the driver's retire step gives the lowest
+// fitness; from then on they are live again.
+std::vector<int> take_retired(LogoWindow* record) {
+    std::vector<int> retired;
     for (int i = 0; i < record->num_turtles && i < record->cur_pop->pop_size; ++i) {
         if (!(record->marks[i] & kLiveMark)) {
-            record->cur_pop->lifers[i].fitness = 0.0;
+            retired.push_back(i);
             record->marks[i] |= kLiveMark;
         }
     }
-}
-
-void breed_next(LogoWindow* record) {
-    scale_population(record->cur_pop);
-    free_population_programs(record->prev_pop);
-    breed_population(process_random(), *record->cur_pop, record->prev_pop);
-    std::swap(record->cur_pop, record->prev_pop);
-}
-
-// A generation's fitness from measure runs alone, without making pictures:
-// a measure run counts what a draw run would.
-void measure_fitness(LogoWindow* record) {
-    make_population_pictures(record->cur_pop, &record->turtle_state, record->multipliers, nullptr,
-                             hardware_threads());
+    return retired;
 }
 
 // Busy and under the wait cursor for the guard's lifetime.
@@ -50,16 +37,7 @@ private:
 } // namespace
 
 bool LogoCanRevert(const LogoWindow* record) {
-    const Population* other = record->prev_pop;
-    if (!other) {
-        return false;
-    }
-    for (int i = 0; i < other->pop_size; ++i) {
-        if (other->lifers[i].program) {
-            return true;
-        }
-    }
-    return false;
+    return record->prev_pop && EvolutionDriver::can_revert(*record->prev_pop);
 }
 
 void LogoEvolvePop(LogoWindow* record) {
@@ -71,16 +49,11 @@ void LogoEvolveGens(LogoWindow* record, int n) {
         return;
     }
     PopulationWork work(record);
-    retire_step(record);
-    for (int g = 0; g < n; ++g) {
-        breed_next(record);
-        if (g < n - 1) {
-            measure_fitness(record);
-        } else {
-            LogoMakePopPicts(record);
-        }
-        scale_population(record->cur_pop);
-    }
+    const std::vector<int> retired = take_retired(record);
+    // Cell i shows lifer i of whichever buffer ends up shown.
+    const std::vector<CellImage*> cells = LogoCellPixels(record);
+    record->driver.evolve(record->cur_pop, record->prev_pop, n, retired,
+                          {&record->turtle_state, record->multipliers, cells.data()});
 }
 
 void LogoEvolveFive(LogoWindow* record) {
@@ -92,8 +65,8 @@ void LogoRevertPop(LogoWindow* record) {
         return;
     }
     PopulationWork work(record);
-    retire_step(record);
-    std::swap(record->cur_pop, record->prev_pop);
-    LogoMakePopPicts(record);
-    scale_population(record->cur_pop);
+    const std::vector<int> retired = take_retired(record);
+    const std::vector<CellImage*> cells = LogoCellPixels(record);
+    record->driver.revert(record->cur_pop, record->prev_pop, retired,
+                          {&record->turtle_state, record->multipliers, cells.data()});
 }

@@ -1,4 +1,3 @@
-#include "evolve/fitness.h"
 #include "platform/cursor.h"
 #include "ui/image_export.h"
 #include "ui/logo_command_handlers.h"
@@ -63,7 +62,6 @@ void LogoLoadPop(LogoWindow* record) {
     if (load_pop(record->hwnd, record->cur_pop)) {
         WaitCursor wait;
         LogoMakePopPicts(record);
-        scale_population(record->cur_pop);
         LogoInvalidate(record);
     }
     record->busy = 0;

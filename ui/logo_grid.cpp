@@ -6,15 +6,11 @@ void LogoLayout(LogoWindow* record, int client_width) {
 }
 
 QRect LogoCellRect(const LogoWindow* record, int i) {
-    const int columns = record->columns < 1 ? 1 : record->columns;
-    return QRect(kCellOrigin + kCellPitch * (i % columns), kCellOrigin + kCellPitch * (i / columns),
-                 kCellSize, kCellSize);
+    return grid_cell_rect(i, record->columns);
 }
 
 int LogoGridHeight(const LogoWindow* record) {
-    const int columns = record->columns < 1 ? 1 : record->columns;
-    const int rows = (record->num_turtles + columns - 1) / columns;
-    return rows * kCellPitch;
+    return grid_height(record->num_turtles, record->columns);
 }
 
 int LogoHitTest(const LogoWindow* record, QPoint p) {

@@ -6,13 +6,6 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-void frame_rect(QPainter& painter, const QRect& rect, const QColor& color) {
-    painter.fillRect(rect.left(), rect.top(), rect.width(), 1, color);
-    painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, color);
-    painter.fillRect(rect.left(), rect.top(), 1, rect.height(), color);
-    painter.fillRect(rect.right(), rect.top(), 1, rect.height(), color);
-}
-
 namespace {
 
 void paint_grid(LogoWindow* record, QPainter& painter, const QRect& grid_area) {
@@ -22,10 +15,8 @@ void paint_grid(LogoWindow* record, QPainter& painter, const QRect& grid_area) {
             record->cell_pictures[i].isNull()) {
             continue;
         }
-        painter.drawImage(cell.topLeft(), record->cell_pictures[i]);
-        const QColor& mark = (record->marks[i] & kLiveMark) ? kLiveFrame : kRetiredFrame;
-        frame_rect(painter, cell, mark);
-        frame_rect(painter, cell.adjusted(-1, -1, 1, 1), mark);
+        paint_cell(painter, cell, record->cell_pictures[i],
+                   (record->marks[i] & kLiveMark) ? kLiveFrame : kRetiredFrame);
     }
     if (!record->busy && record->selected >= 0) {
         const QRect cell = LogoCellRect(record, record->selected);

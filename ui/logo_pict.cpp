@@ -1,44 +1,30 @@
-#include "evolve/population_pictures.h"
-#include "interp/parallel_for.h"
+#include "interp/cell_picture.h"
 #include "ui/logo_view.h"
 #include "ui/logo_window.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace {
-
-// A cell's 88 x 88 RGB32 image holds its rows back to back, the very layout
-// of a CellImage, so the picture is drawn straight into it. Null for a cell
-// without a usable image: it stays unpainted, and the lifer still gets its
-// fitness.
-CellImage* cell_pixels(QImage& picture) {
-    static_assert(kCellSize == kCellPixels);
-    if (picture.isNull() || picture.format() != QImage::Format_RGB32 ||
-        picture.width() != kCellPixels || picture.height() != kCellPixels ||
-        picture.bytesPerLine() != kCellPixels * static_cast<int>(sizeof(std::uint32_t))) {
-        return nullptr;
-    }
-    return reinterpret_cast<CellImage*>(picture.bits());
-}
-
-} // namespace
-
 void LogoMakePict(LogoWindow* record, int i) {
     Lifer& lifer = record->cur_pop->lifers[i];
     MoveLog log;
-    make_lifer_picture(&record->turtle_state, lifer, &log, cell_pixels(record->cell_pictures[i]));
+    make_program_picture(&record->turtle_state, lifer.program, &log,
+                         cell_pixels(record->cell_pictures[i]));
     lifer.fitness = evaluate_fitness(record->turtle_state, record->multipliers);
 }
 
-void LogoMakePopPicts(LogoWindow* record) {
-    // Taken here, on this thread: bits() may copy an image that is shared.
+std::vector<CellImage*> LogoCellPixels(LogoWindow* record) {
     std::vector<CellImage*> cells(static_cast<std::size_t>(record->cur_pop->pop_size));
     for (int i = 0; i < record->cur_pop->pop_size && i < record->num_turtles; ++i) {
         cells[static_cast<std::size_t>(i)] = cell_pixels(record->cell_pictures[i]);
     }
-    make_population_pictures(record->cur_pop, &record->turtle_state, record->multipliers,
-                             cells.data(), hardware_threads());
+    return cells;
+}
+
+void LogoMakePopPicts(LogoWindow* record) {
+    const std::vector<CellImage*> cells = LogoCellPixels(record);
+    record->driver.score(record->cur_pop,
+                         {&record->turtle_state, record->multipliers, cells.data()});
 }
 
 void LogoSetProgram(LogoWindow* record, ExprNode* program) {

@@ -33,11 +33,10 @@ bool LogoInitPops(LogoWindow* record, const PopParams& params) {
     }
     for (QImage& picture : record->cell_pictures) {
         // A picture that cannot be made leaves its cell unpainted.
-        picture = QImage(kCellSize, kCellSize, QImage::Format_RGB32);
+        picture = new_cell_picture();
     }
     random_population(process_random(), record->cur_pop);
     LogoMakePopPicts(record);
-    scale_population(record->cur_pop);
     record->busy = 0;
     return true;
 }

@@ -5,9 +5,10 @@
 // them. Geometry is in grid coordinates: cell 0 is at (6, 6) whatever the
 // vertical scroll position, which only the view applies.
 
-#include "evolve/fitness.h"
+#include "evolve/evolution_driver.h"
 #include "evolve/population.h"
 #include "interp/turtle.h"
+#include "platform/cell_grid.h"
 
 #include <QImage>
 #include <QRect>
@@ -17,9 +18,6 @@
 class LogoWindowView;
 
 inline constexpr std::uint16_t kLiveMark = 0x100; // set: live (kept), clear: retired
-inline constexpr int kCellSize = 88;
-inline constexpr int kCellPitch = 100;
-inline constexpr int kCellOrigin = 6;
 
 struct LogoWindow {
     LogoWindowView* hwnd = nullptr; // the window; it owns this record
@@ -38,6 +36,7 @@ struct LogoWindow {
     std::vector<QImage> cell_pictures; // 88 x 88 each; a null image leaves its cell unpainted
     Population* cur_pop = nullptr;     // shown: lifer i in cell i
     Population* prev_pop = nullptr;    // the other buffer, bred into by Evolve
+    EvolutionDriver driver{process_random()};
 };
 
 // Creates the window (not yet shown) with a new random population, or reports
@@ -57,8 +56,13 @@ int LogoHitTest(const LogoWindow* record, QPoint p);
 
 // Remakes lifer i's picture and stores its fitness.
 void LogoMakePict(LogoWindow* record, int i);
-// LogoMakePict for every lifer of cur_pop; neither invalidates nor repaints.
+// LogoMakePict for every lifer of cur_pop, then the scaling, through the
+// driver; neither invalidates nor repaints.
 void LogoMakePopPicts(LogoWindow* record);
+// The cells' pixels for scoring, one entry per lifer of cur_pop (null where
+// a cell has no usable image). Taken on the calling thread: taking an
+// image's bits may copy it.
+std::vector<CellImage*> LogoCellPixels(LogoWindow* record);
 // Puts program in place of the selected lifer's program (freeing the old
 // one) and remakes its picture. The window takes the program over.
 void LogoSetProgram(LogoWindow* record, ExprNode* program);
