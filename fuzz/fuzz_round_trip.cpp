@@ -13,7 +13,7 @@ void expect_reads_back(const ExprNode* tree, const std::string& text, const char
     ExprTree back = parse_expr(text.c_str());
     const bool equal = trees_equal(tree, back.get());
     if (!equal) {
-        property_failed(std::string(writer) + " text does not read back.get():\n" + text);
+        property_failed(std::string(writer) + " text does not read back:\n" + text);
     }
 }
 
