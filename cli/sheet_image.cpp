@@ -11,22 +11,24 @@ QImage population_sheet(Population* pop, int count, int columns) {
     pictures.reserve(static_cast<std::size_t>(count));
     std::vector<CellImage*> cells(static_cast<std::size_t>(pop->pop_size), nullptr);
     for (int i = 0; i < count && i < pop->pop_size; ++i) {
-        pictures.push_back(new_cell_picture());
-        cells[static_cast<std::size_t>(i)] = cell_pixels(pictures.back());
+        pictures.push_back(zorvane::new_cell_picture());
+        cells[static_cast<std::size_t>(i)] = zorvane::cell_pixels(pictures.back());
     }
     TurtleState turtle = initial_turtle_state();
     const FitnessMultipliers weights{pop->fwdmult, pop->turnmult, pop->loopmult,
                                      pop->clrmult, pop->rptmult,  pop->repmult};
     score_population(pop, {&turtle, weights, cells.data()});
 
-    QImage sheet(kCellPitch * columns, grid_height(count, columns), QImage::Format_RGB32);
+    QImage sheet(zorvane::kCellPitch * columns, zorvane::grid_height(count, columns),
+                 QImage::Format_RGB32);
     if (sheet.isNull()) {
         return sheet;
     }
     sheet.fill(Qt::white);
     QPainter painter(&sheet);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        paint_cell(painter, grid_cell_rect(static_cast<int>(i), columns), pictures[i], kLiveFrame);
+        zorvane::paint_cell(painter, zorvane::grid_cell_rect(static_cast<int>(i), columns),
+                            pictures[i], zorvane::kLiveFrame);
     }
     return sheet;
 }

@@ -3,6 +3,13 @@
 #include <QPainter>
 #include <cstdint>
 
+namespace zorvane {
+
+int grid_columns(int client_width) {
+    const int columns = client_width / kCellPitch;
+    return columns < 1 ? 1 : columns;
+}
+
 QRect grid_cell_rect(int i, int columns) {
     columns = columns < 1 ? 1 : columns;
     return QRect(kCellOrigin + kCellPitch * (i % columns), kCellOrigin + kCellPitch * (i / columns),
@@ -12,6 +19,15 @@ QRect grid_cell_rect(int i, int columns) {
 int grid_height(int count, int columns) {
     columns = columns < 1 ? 1 : columns;
     return (count + columns - 1) / columns * kCellPitch;
+}
+
+int grid_hit_test(QPoint p, int count, int columns) {
+    for (int i = 0; i < count; ++i) {
+        if (grid_cell_rect(i, columns).contains(p)) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 void frame_rect(QPainter& painter, const QRect& rect, const QColor& color) {
@@ -27,6 +43,11 @@ void paint_cell(QPainter& painter, const QRect& cell, const QImage& picture, con
     frame_rect(painter, cell.adjusted(-1, -1, 1, 1), mark);
 }
 
+void paint_selection_ring(QPainter& painter, const QRect& cell) {
+    frame_rect(painter, cell.adjusted(-4, -4, 4, 4), Qt::black);
+    frame_rect(painter, cell.adjusted(-3, -3, 3, 3), Qt::black);
+}
+
 QImage new_cell_picture() {
     return QImage(kCellSize, kCellSize, QImage::Format_RGB32);
 }
@@ -39,3 +60,5 @@ CellImage* cell_pixels(QImage& picture) {
     }
     return reinterpret_cast<CellImage*>(picture.bits());
 }
+
+} // namespace zorvane

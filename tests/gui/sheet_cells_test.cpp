@@ -5,8 +5,7 @@
 #include "gui_fixture.h"
 #include "output/pop_file.h"
 #include "tests/support/scratch_dir.h"
-#include "ui/logo_command_handlers.h"
-#include "ui/logo_paint.h"
+#include "ui/population_window.h"
 
 #include <QImage>
 #include <QProcess>
@@ -34,27 +33,26 @@ private:
 
 // The window's grid as it paints it, scrolled to the top, on an image of the
 // sheet's size.
-QImage painted_grid(LogoWindow* record, QSize size) {
+QImage painted_grid(PopulationWindow* window, QSize size) {
     QImage image(size, QImage::Format_RGB32);
-    LogoPaint(record, &image, QRect(QPoint(0, 0), size), 0);
+    window->paint(&image, QRect(QPoint(0, 0), size), 0);
     return image;
 }
 
 TEST_F(SheetCellsTest, SheetCellsArePixelForPixelTheWindowsCells) {
-    LogoWindowView* window = open_logo_window(30, QSize(640, 400));
+    PopulationWindow* window = open_logo_window(30, QSize(640, 400));
     ASSERT_NE(window, nullptr);
-    LogoWindow* record = window->record();
     // An evolved generation, drawn through the same driver call as Evolve.
-    LogoEvolvePop(record);
-    ASSERT_EQ(record->selected, -1) << "no selection ring on the window's grid";
-    const int columns = record->columns;
+    window->evolve_pop();
+    ASSERT_EQ(window->selected(), -1) << "no selection ring on the window's grid";
+    const int columns = window->columns();
     ASSERT_GT(columns, 1);
 
     ScratchDir folder;
     const std::string pop_path = folder.path() + "/pop.lpf";
     std::FILE* stream = std::fopen(pop_path.c_str(), "w");
     ASSERT_NE(stream, nullptr);
-    write_pop(stream, *record->cur_pop);
+    write_pop(stream, *window->cur_pop());
     ASSERT_EQ(std::fclose(stream), 0);
 
     QProcess tool;
@@ -69,11 +67,11 @@ TEST_F(SheetCellsTest, SheetCellsArePixelForPixelTheWindowsCells) {
     const int rows = (30 + columns - 1) / columns;
     ASSERT_EQ(sheet.size(), QSize(100 * columns, 100 * rows));
 
-    const QImage grid = painted_grid(record, sheet.size());
+    const QImage grid = painted_grid(window, sheet.size());
     int inked = 0;
     for (int i = 0; i < 30; ++i) {
-        const QRect cell = LogoCellRect(record, i);
-        inked += first_ink(record->cell_pictures[i]).x() >= 0;
+        const QRect cell = window->cell_rect(i);
+        inked += first_ink(window->cell_pictures()[i]).x() >= 0;
         for (int y = cell.top() - 1; y <= cell.bottom() + 1; ++y) {
             for (int x = cell.left() - 1; x <= cell.right() + 1; ++x) {
                 ASSERT_EQ(sheet.pixel(x, y), grid.pixel(x, y))
