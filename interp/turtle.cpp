@@ -50,14 +50,24 @@ void count_repeated_passes(TurtleState* state, const PassStart& pass, int rounds
 }
 
 // What changes at nearly every step, held in locals during a run so that no
-// store through the log or the surface makes the compiler reload it.
+// store through the log or the surface makes the compiler reload it. The
+// counters only ever grow, so counting them unbounded and stopping them at
+// the 32-bit limit once, at the end, gives what stopping them at every step
+// gives.
 struct Hot {
     std::int64_t steps;
     double x;
     double y;
     double heading;
+    // A whole heading in -360..360 stays whole, since every angle is: it is
+    // then kept as an integer and its trig read from the table directly.
+    bool whole;
+    int whole_heading;
     HeadingTrig trig; // cos and sin of heading
     Rect bounds;
+    std::int32_t pen_up;
+    double fwd_distance;
+    std::int64_t turns, right_turns, left_turns, loops, pos_loops, neg_loops, color_changes;
 };
 
 // One run: draws on surface (may be null) in draw mode, collects bounds in
@@ -105,40 +115,91 @@ struct Run {
             hot.bounds.top = std::min(hot.bounds.top, y);
             if (log) {
                 log->moves.push_back(
-                    {state->pen_up == 0 ? LoggedMove::PenDownMove : LoggedMove::PenUpMove, 0,
-                     step_x, step_y});
+                    {hot.pen_up == 0 ? LoggedMove::PenDownMove : LoggedMove::PenUpMove, 0, step_x,
+                     step_y});
             }
-        } else if (state->pen_up == 0 && surface) {
+        } else if (hot.pen_up == 0 && surface) {
             surface->move_to(round_coordinate(old_x), round_coordinate(old_y));
             surface->line_to(round_coordinate(hot.x), round_coordinate(hot.y));
         }
-        state->fwd_distance += distance;
+        hot.fwd_distance += distance;
     }
 
-    [[gnu::always_inline]] void turn(Hot& hot, double angle) {
-        add_count(&state->turns, 1);
-        add_count(angle >= 0 ? &state->right_turns : &state->left_turns, 1);
-        hot.heading += angle;
+    [[gnu::always_inline]] void turn(Hot& hot, const TurtleInstr& instr) {
+        ++hot.turns;
+        ++(instr.amount >= 0 ? hot.right_turns : hot.left_turns);
+        if (hot.whole) {
+            int heading = hot.whole_heading + instr.amount;
+            while (heading > 360) {
+                heading -= 360;
+                ++hot.loops;
+                ++hot.pos_loops;
+            }
+            while (heading < -360) {
+                heading += 360;
+                ++hot.loops;
+                ++hot.neg_loops;
+            }
+            hot.whole_heading = heading;
+            hot.trig = table.entries[heading + kTableHeadingLimit];
+            return;
+        }
+        hot.heading += instr.amount;
         while (hot.heading > 360) {
             hot.heading -= 360;
-            add_count(&state->loops, 1);
-            add_count(&state->pos_loops, 1);
+            ++hot.loops;
+            ++hot.pos_loops;
         }
         while (hot.heading < -360) {
             hot.heading += 360;
-            add_count(&state->loops, 1);
-            add_count(&state->neg_loops, 1);
+            ++hot.loops;
+            ++hot.neg_loops;
         }
         hot.trig = trig_of(hot.heading);
     }
 
-    void colour(const TurtleInstr& instr) {
+    [[gnu::always_inline]] void colour(Hot& hot, const TurtleInstr& instr) {
         std::int32_t* value = instr.channel == 0   ? &state->red
                               : instr.channel == 1 ? &state->green
                                                    : &state->blue;
-        *value = channel(*value + static_cast<int>(instr.amount));
-        add_count(&state->color_changes, 1);
+        *value = channel(*value + instr.amount);
+        ++hot.color_changes;
         select_pen();
+    }
+
+    // One terminal instruction, its steps already counted.
+    [[gnu::always_inline]] void terminal(Hot& hot, const TurtleInstr& instr) {
+        switch (instr.kind) {
+        case TurtleInstr::PenUp:
+            hot.pen_up = 1;
+            break;
+        case TurtleInstr::PenDown:
+            hot.pen_up = 0;
+            break;
+        case TurtleInstr::Forward:
+            forward(hot, instr.amount);
+            break;
+        case TurtleInstr::Turn:
+            turn(hot, instr);
+            break;
+        case TurtleInstr::Colour:
+            colour(hot, instr);
+            break;
+        default: // Step
+            break;
+        }
+    }
+
+    // The step limit falls within the straight line of terminals at instr:
+    // run those the limit still allows, then count the step that goes past
+    // it, where the walk stops.
+    [[gnu::always_inline]] void run_to_limit(Hot& hot, const TurtleInstr* instr,
+                                             std::int64_t max_steps) {
+        for (; hot.steps < max_steps; ++instr) {
+            ++hot.steps;
+            terminal(hot, *instr);
+        }
+        ++hot.steps;
     }
 
     PassStart pass_start(std::int64_t steps) const {
@@ -171,52 +232,93 @@ struct Run {
         }
     }
 
+    static void put_count(std::int32_t* counter, std::int64_t value) {
+        *counter = static_cast<std::int32_t>(
+            std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
+    }
+
     // The loops live on the heap, and the tree is laid out flat first, so a
     // program as deep as the reader allows runs without touching the call
     // stack's limit.
     int walk(const ExprNode* node) {
         std::vector<TurtleInstr> code;
         compile_turtle_code(node, &code);
-        Hot hot{state->steps,         state->x, state->y, state->heading, trig_of(state->heading),
-                rect ? *rect : Rect{}};
+        const HeadingTrig* whole = table_trig(table, state->heading);
+        Hot hot{state->steps,
+                state->x,
+                state->y,
+                state->heading,
+                whole != nullptr,
+                static_cast<int>(whole ? state->heading : 0),
+                trig_of(state->heading),
+                rect ? *rect : Rect{},
+                state->pen_up,
+                state->fwd_distance,
+                state->turns,
+                state->right_turns,
+                state->left_turns,
+                state->loops,
+                state->pos_loops,
+                state->neg_loops,
+                state->color_changes};
         const int result = execute(code, hot);
         state->steps = hot.steps;
         state->x = hot.x;
         state->y = hot.y;
-        state->heading = hot.heading;
+        state->heading = hot.whole ? hot.whole_heading : hot.heading;
+        state->pen_up = hot.pen_up;
+        state->fwd_distance = hot.fwd_distance;
+        put_count(&state->turns, hot.turns);
+        put_count(&state->right_turns, hot.right_turns);
+        put_count(&state->left_turns, hot.left_turns);
+        put_count(&state->loops, hot.loops);
+        put_count(&state->pos_loops, hot.pos_loops);
+        put_count(&state->neg_loops, hot.neg_loops);
+        put_count(&state->color_changes, hot.color_changes);
         if (rect) {
             *rect = hot.bounds;
         }
         return result;
     }
 
-    int execute(const std::vector<TurtleInstr>& code, Hot& hot) {
+    // Enters the straight line of terminals at line, of the given steps:
+    // false when the step limit falls within it, and the run then stops.
+    [[gnu::always_inline]] bool enter(Hot& hot, std::int64_t max_steps, std::int32_t steps,
+                                      const TurtleInstr* line) {
+        if (hot.steps + steps > max_steps && steps > 0) [[unlikely]] {
+            run_to_limit(hot, line, max_steps);
+            return false;
+        }
+        hot.steps += steps;
+        return true;
+    }
+
+    // Inlined into walk, so that hot lives in registers.
+    [[gnu::always_inline]] int execute(const std::vector<TurtleInstr>& code, Hot& hot) {
         const std::int64_t max_steps = state->max_steps;
         const TurtleInstr* const instrs = code.data();
         const std::size_t size = code.size();
         for (std::size_t pc = 0; pc < size;) {
             const TurtleInstr& instr = instrs[pc++];
-            if (instr.kind <= TurtleInstr::Step && ++hot.steps > max_steps) {
-                return 0;
-            }
+            std::int32_t steps = instr.steps_after;
             switch (instr.kind) {
             case TurtleInstr::PenUp:
-                state->pen_up = 1;
-                break;
+                hot.pen_up = 1;
+                continue;
             case TurtleInstr::PenDown:
-                state->pen_up = 0;
-                break;
+                hot.pen_up = 0;
+                continue;
             case TurtleInstr::Forward:
                 forward(hot, instr.amount);
-                break;
+                continue;
             case TurtleInstr::Turn:
-                turn(hot, instr.amount);
-                break;
+                turn(hot, instr);
+                continue;
             case TurtleInstr::Colour:
-                colour(instr);
-                break;
+                colour(hot, instr);
+                continue;
             case TurtleInstr::Step:
-                break;
+                continue;
             case TurtleInstr::RepeatCount:
             case TurtleInstr::LoopBegin:
                 add_count(&state->repeat_blocks, 1);
@@ -228,26 +330,35 @@ struct Run {
             case TurtleInstr::LoopEnd:
                 if (next_pass(hot.steps)) {
                     pc = static_cast<std::size_t>(instr.target);
+                    steps = instr.steps_at_target;
                 }
                 break;
             case TurtleInstr::IfPenUp:
-                if (state->pen_up != 1) {
+                if (hot.pen_up != 1) {
                     pc = static_cast<std::size_t>(instr.target);
+                    steps = instr.steps_at_target;
                 }
                 break;
             case TurtleInstr::IfPenDown:
-                if (state->pen_up == 1) {
+                if (hot.pen_up == 1) {
                     pc = static_cast<std::size_t>(instr.target);
+                    steps = instr.steps_at_target;
                 }
                 break;
             case TurtleInstr::Jump:
                 pc = static_cast<std::size_t>(instr.target);
+                steps = instr.steps_at_target;
                 break;
             case TurtleInstr::ReportChildCount:
             case TurtleInstr::ReportNoChildren:
             case TurtleInstr::ReportNullChild:
                 report(instr);
                 break;
+            }
+            // A control instruction: the terminals up to the next one are
+            // checked against the limit here, all at once.
+            if (!enter(hot, max_steps, steps, instrs + pc)) {
+                return 0;
             }
         }
         return 1;

@@ -56,6 +56,7 @@ public:
     explicit Compiler(std::vector<TurtleInstr>* code) : code_(code) {}
 
     void run(const ExprNode* root) {
+        emit(TurtleInstr::Jump, 1);
         tasks_.push_back({Task::Node, root, 0});
         while (!tasks_.empty()) {
             const Task task = tasks_.back();
@@ -89,7 +90,7 @@ private:
     int here() const { return static_cast<int>(code_->size()); }
 
     int emit(TurtleInstr::Kind kind, int target) {
-        code_->push_back({kind, 0, target, 0});
+        code_->push_back({kind, 0, target, 0, 0, 0});
         return here() - 1;
     }
 
@@ -149,5 +150,24 @@ private:
 
 void compile_turtle_code(const ExprNode* root, std::vector<TurtleInstr>* code) {
     code->clear();
+    if (!root) {
+        return;
+    }
     Compiler(code).run(root);
+    // Backwards, the steps from each instruction to the next control one.
+    std::vector<std::int32_t> line(code->size() + 1, 0);
+    for (std::size_t i = code->size(); i-- > 0;) {
+        line[i] = (*code)[i].kind <= TurtleInstr::Step ? line[i + 1] + 1 : 0;
+    }
+    for (std::size_t i = 0; i < code->size(); ++i) {
+        TurtleInstr& instr = (*code)[i];
+        if (instr.kind <= TurtleInstr::Step) {
+            continue;
+        }
+        instr.steps_after = line[i + 1];
+        const bool jumps = instr.kind == TurtleInstr::LoopEnd ||
+                           instr.kind == TurtleInstr::IfPenUp ||
+                           instr.kind == TurtleInstr::IfPenDown || instr.kind == TurtleInstr::Jump;
+        instr.steps_at_target = jumps ? line[static_cast<std::size_t>(instr.target)] : 0;
+    }
 }

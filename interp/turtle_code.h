@@ -34,9 +34,16 @@ struct TurtleInstr {
     } kind;
     std::uint8_t channel;
     std::int32_t target;
-    double amount;
+    std::int32_t amount;
+    // Control: the steps of the straight line of terminals that follows the
+    // instruction, and of the one at target, up to the next control
+    // instruction. No jump lands inside such a line, so a run counts and
+    // checks each line's steps once, where it enters the line.
+    std::int32_t steps_after;
+    std::int32_t steps_at_target;
 };
 
+// The code starts with a Jump to 1, which enters the first line.
 // The code of the tree under root, replacing what code held. A null root
 // gives no code.
 void compile_turtle_code(const ExprNode* root, std::vector<TurtleInstr>* code);
