@@ -167,41 +167,6 @@ struct Run {
         select_pen();
     }
 
-    // One terminal instruction, its steps already counted.
-    [[gnu::always_inline]] void terminal(Hot& hot, const TurtleInstr& instr) {
-        switch (instr.kind) {
-        case TurtleInstr::PenUp:
-            hot.pen_up = 1;
-            break;
-        case TurtleInstr::PenDown:
-            hot.pen_up = 0;
-            break;
-        case TurtleInstr::Forward:
-            forward(hot, instr.amount);
-            break;
-        case TurtleInstr::Turn:
-            turn(hot, instr);
-            break;
-        case TurtleInstr::Colour:
-            colour(hot, instr);
-            break;
-        default: // Step
-            break;
-        }
-    }
-
-    // The step limit falls within the straight line of terminals at instr:
-    // run those the limit still allows, then count the step that goes past
-    // it, where the walk stops.
-    [[gnu::always_inline]] void run_to_limit(Hot& hot, const TurtleInstr* instr,
-                                             std::int64_t max_steps) {
-        for (; hot.steps < max_steps; ++instr) {
-            ++hot.steps;
-            terminal(hot, *instr);
-        }
-        ++hot.steps;
-    }
-
     PassStart pass_start(std::int64_t steps) const {
         return {steps, state->repeat_blocks, state->repetitions};
     }
@@ -281,22 +246,25 @@ struct Run {
         return result;
     }
 
-    // Enters the straight line of terminals at line, of the given steps:
-    // false when the step limit falls within it, and the run then stops.
-    [[gnu::always_inline]] bool enter(Hot& hot, std::int64_t max_steps, std::int32_t steps,
-                                      const TurtleInstr* line) {
+    // Enters the straight line of terminals at line, of the given steps.
+    // When the step limit falls within it, the terminal that would go past
+    // the limit is overwritten with a Stop: the run then stops there, as the
+    // walk does, and the line needs no test per terminal.
+    [[gnu::always_inline]] static void enter(Hot& hot, std::int64_t max_steps, std::int32_t steps,
+                                             TurtleInstr* line) {
         if (hot.steps + steps > max_steps && steps > 0) [[unlikely]] {
-            run_to_limit(hot, line, max_steps);
-            return false;
+            const std::int64_t allowed = std::max<std::int64_t>(0, max_steps - hot.steps);
+            hot.steps += allowed;
+            line[allowed].kind = TurtleInstr::Stop;
+            return;
         }
         hot.steps += steps;
-        return true;
     }
 
     // Inlined into walk, so that hot lives in registers.
-    [[gnu::always_inline]] int execute(const std::vector<TurtleInstr>& code, Hot& hot) {
+    [[gnu::always_inline]] int execute(std::vector<TurtleInstr>& code, Hot& hot) {
         const std::int64_t max_steps = state->max_steps;
-        const TurtleInstr* const instrs = code.data();
+        TurtleInstr* const instrs = code.data();
         const std::size_t size = code.size();
         for (std::size_t pc = 0; pc < size;) {
             const TurtleInstr& instr = instrs[pc++];
@@ -319,6 +287,9 @@ struct Run {
                 continue;
             case TurtleInstr::Step:
                 continue;
+            case TurtleInstr::Stop:
+                ++hot.steps; // the step past the limit
+                return 0;
             case TurtleInstr::RepeatCount:
             case TurtleInstr::LoopBegin:
                 add_count(&state->repeat_blocks, 1);
@@ -357,9 +328,7 @@ struct Run {
             }
             // A control instruction: the terminals up to the next one are
             // checked against the limit here, all at once.
-            if (!enter(hot, max_steps, steps, instrs + pc)) {
-                return 0;
-            }
+            enter(hot, max_steps, steps, instrs + pc);
         }
         return 1;
     }

@@ -41,6 +41,8 @@ struct TerminalTable {
 
 constexpr TerminalTable kTerminals;
 
+constexpr int kMostUnrolledSteps = 64;
+
 // Work still to do, kept on the heap so that a tree as deep as the reader
 // allows compiles without touching the call stack's limit.
 struct Task {
@@ -94,6 +96,26 @@ private:
         return here() - 1;
     }
 
+    static const TurtleInstr& terminal_instr(const ExprNode* node) {
+        return kTerminals.by_code[static_cast<std::uint8_t>(node->op)];
+    }
+
+    // A loop whose children are all terminals runs each of them on every
+    // pass, so no pass is empty and the passes may as well be laid out one
+    // after the other: it counts its entry as a childless REPEAT does, and
+    // needs no loop marks. Short loops only, as the code is laid out per run.
+    static bool unrolls(const ExprNode* node, int count) {
+        if (count * node->num_children > kMostUnrolledSteps) {
+            return false;
+        }
+        for (int i = 0; i < node->num_children; ++i) {
+            if (!node->children[i] || node->children[i]->kind != TERMINAL) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // The child slot i of node: its code, or the walk's complaint when empty.
     void child(const ExprNode* node, int i) {
         const ExprNode* child = node->children[i];
@@ -105,7 +127,7 @@ private:
             return;
         }
         if (node->kind == TERMINAL) {
-            code_->push_back(kTerminals.by_code[static_cast<std::uint8_t>(node->op)]);
+            code_->push_back(terminal_instr(node));
             return;
         }
         if (node->kind != FUNCTION) {
@@ -132,6 +154,15 @@ private:
         if (!body) {
             if (count > 1) {
                 emit(TurtleInstr::RepeatCount, count);
+            }
+            return;
+        }
+        if (count > 1 && unrolls(node, count)) {
+            emit(TurtleInstr::RepeatCount, count);
+            for (int pass = 0; pass < count; ++pass) {
+                for (int i = 0; i < node->num_children; ++i) {
+                    code_->push_back(terminal_instr(node->children[i]));
+                }
             }
             return;
         }

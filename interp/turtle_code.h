@@ -31,6 +31,8 @@ struct TurtleInstr {
         ReportChildCount, // target: the IF's num_children
         ReportNoChildren,
         ReportNullChild, // target: the child's index
+        // Written by a run over the terminal where the step limit stops it.
+        Stop,
     } kind;
     std::uint8_t channel;
     std::int32_t target;
