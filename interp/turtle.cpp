@@ -208,8 +208,12 @@ struct Run {
     int walk(const ExprNode* node) {
         std::vector<TurtleInstr> code;
         compile_turtle_code(node, &code);
+        return execute(code);
+    }
+
+    [[gnu::always_inline]] Hot start() const {
         const HeadingTrig* whole = table_trig(table, state->heading);
-        Hot hot{state->steps,
+        return {state->steps,
                 state->x,
                 state->y,
                 state->heading,
@@ -226,7 +230,9 @@ struct Run {
                 state->pos_loops,
                 state->neg_loops,
                 state->color_changes};
-        const int result = execute(code, hot);
+    }
+
+    [[gnu::always_inline]] int finish(const Hot& hot, int result) {
         state->steps = hot.steps;
         state->x = hot.x;
         state->y = hot.y;
@@ -261,77 +267,85 @@ struct Run {
         hot.steps += steps;
     }
 
-    // Inlined into walk, so that hot lives in registers.
-    [[gnu::always_inline]] int execute(std::vector<TurtleInstr>& code, Hot& hot) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic" // labels as values
+    // Each instruction jumps straight to the next one's handler (labels as
+    // values, which GCC and clang offer), so every handler has an indirect
+    // jump of its own for the branch predictor to learn, where a switch has
+    // one for all. What changes at every step stays in the local hot.
+    int execute(std::vector<TurtleInstr>& code) {
+        static const void* const handlers[] = {
+            &&pen_up,       &&pen_down,   &&forward,  &&turn,      &&colour,      &&step,
+            &&repeat_count, &&loop_begin, &&loop_end, &&if_pen_up, &&if_pen_down, &&jump,
+            &&report,       &&report,     &&report,   &&stop,      &&end,
+        };
+        static_assert(std::size(handlers) == TurtleInstr::End + 1);
+        Hot hot = start();
         const std::int64_t max_steps = state->max_steps;
         TurtleInstr* const instrs = code.data();
-        const std::size_t size = code.size();
-        for (std::size_t pc = 0; pc < size;) {
-            const TurtleInstr& instr = instrs[pc++];
-            std::int32_t steps = instr.steps_after;
-            switch (instr.kind) {
-            case TurtleInstr::PenUp:
-                hot.pen_up = 1;
-                continue;
-            case TurtleInstr::PenDown:
-                hot.pen_up = 0;
-                continue;
-            case TurtleInstr::Forward:
-                forward(hot, instr.amount);
-                continue;
-            case TurtleInstr::Turn:
-                turn(hot, instr);
-                continue;
-            case TurtleInstr::Colour:
-                colour(hot, instr);
-                continue;
-            case TurtleInstr::Step:
-                continue;
-            case TurtleInstr::Stop:
-                ++hot.steps; // the step past the limit
-                return 0;
-            case TurtleInstr::RepeatCount:
-            case TurtleInstr::LoopBegin:
-                add_count(&state->repeat_blocks, 1);
-                add_count(&state->repetitions, instr.target);
-                if (instr.kind == TurtleInstr::LoopBegin) {
-                    loops.push_back({instr.target, pass_start(hot.steps)});
-                }
-                break;
-            case TurtleInstr::LoopEnd:
-                if (next_pass(hot.steps)) {
-                    pc = static_cast<std::size_t>(instr.target);
-                    steps = instr.steps_at_target;
-                }
-                break;
-            case TurtleInstr::IfPenUp:
-                if (hot.pen_up != 1) {
-                    pc = static_cast<std::size_t>(instr.target);
-                    steps = instr.steps_at_target;
-                }
-                break;
-            case TurtleInstr::IfPenDown:
-                if (hot.pen_up == 1) {
-                    pc = static_cast<std::size_t>(instr.target);
-                    steps = instr.steps_at_target;
-                }
-                break;
-            case TurtleInstr::Jump:
-                pc = static_cast<std::size_t>(instr.target);
-                steps = instr.steps_at_target;
-                break;
-            case TurtleInstr::ReportChildCount:
-            case TurtleInstr::ReportNoChildren:
-            case TurtleInstr::ReportNullChild:
-                report(instr);
-                break;
-            }
-            // A control instruction: the terminals up to the next one are
-            // checked against the limit here, all at once.
-            enter(hot, max_steps, steps, instrs + pc);
-        }
-        return 1;
+        const TurtleInstr* instr = instrs;
+        std::size_t pc = 0;
+        // To the next instruction; after a control one, with the straight line
+        // of terminals it enters counted and checked against the limit.
+#define NEXT_INSTR() goto* handlers[(instr = &instrs[pc++])->kind]
+#define ENTER_LINE(steps)                                                                          \
+    enter(hot, max_steps, (steps), instrs + pc);                                                   \
+    NEXT_INSTR()
+#define CONTINUE_OR_JUMP(jumps)                                                                    \
+    if (jumps) {                                                                                   \
+        pc = static_cast<std::size_t>(instr->target);                                              \
+        ENTER_LINE(instr->steps_at_target);                                                        \
+    }                                                                                              \
+    ENTER_LINE(instr->steps_after)
+
+        NEXT_INSTR();
+    pen_up:
+        hot.pen_up = 1;
+        NEXT_INSTR();
+    pen_down:
+        hot.pen_up = 0;
+        NEXT_INSTR();
+    forward:
+        forward(hot, instr->amount);
+        NEXT_INSTR();
+    turn:
+        turn(hot, *instr);
+        NEXT_INSTR();
+    colour:
+        colour(hot, *instr);
+        NEXT_INSTR();
+    step:
+        NEXT_INSTR();
+    repeat_count:
+        add_count(&state->repeat_blocks, 1);
+        add_count(&state->repetitions, instr->target);
+        ENTER_LINE(instr->steps_after);
+    loop_begin:
+        add_count(&state->repeat_blocks, 1);
+        add_count(&state->repetitions, instr->target);
+        loops.push_back({instr->target, pass_start(hot.steps)});
+        ENTER_LINE(instr->steps_after);
+    loop_end:
+        CONTINUE_OR_JUMP(next_pass(hot.steps));
+    if_pen_up:
+        CONTINUE_OR_JUMP(hot.pen_up != 1);
+    if_pen_down:
+        CONTINUE_OR_JUMP(hot.pen_up == 1);
+    jump:
+        CONTINUE_OR_JUMP(true);
+    report:
+        report(*instr);
+        ENTER_LINE(instr->steps_after);
+    stop:
+        ++hot.steps; // the step past the limit
+        return finish(hot, 0);
+    end:
+        return finish(hot, 1);
+#undef CONTINUE_OR_JUMP
+#undef ENTER_LINE
+#undef NEXT_INSTR
     }
+#pragma GCC diagnostic pop
 
     int run(const ExprNode* root) {
         if (rect) {

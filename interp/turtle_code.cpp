@@ -181,10 +181,8 @@ private:
 
 void compile_turtle_code(const ExprNode* root, std::vector<TurtleInstr>* code) {
     code->clear();
-    if (!root) {
-        return;
-    }
     Compiler(code).run(root);
+    code->push_back({TurtleInstr::End, 0, 0, 0, 0, 0});
     // Backwards, the steps from each instruction to the next control one.
     std::vector<std::int32_t> line(code->size() + 1, 0);
     for (std::size_t i = code->size(); i-- > 0;) {

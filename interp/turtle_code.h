@@ -33,6 +33,7 @@ struct TurtleInstr {
         ReportNullChild, // target: the child's index
         // Written by a run over the terminal where the step limit stops it.
         Stop,
+        End, // the last instruction
     } kind;
     std::uint8_t channel;
     std::int32_t target;
@@ -45,7 +46,8 @@ struct TurtleInstr {
     std::int32_t steps_at_target;
 };
 
-// The code starts with a Jump to 1, which enters the first line.
+// The code starts with a Jump to 1, which enters the first line, and ends
+// with End.
 // The code of the tree under root, replacing what code held. A null root
 // gives no code.
 void compile_turtle_code(const ExprNode* root, std::vector<TurtleInstr>* code);
