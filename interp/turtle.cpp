@@ -206,7 +206,9 @@ struct Run {
     // program as deep as the reader allows runs without touching the call
     // stack's limit.
     int walk(const ExprNode* node) {
-        std::vector<TurtleInstr> code;
+        // Kept from one run to the next: a surface never starts another run
+        // on the same thread while one runs.
+        static thread_local std::vector<TurtleInstr> code;
         compile_turtle_code(node, &code);
         return execute(code);
     }
@@ -283,17 +285,17 @@ struct Run {
         Hot hot = start();
         const std::int64_t max_steps = state->max_steps;
         TurtleInstr* const instrs = code.data();
+        TurtleInstr* next = instrs;
         const TurtleInstr* instr = instrs;
-        std::size_t pc = 0;
         // To the next instruction; after a control one, with the straight line
         // of terminals it enters counted and checked against the limit.
-#define NEXT_INSTR() goto* handlers[(instr = &instrs[pc++])->kind]
+#define NEXT_INSTR() goto* handlers[(instr = next++)->kind]
 #define ENTER_LINE(steps)                                                                          \
-    enter(hot, max_steps, (steps), instrs + pc);                                                   \
+    enter(hot, max_steps, (steps), next);                                                          \
     NEXT_INSTR()
 #define CONTINUE_OR_JUMP(jumps)                                                                    \
     if (jumps) {                                                                                   \
-        pc = static_cast<std::size_t>(instr->target);                                              \
+        next = instrs + instr->target;                                                             \
         ENTER_LINE(instr->steps_at_target);                                                        \
     }                                                                                              \
     ENTER_LINE(instr->steps_after)

@@ -17,7 +17,7 @@ struct TerminalTable {
             TurtleInstr& instr = by_code[code];
             instr.kind = terminal_instr_kind(op.kind);
             instr.channel = static_cast<std::uint8_t>(op.channel);
-            instr.amount = op.operand;
+            instr.amount = static_cast<std::int16_t>(op.operand);
         }
     }
 
@@ -55,7 +55,7 @@ struct Task {
 
 class Compiler {
 public:
-    explicit Compiler(std::vector<TurtleInstr>* code) : code_(code) {}
+    explicit Compiler(std::vector<TurtleInstr>* code) : code_(code) { tasks_.clear(); }
 
     void run(const ExprNode* root) {
         emit(TurtleInstr::Jump, 1);
@@ -87,12 +87,13 @@ public:
 
 private:
     std::vector<TurtleInstr>* code_;
-    std::vector<Task> tasks_;
+    // Kept from one run to the next, as every run lays out its code.
+    static inline thread_local std::vector<Task> tasks_;
 
     int here() const { return static_cast<int>(code_->size()); }
 
     int emit(TurtleInstr::Kind kind, int target) {
-        code_->push_back({kind, 0, target, 0, 0, 0});
+        code_->push_back({kind, 0, 0, target, 0, 0});
         return here() - 1;
     }
 
@@ -183,20 +184,23 @@ void compile_turtle_code(const ExprNode* root, std::vector<TurtleInstr>* code) {
     code->clear();
     Compiler(code).run(root);
     code->push_back({TurtleInstr::End, 0, 0, 0, 0, 0});
-    // Backwards, the steps from each instruction to the next control one.
-    std::vector<std::int32_t> line(code->size() + 1, 0);
-    for (std::size_t i = code->size(); i-- > 0;) {
-        line[i] = (*code)[i].kind <= TurtleInstr::Step ? line[i + 1] + 1 : 0;
-    }
-    for (std::size_t i = 0; i < code->size(); ++i) {
-        TurtleInstr& instr = (*code)[i];
-        if (instr.kind <= TurtleInstr::Step) {
-            continue;
+    // Backwards, the steps from each instruction on to the next control one.
+    std::int32_t line = 0;
+    for (auto instr = code->rbegin(); instr != code->rend(); ++instr) {
+        if (instr->kind <= TurtleInstr::Step) {
+            instr->steps_after = ++line;
+        } else {
+            instr->steps_after = line;
+            line = 0;
         }
-        instr.steps_after = line[i + 1];
+    }
+    for (TurtleInstr& instr : *code) {
         const bool jumps = instr.kind == TurtleInstr::LoopEnd ||
                            instr.kind == TurtleInstr::IfPenUp ||
                            instr.kind == TurtleInstr::IfPenDown || instr.kind == TurtleInstr::Jump;
-        instr.steps_at_target = jumps ? line[static_cast<std::size_t>(instr.target)] : 0;
+        if (jumps) {
+            const TurtleInstr& at = (*code)[static_cast<std::size_t>(instr.target)];
+            instr.steps_at_target = at.kind <= TurtleInstr::Step ? at.steps_after : 0;
+        }
     }
 }

@@ -36,12 +36,13 @@ struct TurtleInstr {
         End, // the last instruction
     } kind;
     std::uint8_t channel;
+    std::int16_t amount;
     std::int32_t target;
-    std::int32_t amount;
     // Control: the steps of the straight line of terminals that follows the
     // instruction, and of the one at target, up to the next control
-    // instruction. No jump lands inside such a line, so a run counts and
-    // checks each line's steps once, where it enters the line.
+    // instruction (a terminal: of its line from it on). No jump lands inside
+    // such a line, so a run counts and checks each line's steps once, where
+    // it enters the line.
     std::int32_t steps_after;
     std::int32_t steps_at_target;
 };
