@@ -5,6 +5,8 @@
 #include "platform/file_dialog.h"
 #include "ui/window_report.h"
 
+namespace zorvane {
+
 namespace {
 
 FileDialogRequest pop_dialog(QWidget* owner, FileDialogRequest::Kind kind) {
@@ -49,3 +51,5 @@ int save_pop(QWidget* owner, const Population& population) {
     held.deliver(report);
     return saved ? 1 : 0;
 }
+
+} // namespace zorvane

@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace zorvane {
+
 // Loads the chosen file's programs into population and alerts what it did.
 // Always 1, also when the dialog was cancelled or the file was unreadable.
 int load_pop(QWidget* owner, Population* population);
@@ -13,3 +15,5 @@ int load_pop(QWidget* owner, Population* population);
 // 1 when the file was written (the status line says so), 0 when the dialog
 // was cancelled or the file could not be written (alerted).
 int save_pop(QWidget* owner, const Population& population);
+
+} // namespace zorvane

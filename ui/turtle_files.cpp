@@ -5,6 +5,8 @@
 #include "platform/file_dialog.h"
 #include "ui/window_report.h"
 
+namespace zorvane {
+
 ExprNode* load_turtle_file(QWidget* owner) {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Open;
@@ -46,3 +48,5 @@ void save_turtle_eps(QWidget* owner, TurtleState* state, const ExprNode* program
     WindowReport report(owner);
     save_eps_path(path, state, program, report);
 }
+
+} // namespace zorvane

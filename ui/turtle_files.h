@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace zorvane {
+
 // The program in the chosen turtle file, owned by the caller; null when the
 // dialog was cancelled, the file could not be read (alerted over owner) or
 // it holds no program (only logged).
@@ -18,3 +20,5 @@ void save_turtle_expr(QWidget* owner, const ExprNode* program);
 // Saves program as EPS with state's step limit; the state is left as the
 // measure run leaves it.
 void save_turtle_eps(QWidget* owner, TurtleState* state, const ExprNode* program);
+
+} // namespace zorvane

@@ -3,6 +3,8 @@
 #include "platform/alert.h"
 #include "platform/status_line.h"
 
+namespace zorvane {
+
 void WindowReport::alert(const std::string& text) {
     MessageAlert(owner_, text.c_str());
 }
@@ -20,3 +22,5 @@ void DeferredReport::deliver(FileReport& to) const {
         }
     }
 }
+
+} // namespace zorvane

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace zorvane {
+
 class WindowReport : public FileReport {
 public:
     explicit WindowReport(QWidget* owner) : owner_(owner) {}
@@ -32,3 +34,5 @@ public:
 private:
     std::vector<std::pair<bool, std::string>> reports_; // true: alert
 };
+
+} // namespace zorvane
