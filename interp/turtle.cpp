@@ -125,11 +125,11 @@ struct Run {
         hot.fwd_distance += distance;
     }
 
-    [[gnu::always_inline]] void turn(Hot& hot, const TurtleInstr& instr) {
+    [[gnu::always_inline]] void turn(Hot& hot, int angle) {
         ++hot.turns;
-        ++(instr.amount >= 0 ? hot.right_turns : hot.left_turns);
+        ++(angle >= 0 ? hot.right_turns : hot.left_turns);
         if (hot.whole) {
-            int heading = hot.whole_heading + instr.amount;
+            int heading = hot.whole_heading + angle;
             while (heading > 360) {
                 heading -= 360;
                 ++hot.loops;
@@ -144,7 +144,7 @@ struct Run {
             hot.trig = table.entries[heading + kTableHeadingLimit];
             return;
         }
-        hot.heading += instr.amount;
+        hot.heading += angle;
         while (hot.heading > 360) {
             hot.heading -= 360;
             ++hot.loops;
@@ -261,9 +261,19 @@ struct Run {
     [[gnu::always_inline]] static void enter(Hot& hot, std::int64_t max_steps, std::int32_t steps,
                                              TurtleInstr* line) {
         if (hot.steps + steps > max_steps && steps > 0) [[unlikely]] {
-            const std::int64_t allowed = std::max<std::int64_t>(0, max_steps - hot.steps);
+            std::int64_t allowed = std::max<std::int64_t>(0, max_steps - hot.steps);
             hot.steps += allowed;
-            line[allowed].kind = TurtleInstr::Stop;
+            for (; allowed >= instr_steps(line->kind); ++line) {
+                allowed -= instr_steps(line->kind);
+            }
+            if (allowed > 0) {
+                // The limit falls between the two moves of a pair: the first
+                // stays, alone.
+                line->kind = line->kind <= TurtleInstr::TurnForward ? TurtleInstr::Turn
+                                                                    : TurtleInstr::Forward;
+                ++line;
+            }
+            line->kind = TurtleInstr::Stop;
             return;
         }
         hot.steps += steps;
@@ -277,9 +287,11 @@ struct Run {
     // one for all. What changes at every step stays in the local hot.
     int execute(std::vector<TurtleInstr>& code) {
         static const void* const handlers[] = {
-            &&pen_up,       &&pen_down,   &&forward,  &&turn,      &&colour,      &&step,
-            &&repeat_count, &&loop_begin, &&loop_end, &&if_pen_up, &&if_pen_down, &&jump,
-            &&report,       &&report,     &&report,   &&stop,      &&end,
+            &&pen_up,       &&pen_down,   &&forward,      &&turn,         &&colour,
+            &&step,         &&turn_turn,  &&turn_forward, &&forward_turn, &&forward_forward,
+            &&repeat_count, &&loop_begin, &&loop_end,     &&if_pen_up,    &&if_pen_down,
+            &&jump,         &&report,     &&report,       &&report,       &&stop,
+            &&end,
         };
         static_assert(std::size(handlers) == TurtleInstr::End + 1);
         Hot hot = start();
@@ -311,12 +323,28 @@ struct Run {
         forward(hot, instr->amount);
         NEXT_INSTR();
     turn:
-        turn(hot, *instr);
+        turn(hot, instr->amount);
         NEXT_INSTR();
     colour:
         colour(hot, *instr);
         NEXT_INSTR();
     step:
+        NEXT_INSTR();
+    turn_turn:
+        turn(hot, instr->amount);
+        turn(hot, instr->target);
+        NEXT_INSTR();
+    turn_forward:
+        turn(hot, instr->amount);
+        forward(hot, instr->target);
+        NEXT_INSTR();
+    forward_turn:
+        forward(hot, instr->amount);
+        turn(hot, instr->target);
+        NEXT_INSTR();
+    forward_forward:
+        forward(hot, instr->amount);
+        forward(hot, instr->target);
         NEXT_INSTR();
     repeat_count:
         add_count(&state->repeat_blocks, 1);

@@ -80,6 +80,7 @@ public:
                 break;
             case Task::EndIf:
                 (*code_)[static_cast<std::size_t>(task.index)].target = here();
+                may_pair_ = false; // a jump lands on the next instruction
                 break;
             }
         }
@@ -89,10 +90,30 @@ private:
     std::vector<TurtleInstr>* code_;
     // Kept from one run to the next, as every run lays out its code.
     static inline thread_local std::vector<Task> tasks_;
+    // The last instruction is a lone move that the next move may join.
+    bool may_pair_ = false;
+
+    void terminal(const TurtleInstr& instr) {
+        const bool move = instr.kind == TurtleInstr::Turn || instr.kind == TurtleInstr::Forward;
+        if (move && may_pair_) {
+            TurtleInstr& first = code_->back();
+            first.kind = first.kind == TurtleInstr::Turn
+                             ? (instr.kind == TurtleInstr::Turn ? TurtleInstr::TurnTurn
+                                                                : TurtleInstr::TurnForward)
+                             : (instr.kind == TurtleInstr::Turn ? TurtleInstr::ForwardTurn
+                                                                : TurtleInstr::ForwardForward);
+            first.target = instr.amount;
+            may_pair_ = false;
+            return;
+        }
+        code_->push_back(instr);
+        may_pair_ = move;
+    }
 
     int here() const { return static_cast<int>(code_->size()); }
 
     int emit(TurtleInstr::Kind kind, int target) {
+        may_pair_ = false;
         code_->push_back({kind, 0, 0, target, 0, 0});
         return here() - 1;
     }
@@ -128,7 +149,7 @@ private:
             return;
         }
         if (node->kind == TERMINAL) {
-            code_->push_back(terminal_instr(node));
+            terminal(terminal_instr(node));
             return;
         }
         if (node->kind != FUNCTION) {
@@ -162,7 +183,7 @@ private:
             emit(TurtleInstr::RepeatCount, count);
             for (int pass = 0; pass < count; ++pass) {
                 for (int i = 0; i < node->num_children; ++i) {
-                    code_->push_back(terminal_instr(node->children[i]));
+                    terminal(terminal_instr(node->children[i]));
                 }
             }
             return;
@@ -187,8 +208,9 @@ void compile_turtle_code(const ExprNode* root, std::vector<TurtleInstr>* code) {
     // Backwards, the steps from each instruction on to the next control one.
     std::int32_t line = 0;
     for (auto instr = code->rbegin(); instr != code->rend(); ++instr) {
-        if (instr->kind <= TurtleInstr::Step) {
-            instr->steps_after = ++line;
+        if (is_terminal_instr(instr->kind)) {
+            line += instr_steps(instr->kind);
+            instr->steps_after = line;
         } else {
             instr->steps_after = line;
             line = 0;
@@ -200,7 +222,7 @@ void compile_turtle_code(const ExprNode* root, std::vector<TurtleInstr>* code) {
                            instr.kind == TurtleInstr::IfPenDown || instr.kind == TurtleInstr::Jump;
         if (jumps) {
             const TurtleInstr& at = (*code)[static_cast<std::size_t>(instr.target)];
-            instr.steps_at_target = at.kind <= TurtleInstr::Step ? at.steps_after : 0;
+            instr.steps_at_target = is_terminal_instr(at.kind) ? at.steps_after : 0;
         }
     }
 }

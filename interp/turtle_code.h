@@ -20,6 +20,12 @@ struct TurtleInstr {
         Turn,    // amount: degrees, negative to the left
         Colour,  // channel 0 red, 1 green, 2 blue; amount: step
         Step,    // a terminal code that does nothing but count
+        // Two moves in one instruction, two steps: the first's amount in
+        // amount, the second's in target.
+        TurnTurn,
+        TurnForward,
+        ForwardTurn,
+        ForwardForward,
         // Control.
         RepeatCount, // a REPEAT with no children: target is its count
         LoopBegin,   // target is the count; the children follow
@@ -49,6 +55,15 @@ struct TurtleInstr {
 
 // The code starts with a Jump to 1, which enters the first line, and ends
 // with End.
+constexpr bool is_terminal_instr(TurtleInstr::Kind kind) {
+    return kind <= TurtleInstr::ForwardForward;
+}
+
+// The steps a terminal instruction takes.
+constexpr int instr_steps(TurtleInstr::Kind kind) {
+    return kind >= TurtleInstr::TurnTurn ? 2 : 1;
+}
+
 // The code of the tree under root, replacing what code held. A null root
 // gives no code.
 void compile_turtle_code(const ExprNode* root, std::vector<TurtleInstr>* code);
