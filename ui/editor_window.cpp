@@ -7,8 +7,8 @@
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "ui/dialog_fields.h"
+#include "ui/file_commands.h"
 #include "ui/print_turtle.h"
-#include "ui/turtle_files.h"
 
 #include <QLineEdit>
 #include <QPaintEvent>

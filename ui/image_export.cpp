@@ -8,7 +8,7 @@
 #include "platform/modal_dialog.h"
 #include "resources/ids.h"
 #include "ui/dialog_fields.h"
-#include "ui/window_report.h"
+#include "ui/file_commands.h"
 
 #include <QApplication>
 

@@ -6,12 +6,12 @@
 #include "evolve/genetic_ops.h"
 #include "platform/alert.h"
 #include "ui/editor_window.h"
+#include "ui/file_commands.h"
 #include "ui/image_export.h"
 #include "ui/metafile_export.h"
 #include "ui/population_window.h"
 #include "ui/print_turtle.h"
 #include "ui/turtle_clipboard.h"
-#include "ui/turtle_files.h"
 
 namespace zorvane {
 

@@ -3,7 +3,7 @@
 // files.
 
 #include "platform/cursor.h"
-#include "ui/pop_files.h"
+#include "ui/file_commands.h"
 #include "ui/population_window.h"
 
 #include <vector>
