@@ -121,8 +121,8 @@ TEST(InterpreterExactness, EveryStepLimitStopsWhereTheReferenceStops) {
             fast.max_steps = reference.max_steps = limit;
             Rect fast_bounds;
             Rect reference_bounds;
-            ASSERT_EQ(run_turtle(nullptr, &fast, entry.program, &fast_bounds),
-                      reference_run(nullptr, &reference, entry.program, &reference_bounds));
+            ASSERT_EQ(run_turtle(nullptr, &fast, entry.program.get(), &fast_bounds),
+                      reference_run(nullptr, &reference, entry.program.get(), &reference_bounds));
             ASSERT_EQ(fast_bounds, reference_bounds);
             ASSERT_TRUE(same_run(fast, reference));
         }
