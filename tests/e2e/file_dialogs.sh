@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Every file dialog of the real zorvane under Xvfb, taken through /proc, /dev
+# and a folder holding a FIFO: each still answers the keyboard and closes on
+# Escape. A dialog that reads a listed file's contents to guess its type
+# blocks for ever on /proc/kmsg or on a FIFO with no writer; the time-outs
+# below then fail the test instead of hanging it.
+#   file_dialogs.sh ZORVANE
+set -euo pipefail
+zorvane=$1
+
+source "$(dirname "$0")/xvfb_session.sh"
+
+mkfifo pipe.txt pipe.lpf pipe.eps
+
+gone() {
+    for attempt in $(seq 80); do
+        xdotool search --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.25
+    done
+    return 1
+}
+keys() {
+    xdotool windowfocus --sync "$1"
+    shift
+    xdotool key --delay 150 "$@"
+}
+# Goes into each special folder in the dialog named $1, then leaves it.
+walk_special_folders() {
+    local title=$1 dialog
+    dialog=$(find_window "$title") || fail "no '$title' dialog"
+    xdotool windowfocus --sync "$dialog"
+    # Each path replaces what the name field holds.
+    for folder in /proc/ /dev/ "$work/"; do
+        xdotool key ctrl+a
+        xdotool type --delay 50 "$folder"
+        xdotool key Return
+    done
+    xdotool key ctrl+a
+    xdotool type --delay 50 pipe
+    xdotool key Escape Escape
+    gone "$title" || fail "the '$title' dialog froze in /proc, /dev or beside a FIFO"
+}
+# Population window $1's File menu item $2, counting from 0 and leaving out the
+# separators. The menu opens on its first item, and Down skips Revert
+# Population, which stays disabled before the first Evolve.
+file_menu_item() {
+    local downs=()
+    for step in $(seq 2 "$2"); do downs+=(Down); done
+    keys "$1" alt+f
+    sleep 0.5
+    xdotool key --delay 100 "${downs[@]}" Return
+}
+
+"$zorvane" &
+pid=$!
+main=$(find_window "Zorvane Main Window") || fail "no main window"
+keys "$main" ctrl+n
+dialog=$(find_window "Population Description") || fail "Ctrl+N opened no settings dialog"
+keys "$dialog" Return
+logo=$(find_window "Zorvane Logo Window") || fail "no population window"
+sleep 1
+xdotool mousemove --window "$logo" 50 50 click 1
+
+# Load and Save Turtle, Save Turtle EPS, Metafile, PNG and SVG, Save and Load Population.
+for item in 7 8 9 10 11 12 13 14; do
+    file_menu_item "$logo" "$item"
+    case $item in 7 | 14) title=Open ;; *) title="Save As" ;; esac
+    walk_special_folders "$title"
+done
+
+# Print Turtle: the output file's completer, then its "..." file dialog.
+keys "$logo" ctrl+p
+pen=$(find_window "Print Pensize") || fail "Ctrl+P asked for no pen size"
+keys "$pen" Return
+print=$(find_window Print) || fail "Ctrl+P opened no print dialog"
+keys "$print" alt+f
+for folder in /proc/ /dev/ "$work/pip"; do
+    xdotool key ctrl+a
+    xdotool type --delay 50 "$folder"
+    sleep 1
+done
+xdotool key Tab space
+walk_special_folders "Print To File ..."
+keys "$print" Escape
+gone Print || fail "the print dialog froze in /proc, /dev or beside a FIFO"
+
+quit_with_ctrl_q "$main"
+echo "PASS"
