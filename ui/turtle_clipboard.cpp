@@ -45,6 +45,6 @@ void paste_turtle(QWidget* owner, LogoWindow* record) {
     }
     if (!program) {
         MessageAlert(owner, "Could not parse expression on Clipboard. It does not appear to be a "
-                            "valid Wendrake program.");
+                            "valid Zorvane program.");
     }
 }

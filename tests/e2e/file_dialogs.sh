@@ -19,11 +19,6 @@ gone() {
     done
     return 1
 }
-keys() {
-    xdotool windowfocus --sync "$1"
-    shift
-    xdotool key --delay 150 "$@"
-}
 # Goes into each special folder in the dialog named $1, then leaves it.
 walk_special_folders() {
     local title=$1 dialog
@@ -54,12 +49,7 @@ file_menu_item() {
 "$zorvane" &
 pid=$!
 main=$(find_window "Zorvane Main Window") || fail "no main window"
-keys "$main" ctrl+n
-dialog=$(find_window "Population Description") || fail "Ctrl+N opened no settings dialog"
-keys "$dialog" Return
-logo=$(find_window "Zorvane Logo Window") || fail "no population window"
-sleep 1
-xdotool mousemove --window "$logo" 50 50 click 1
+select_first_lifer_of_new_population
 
 # Load and Save Turtle, Save Turtle EPS, Metafile, PNG and SVG, Save and Load Population.
 for item in 7 8 9 10 11 12 13 14; do

@@ -6,8 +6,10 @@
 #include "platform/dialog_units.h"
 #include "platform/file_dialog.h"
 #include "platform/icons.h"
+#include "platform/qt_messages.h"
 #include "platform/status_line.h"
 #include "platform/tick.h"
+#include "programs/error_log.h"
 #include "resources/icons.h"
 #include "resources/ids.h"
 
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdio>
+#include <string>
 
 TEST(DialogUnitsTest, UnitsAreQuartersOfTheWidthAndEighthsOfTheHeightRounded) {
     const DialogUnits units{7, 15};
@@ -188,4 +192,24 @@ TEST(IconTest, IconsAreSquareImagesOfPaletteColours) {
     EXPECT_EQ(icon_at_size(res::kIconLarge, 32).size(), QSize(32, 32));
     EXPECT_EQ(icon_at_size(res::kIconLarge, 16).pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_TRUE(icon_at_size(4242, 32).isNull());
+}
+
+TEST(QtMessagesTest, EachMessageIsOneLineOfTheErrorLogStartingWithQt) {
+    std::FILE* log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    set_error_log(log);
+    const QtMessageHandler previous = log_qt_messages();
+    qWarning("QStandardPaths: wrong permissions\non the runtime folder");
+    qCritical("second\r\nmessage");
+    qInstallMessageHandler(previous);
+    set_error_log(nullptr);
+
+    std::rewind(log);
+    std::string logged;
+    for (int c = std::fgetc(log); c != EOF; c = std::fgetc(log)) {
+        logged += static_cast<char>(c);
+    }
+    std::fclose(log);
+    EXPECT_EQ(logged, "Qt: QStandardPaths: wrong permissions on the runtime folder\n"
+                      "Qt: second  message\n");
 }
