@@ -1,17 +1,16 @@
 #pragma once
-// A population window's evolution without the window: two buffers, fitness
-// from a measure run of every lifer at the windows' step limit, scaling, and
-// breeding from one into the other. Keeps a row of figures per generation.
+// A population window's evolution without the window, through the same
+// driver: two buffers, every lifer live, fitness from a measure run at the
+// windows' step limit. Keeps a row of figures per generation.
 
 #include "cli/input_files.h"
+#include "evolve/evolution_driver.h"
 #include "evolve/fitness.h"
 #include "evolve/population.h"
 #include "evolve/random.h"
 
 #include <cstdio>
 #include <vector>
-
-class ProgressBar;
 
 struct GenerationFigures {
     int generation;
@@ -30,7 +29,7 @@ public:
 
     // Grows the first generation; a population file's text (split in place,
     // *end a NUL), when given, then replaces lifers in order as Load
-    // Population does. Evaluates and breeds `generations` times.
+    // Population does. Scores it, then evolves `generations` times.
     void run(char* from_text, char* from_end, int generations);
 
     const Population& current() const { return *current_; }
@@ -40,10 +39,11 @@ public:
     void write_figures(std::FILE* stream) const;
 
 private:
-    void evaluate(int generation, ProgressBar& progress);
+    void add_figures(const Population& generation);
 
     RandomStream& random_;
     FitnessMultipliers multipliers_;
+    EvolutionDriver driver_;
     PopulationPtr current_;
     PopulationPtr other_;
     std::vector<GenerationFigures> figures_;

@@ -145,7 +145,7 @@ bool seed_option(const ParsedArgs& args, std::optional<double>* seed, std::strin
 
 // New Population's seed from the clock, told so that the run can be repeated.
 double clock_seed() {
-    const double seed = tick_seed();
+    const double seed = zorvane::tick_seed();
     std::fprintf(stderr, "zorvane-cli evolve: seed %s\n", format_double(seed).c_str());
     return seed;
 }

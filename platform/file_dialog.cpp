@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <cctype>
 
+namespace zorvane {
+
 namespace {
 
 FileDialogAnswerer& answerer() {
@@ -72,3 +74,5 @@ std::string run_file_dialog(const FileDialogRequest& request) {
 void set_file_dialog_answerer(FileDialogAnswerer new_answerer) {
     answerer() = std::move(new_answerer);
 }
+
+} // namespace zorvane

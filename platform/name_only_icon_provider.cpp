@@ -6,6 +6,8 @@
 #include <QFileSystemModel>
 #include <QMimeDatabase>
 
+namespace zorvane {
+
 namespace {
 
 // Devices and pipes are told apart by the file's status, the rest by name.
@@ -67,3 +69,5 @@ bool NameOnlyIconsForQtDialogs::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
 }
+
+} // namespace zorvane

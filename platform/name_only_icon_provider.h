@@ -6,6 +6,8 @@
 
 #include <QFileIconProvider>
 
+namespace zorvane {
+
 class NameOnlyIconProvider : public QFileIconProvider {
 public:
     using QFileIconProvider::icon;
@@ -29,3 +31,5 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+} // namespace zorvane

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace zorvane {
+
 namespace {
 
 void write_to_error_log(QtMsgType, const QMessageLogContext&, const QString& message) {
@@ -18,3 +20,5 @@ void write_to_error_log(QtMsgType, const QMessageLogContext&, const QString& mes
 QtMessageHandler log_qt_messages() {
     return qInstallMessageHandler(write_to_error_log);
 }
+
+} // namespace zorvane

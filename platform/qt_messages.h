@@ -4,5 +4,9 @@
 
 #include <QtGlobal>
 
+namespace zorvane {
+
 // Installs the handler and returns the one it replaces.
 QtMessageHandler log_qt_messages();
+
+} // namespace zorvane

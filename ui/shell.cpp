@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace zorvane {
+
 void open_log_files() {
     // Line by line, so that a crash or a kill loses nothing already logged.
     if (std::freopen("stderr.txt", "w", stderr)) {
@@ -51,3 +53,5 @@ int ZorvaneMain(int argc, char** argv) {
     delete main;
     return code;
 }
+
+} // namespace zorvane
