@@ -6,6 +6,7 @@
 #include "platform/dialog_units.h"
 #include "platform/file_dialog.h"
 #include "platform/icons.h"
+#include "platform/name_only_icon_provider.h"
 #include "platform/qt_messages.h"
 #include "platform/status_line.h"
 #include "platform/tick.h"
@@ -17,10 +18,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 
 TEST(DialogUnitsTest, UnitsAreQuartersOfTheWidthAndEighthsOfTheHeightRounded) {
     const DialogUnits units{7, 15};
@@ -212,4 +215,37 @@ TEST(QtMessagesTest, EachMessageIsOneLineOfTheErrorLogStartingWithQt) {
     std::fclose(log);
     EXPECT_EQ(logged, "Qt: QStandardPaths: wrong permissions on the runtime folder\n"
                       "Qt: second  message\n");
+}
+
+// Qt's provider reads a file without a telling name to guess its type; ours
+// goes by the name and the file's status alone.
+TEST(NameOnlyIconsTest, TypesComeFromTheNameAndNeverFromTheContents) {
+    QTemporaryDir dir;
+    const QString postscript = dir.filePath(QStringLiteral("kmsg"));
+    {
+        QFile file(postscript);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%!PS-Adobe-3.0\n");
+    }
+    const QMimeDatabase types;
+    const QString sniffed =
+        types.mimeTypeForName(QStringLiteral("application/postscript")).comment();
+    ASSERT_EQ(QFileIconProvider().type(QFileInfo(postscript)), sniffed) << "Qt's provider reads it";
+
+    const NameOnlyIconProvider& provider = *name_only_icon_provider();
+    EXPECT_EQ(provider.type(QFileInfo(postscript)),
+              types.mimeTypeForName(QStringLiteral("application/octet-stream")).comment());
+    const QString text = dir.filePath(QStringLiteral("turtle.txt"));
+    QFile(postscript).copy(text);
+    EXPECT_EQ(provider.type(QFileInfo(text)),
+              types.mimeTypeForName(QStringLiteral("text/plain")).comment());
+
+    // A FIFO with no writer would block any read; its status names it.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    EXPECT_EQ(provider.type(QFileInfo(pipe)),
+              types.mimeTypeForName(QStringLiteral("inode/fifo")).comment());
+    EXPECT_FALSE(provider.icon(QFileInfo(pipe)).isNull());
+    EXPECT_EQ(provider.type(QFileInfo(dir.path())),
+              QFileIconProvider().type(QFileInfo(dir.path())));
 }
