@@ -80,7 +80,7 @@ TEST(EpsLayout, HeaderGivesAnAddressInParenthesesOnlyWhenThereIsOne) {
     const std::string header =
         "%%Title: " + with("Zorvane Turtle pictures bred by genetic programming", kEpsWebAddress) +
         "\n%%Creator: " + with("The Zorvane developers", kEpsContactEmail) + "\n%%CreationDate: ";
-    TreePtr program(node(FWD_10));
+    ExprTree program(node(FWD_10));
     const std::string eps = eps_text(program.get(), Rect{-2, -2, 12, 2}, 10240);
     EXPECT_NE(eps.find("\n" + header), std::string::npos) << eps.substr(0, 300);
     EXPECT_EQ(eps.find("example"), std::string::npos);
