@@ -12,12 +12,21 @@ source "$(dirname "$0")/xvfb_session.sh"
 
 mkfifo pipe.txt pipe.lpf pipe.eps
 
-gone() {
-    for attempt in $(seq 80); do
-        xdotool search --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.25
+# Escape in the dialog named $1 until it closes, for up to a minute: a dialog
+# that is slow under load gets there, a frozen one never does.
+close_with_escape() {
+    local dialog
+    for attempt in $(seq 30); do
+        dialog=$(xdotool search --name "^$1\$" 2>/dev/null | head -1) || return 0
+        [ -n "$dialog" ] || return 0
+        timeout 5 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+        xdotool key Escape
+        sleep 2
     done
     return 1
+}
+visible_windows() {
+    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l
 }
 # Goes into each special folder in the dialog named $1, then leaves it.
 walk_special_folders() {
@@ -32,8 +41,7 @@ walk_special_folders() {
     done
     xdotool key ctrl+a
     xdotool type --delay 50 pipe
-    xdotool key Escape Escape
-    gone "$title" || fail "the '$title' dialog froze in /proc, /dev or beside a FIFO"
+    close_with_escape "$title" || fail "the '$title' dialog froze in /proc, /dev or beside a FIFO"
 }
 # Population window $1's File menu item $2, counting from 0 and leaving out the
 # separators. The menu opens on its first item, and Down skips Revert
@@ -41,8 +49,13 @@ walk_special_folders() {
 file_menu_item() {
     local downs=()
     for step in $(seq 2 "$2"); do downs+=(Down); done
+    local before
+    before=$(visible_windows)
     keys "$1" alt+f
-    sleep 0.5
+    for attempt in $(seq 40); do
+        [ "$(visible_windows)" -gt "$before" ] && break
+        sleep 0.25
+    done
     xdotool key --delay 100 "${downs[@]}" Return
 }
 
@@ -71,8 +84,7 @@ for folder in /proc/ /dev/ "$work/pip"; do
 done
 xdotool key Tab space
 walk_special_folders "Print To File ..."
-keys "$print" Escape
-gone Print || fail "the print dialog froze in /proc, /dev or beside a FIFO"
+close_with_escape Print || fail "the print dialog froze in /proc, /dev or beside a FIFO"
 
 quit_with_ctrl_q "$main"
 echo "PASS"
