@@ -5,7 +5,7 @@
 #include "cli/json_object.h"
 #include "cli/options.h"
 #include "cli/program_source.h"
-#include "cli/program_text.h"
+#include "programs/writer.h"
 #include "cli/report.h"
 #include "evolve/fitness.h"
 #include "interp/turtle.h"
