@@ -13,18 +13,21 @@ EvolutionRun::EvolutionRun(RandomStream& random, const PopParams& params)
     : random_(random), multipliers_(fitness_multipliers(params)), current_(new_population(params)),
       other_(new_population(params)) {}
 
-void EvolutionRun::run(char* from_text, char* from_end, int generations) {
+void EvolutionRun::run(char* from_text, char* from_end, int generations,
+                       const GenerationDone& on_generation) {
     ProgressBar progress("evolve", static_cast<std::int64_t>(generations + 1) * current_->pop_size);
     random_population(random_, current_.get());
     if (from_text != nullptr) {
         load_pop_text(from_text, from_end, current_.get());
     }
     evaluate(0, progress);
+    on_generation(0, *current_);
     for (int generation = 1; generation <= generations; ++generation) {
         free_population_programs(other_.get());
         breed_population(random_, *current_, other_.get());
         std::swap(current_, other_);
         evaluate(generation, progress);
+        on_generation(generation, *current_);
     }
 }
 

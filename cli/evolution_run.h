@@ -9,6 +9,7 @@
 #include "evolve/random.h"
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 class ProgressBar;
@@ -30,8 +31,10 @@ public:
 
     // Grows the first generation; a population file's text (split in place,
     // *end a NUL), when given, then replaces lifers in order as Load
-    // Population does. Evaluates and breeds `generations` times.
-    void run(char* from_text, char* from_end, int generations);
+    // Population does. Evaluates and breeds `generations` times; each
+    // generation, once scored, goes to on_generation (0 first).
+    using GenerationDone = std::function<void(int generation, const Population& pop)>;
+    void run(char* from_text, char* from_end, int generations, const GenerationDone& on_generation);
 
     const Population& current() const { return *current_; }
     const std::vector<GenerationFigures>& figures() const { return figures_; }

@@ -12,6 +12,7 @@
 #include "evolve/growth_limit.h"
 #include "evolve/random.h"
 #include "evolve/settings.h"
+#include "journal/session_journal.h"
 #include "output/pop_file.h"
 #include "output/safe_save.h"
 #include "platform/tick.h"
@@ -26,7 +27,7 @@ namespace {
 
 const char kHelp[] =
     "Usage: zorvane-cli evolve [SETTINGS] [--seed S] [--generations G] [--from IN.lpf]\n"
-    "                          [--stats OUT.csv] -o OUT.lpf\n"
+    "                          [--stats OUT.csv] [--journal RUN.zvs] -o OUT.lpf\n"
     "\n"
     "Creates a population as New Population does, evolves it G times with every\n"
     "lifer live, and saves the last generation as a population file. The same\n"
@@ -41,6 +42,8 @@ const char kHelp[] =
     "                    before the first fitness is taken\n"
     "  --stats OUT.csv   one row per generation, 0 included: best, mean and worst\n"
     "                    raw fitness, and mean nodes per program\n"
+    "  --journal RUN.zvs a new session file that records every generation; a\n"
+    "                    failed write is reported and breeding goes on\n"
     "\n"
     "SETTINGS, as the settings dialog takes them (defaults in brackets):\n"
     "  --turtles N    population size, even, at least 8 [48]\n"
@@ -74,7 +77,8 @@ const FractionSetting kFractionSettings[] = {
     {"--loopmult", &PopSettings::loopmult}, {"--clrmult", &PopSettings::clrmult},
     {"--rptmult", &PopSettings::rptmult},   {"--repmult", &PopSettings::repmult}};
 
-const OptionSpec kRunOptions[] = {{"-o"}, {"--seed"}, {"--generations"}, {"--from"}, {"--stats"}};
+const OptionSpec kRunOptions[] = {{"-o"},     {"--seed"},  {"--generations"},
+                                  {"--from"}, {"--stats"}, {"--journal"}};
 
 // The run's own options and one per setting.
 std::vector<OptionSpec> evolve_options() {
@@ -150,6 +154,41 @@ double clock_seed() {
     return seed;
 }
 
+// Records every generation; a failed write is told once per reason and
+// tried again with the next generation.
+class RunJournal {
+public:
+    RunJournal(const std::string& path, const SessionSettings& settings)
+        : journal_(path, settings) {}
+
+    void record(int generation, const Population& pop) {
+        const PopulationView view{pop, {}, -1};
+        if (generation == 0) {
+            journal_.record_created(view);
+        } else {
+            journal_.record_bred(view, {});
+        }
+        failure_ = journal_.flush();
+        if (!failure_.empty() && failure_ != told_) {
+            input_error(journal_.path(), failure_ + " (breeding goes on)");
+            told_ = failure_;
+        }
+    }
+    // False, after the message, when the journal missed generations.
+    bool finished() const {
+        if (failure_.empty()) {
+            return true;
+        }
+        input_error(journal_.path(), "the last generations could not be written: " + failure_);
+        return false;
+    }
+
+private:
+    SessionJournal journal_;
+    std::string failure_;
+    std::string told_;
+};
+
 } // namespace
 
 int run_evolve(int argc, char** argv) {
@@ -186,15 +225,25 @@ int run_evolve(int argc, char** argv) {
         return usage_error("evolve", too_large);
     }
     note_adjusted_counts(settings, params);
-    process_random().seed_random(seed ? *seed : clock_seed());
+    const double used_seed = seed ? *seed : clock_seed();
+    process_random().seed_random(used_seed);
     write_pop_params_log(error_log(), params);
 
     EvolutionRun run(process_random(), params);
     if (!run.ready()) {
         return input_error(*out, "not enough memory for the populations");
     }
+    std::optional<RunJournal> journal;
+    if (const auto path = args.get("--journal")) {
+        journal.emplace(*path, SessionSettings{params, used_seed});
+    }
     char* from_text = from.data.get();
-    run.run(from_text, from_text + from.size, static_cast<int>(generations));
+    run.run(from_text, from_text + from.size, static_cast<int>(generations),
+            [&](int generation, const Population& pop) {
+                if (journal) {
+                    journal->record(generation, pop);
+                }
+            });
 
     CliFileReport report;
     if (const auto stats = args.get("--stats")) {
@@ -206,5 +255,5 @@ int run_evolve(int argc, char** argv) {
     if (!save_pop_file(*out, run.current(), report)) {
         return save_failed(report);
     }
-    return kExitOk;
+    return !journal || journal->finished() ? kExitOk : kExitBadInput;
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -102,8 +103,11 @@ std::unique_ptr<Database> open_session_database(const std::string& path, bool wr
         throw SessionError(S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file");
     }
     try {
-        auto db = std::make_unique<Database>(path, writable ? SQLITE_OPEN_READWRITE
-                                                            : SQLITE_OPEN_READONLY);
+        // A reader that may write closes the file's WAL and shared-memory
+        // files behind it; one that may not leaves them.
+        const bool may_write = writable || access(path.c_str(), W_OK) == 0;
+        auto db = std::make_unique<Database>(path, may_write ? SQLITE_OPEN_READWRITE
+                                                             : SQLITE_OPEN_READONLY);
         if (pragma_value(*db, "PRAGMA application_id") != kSessionApplicationId) {
             throw SessionError("not a Zorvane session file");
         }
