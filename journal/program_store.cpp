@@ -33,7 +33,7 @@ std::size_t common_tail(std::string_view a, std::string_view b, std::size_t limi
 }
 
 [[noreturn]] void damaged(std::int64_t id, const char* what) {
-    throw SqlError("program " + std::to_string(id) + " is damaged (" + what + ")", SQLITE_CORRUPT);
+    throw SqlError("program " + std::to_string(id) + ": " + what, SQLITE_CORRUPT);
 }
 
 } // namespace
@@ -121,7 +121,7 @@ ProgramRow ProgramReader::row(std::int64_t id) {
                             (!row.donor || (*row.donor > 0 && *row.donor < id && row.base));
     if (!links_back || row.length < 0 || row.head < 0 || row.tail < 0 || row.donor_at < 0 ||
         row.head > row.length || row.tail > row.length - row.head) {
-        damaged(id, "bad links");
+        damaged(id, "its links or lengths are out of range");
     }
     return row;
 }
@@ -167,13 +167,13 @@ ProgramReader::texts(const std::vector<std::int64_t>& ids) {
             const std::int64_t middle = r.length - r.head - r.tail;
             const std::string* donor = r.donor ? built.at(*r.donor).get() : nullptr;
             if (r.head + r.tail > static_cast<std::int64_t>(base.size())) {
-                damaged(id, "base too short");
+                damaged(id, "its base is too short");
             }
             if (donor != nullptr
                     ? r.donor_at > static_cast<std::int64_t>(donor->size()) ||
                           middle > static_cast<std::int64_t>(donor->size()) - r.donor_at
                     : static_cast<std::int64_t>(r.text.size()) != middle) {
-                damaged(id, "bad middle");
+                damaged(id, "its middle does not fit");
             }
             text.reserve(static_cast<std::size_t>(r.length));
             text.append(base, 0, static_cast<std::size_t>(r.head));
@@ -187,7 +187,7 @@ ProgramReader::texts(const std::vector<std::int64_t>& ids) {
                         static_cast<std::size_t>(r.tail));
         }
         if (static_cast<std::int64_t>(text.size()) != r.length || program_hash(text) != r.hash) {
-            damaged(id, "bad hash");
+            damaged(id, "its text does not match its hash");
         }
         auto shared = std::make_shared<const std::string>(std::move(text));
         built.emplace(id, shared);

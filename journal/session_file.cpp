@@ -163,7 +163,8 @@ StateRecord SessionReader::newest_state(int generation) {
         throw SessionError(session_error_reason(error));
     }
     if (id == 0) {
-        throw SessionError("the session holds no generation " + std::to_string(generation));
+        this->generation(generation);
+        bad_generation(generation, "it has no state");
     }
     return state(id);
 }

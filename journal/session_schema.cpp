@@ -1,5 +1,6 @@
 #include "journal/session_schema.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -102,6 +103,10 @@ std::unique_ptr<Database> open_session_database(const std::string& path, bool wr
     if (!S_ISREG(info.st_mode)) {
         throw SessionError(S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file");
     }
+    // SQLite would quietly open a write-protected file to read only.
+    if (writable && access(path.c_str(), W_OK) != 0) {
+        throw SessionError(std::strerror(errno));
+    }
     try {
         // A reader that may write closes the file's WAL and shared-memory
         // files behind it; one that may not leaves them.
@@ -121,7 +126,9 @@ std::unique_ptr<Database> open_session_database(const std::string& path, bool wr
         }
         Statement check(*db, "PRAGMA quick_check(1)");
         if (check.step() && check.text(0) != "ok") {
-            throw SessionError("the file is damaged (" + std::string(check.text(0)) + ")");
+            std::string problem(check.text(0));
+            std::replace(problem.begin(), problem.end(), '\n', ' ');
+            throw SessionError("the file is damaged (" + problem + ")");
         }
         check.reset();
         if (writable) {
