@@ -91,6 +91,24 @@ ProgramRow encode_program(std::int64_t id, const std::string& text,
     return row;
 }
 
+ProgramWriter::ProgramWriter(Database& db)
+    : insert_(db, "INSERT INTO program (id, hash, length, depth, base, head, tail, donor, "
+                  "donor_at, text) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)") {}
+
+void ProgramWriter::insert(const ProgramRow& row) {
+    insert_.bind(1, row.id)
+        .bind(2, static_cast<std::int64_t>(row.hash))
+        .bind(3, row.length)
+        .bind(4, std::int64_t{row.depth})
+        .bind(5, row.base)
+        .bind(6, row.head)
+        .bind(7, row.tail)
+        .bind(8, row.donor)
+        .bind(9, row.donor_at)
+        .bind(10, std::string_view(row.text))
+        .run();
+}
+
 ProgramReader::ProgramReader(Database& db)
     : select_(db, "SELECT hash, length, depth, base, head, tail, donor, donor_at, text "
                   "FROM program WHERE id = ?1") {}

@@ -46,6 +46,16 @@ struct KnownText {
 ProgramRow encode_program(std::int64_t id, const std::string& text,
                           const std::vector<const KnownText*>& candidates);
 
+// Adds rows to the table through one prepared statement.
+class ProgramWriter {
+public:
+    explicit ProgramWriter(Database& db);
+    void insert(const ProgramRow& row);
+
+private:
+    Statement insert_;
+};
+
 // Rebuilds texts from the table. Every row is checked as it is used: links
 // point to earlier rows, lengths fit, and the result has the stored hash;
 // a row that fails throws SqlError naming the program.

@@ -14,9 +14,7 @@
 // The journal's prepared statements, made once per connection and reused.
 struct JournalStatements {
     explicit JournalStatements(Database& db)
-        : program(db, "INSERT INTO program (id, hash, length, depth, base, head, tail, donor, "
-                      "donor_at, text) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"),
-          generation(db, "INSERT INTO generation (number, parent, parent_state, best, mean, "
+        : program(db), generation(db, "INSERT INTO generation (number, parent, parent_state, best, mean, "
                          "worst, mean_nodes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
           state(db, "INSERT INTO state (id, generation, event, lifer, selection) "
                     "VALUES (?1, ?2, ?3, ?4, ?5)"),
@@ -25,7 +23,7 @@ struct JournalStatements {
                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"),
           selection(db, "UPDATE state SET selection = ?2 WHERE id = ?1"),
           closed(db, "UPDATE session SET closed_cleanly = ?1 WHERE id = 1") {}
-    Statement program;
+    ProgramWriter program;
     Statement generation;
     Statement state;
     Statement lifer;
@@ -333,17 +331,7 @@ void SessionJournal::write_pending() {
     }
     JournalStatements& s = *statements_;
     for (const ProgramRow& p : pending_.programs) {
-        s.program.bind(1, p.id)
-            .bind(2, static_cast<std::int64_t>(p.hash))
-            .bind(3, p.length)
-            .bind(4, std::int64_t{p.depth})
-            .bind(5, p.base)
-            .bind(6, p.head)
-            .bind(7, p.tail)
-            .bind(8, p.donor)
-            .bind(9, p.donor_at)
-            .bind(10, std::string_view(p.text))
-            .run();
+        s.program.insert(p);
     }
     for (const GenerationRecord& g : pending_.generations) {
         s.generation.bind(1, std::int64_t{g.number})

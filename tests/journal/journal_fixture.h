@@ -6,6 +6,7 @@
 #include "evolve/random.h"
 #include "journal/session_journal.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/sqlite_shell.h"
 #include "tests/support/test_records.h"
 
 #include <string>
@@ -23,6 +24,3 @@ PopulationPtr bred_from(RandomStream& random, const Population& parents, Lineage
 // The one-line texts of every lifer (empty for none).
 std::vector<std::string> texts_of(const Population& pop);
 std::vector<std::string> texts_of(const StateRecord& state);
-
-// Runs SQL on a session file with the sqlite3 shell; its standard output.
-std::string sqlite_shell(const std::string& path, const std::string& sql);

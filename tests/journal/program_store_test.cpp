@@ -1,7 +1,9 @@
 // The program table: differences from a base, middles taken from a donor,
 // chains cut by whole texts, and rows that do not add up.
 
+#include "evolve/settings.h"
 #include "journal/program_store.h"
+#include "journal/session_schema.h"
 #include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +15,8 @@ namespace {
 class ProgramTable {
 public:
     ProgramTable()
-        : db_(dir_.file("p.db"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), insert_(prepare()) {}
+        : db_(dir_.file("p.db"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE),
+          writer_(with_tables()) {}
 
     // Stores text against the texts with these ids; its row.
     ProgramRow add(const std::string& text, const std::vector<std::int64_t>& bases) {
@@ -22,39 +25,22 @@ public:
             candidates.push_back(&known_.at(id));
         }
         ProgramRow row = encode_program(next_id_++, text, candidates);
-        store(row);
+        writer_.insert(row);
         known_[row.id] = {row.id, row.depth, std::make_shared<const std::string>(text)};
         return row;
-    }
-
-    void store(const ProgramRow& p) {
-        insert_->bind(1, p.id)
-            .bind(2, static_cast<std::int64_t>(p.hash))
-            .bind(3, p.length)
-            .bind(4, std::int64_t{p.depth})
-            .bind(5, p.base)
-            .bind(6, p.head)
-            .bind(7, p.tail)
-            .bind(8, p.donor)
-            .bind(9, p.donor_at)
-            .bind(10, std::string_view(p.text))
-            .run();
     }
 
     Database& db() { return db_; }
 
 private:
-    std::unique_ptr<Statement> prepare() {
-        db_.exec("CREATE TABLE program (id INTEGER PRIMARY KEY, hash INTEGER, length INTEGER, "
-                 "depth INTEGER, base INTEGER, head INTEGER, tail INTEGER, donor INTEGER, "
-                 "donor_at INTEGER, text TEXT)");
-        return std::make_unique<Statement>(db_, "INSERT INTO program VALUES (?1, ?2, ?3, ?4, ?5, "
-                                                "?6, ?7, ?8, ?9, ?10)");
+    Database& with_tables() {
+        create_session_schema(db_, {default_pop_params(), std::nullopt});
+        return db_;
     }
 
     ScratchDir dir_;
     Database db_;
-    std::unique_ptr<Statement> insert_;
+    ProgramWriter writer_;
     std::unordered_map<std::int64_t, KnownText> known_;
     std::int64_t next_id_ = 1;
 };
