@@ -22,7 +22,11 @@ bool fits_int(std::int64_t value, std::int64_t low, std::int64_t high) {
 
 } // namespace
 
-SessionReader::SessionReader(Database& db) : db_(db), programs_(db) {}
+// Preparing the program query is the first time the tables are looked at.
+SessionReader::SessionReader(Database& db) try : db_(db), programs_(db) {
+} catch (const SqlError& error) {
+    throw SessionError(session_error_reason(error));
+}
 
 SessionSettings SessionReader::settings() {
     try {

@@ -14,7 +14,8 @@
 // The journal's prepared statements, made once per connection and reused.
 struct JournalStatements {
     explicit JournalStatements(Database& db)
-        : program(db), generation(db, "INSERT INTO generation (number, parent, parent_state, best, mean, "
+        : program(db),
+          generation(db, "INSERT INTO generation (number, parent, parent_state, best, mean, "
                          "worst, mean_nodes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
           state(db, "INSERT INTO state (id, generation, event, lifer, selection) "
                     "VALUES (?1, ?2, ?3, ?4, ?5)"),
@@ -42,40 +43,43 @@ SessionJournal::~SessionJournal() = default;
 
 std::unique_ptr<SessionJournal> SessionJournal::open_existing(const std::string& path) {
     std::unique_ptr<Database> db = open_session_database(path, true);
-    SessionReader reader(*db);
-    const SessionSettings settings = reader.settings();
-    const StateRecord newest = reader.latest_state();
-    const int newest_generation = reader.newest_generation();
-    std::unique_ptr<SessionJournal> journal(new SessionJournal(path, settings, std::move(db)));
+    std::optional<SessionSettings> settings;
+    std::optional<StateRecord> newest;
+    int newest_generation = 0;
+    {
+        SessionReader reader(*db);
+        settings = reader.settings();
+        newest = reader.latest_state();
+        newest_generation = reader.newest_generation();
+    }
+    std::unique_ptr<SessionJournal> journal(new SessionJournal(path, *settings, std::move(db)));
     SessionJournal& j = *journal;
     try {
         j.index_.load(*j.db_);
         j.statements_ = std::make_unique<JournalStatements>(*j.db_);
         j.reader_ = std::make_unique<ProgramReader>(*j.db_);
+        // Depths of the texts at hand, so that new differences count their links.
+        Statement depth(*j.db_, "SELECT depth FROM program WHERE id = ?1");
+        for (const LiferRecord& lifer : newest->lifers) {
+            j.current_.lifers.push_back({lifer.program_id, lifer.fitness, lifer.scaled_fitness,
+                                         lifer.nodes, lifer.live, lifer.parentage});
+            if (lifer.program_id) {
+                depth.bind(1, *lifer.program_id);
+                const int links = depth.step() ? static_cast<int>(depth.integer(0)) : kMaxChain;
+                depth.reset();
+                j.known_[*lifer.program_id] = {*lifer.program_id, links, lifer.program};
+            }
+        }
     } catch (const SqlError& error) {
         throw SessionError(session_error_reason(error));
     }
     j.schema_ready_ = true;
     j.made_file_ = true;
     j.next_generation_ = newest_generation + 1;
-    j.next_state_ = newest.id + 1;
-    j.current_generation_ = newest.generation;
-    j.current_.state = newest.id;
-    j.current_.generation = newest.generation;
-    for (const LiferRecord& lifer : newest.lifers) {
-        j.current_.lifers.push_back({lifer.program_id, lifer.fitness, lifer.scaled_fitness,
-                                     lifer.nodes, lifer.live, lifer.parentage});
-        if (lifer.program_id) {
-            j.known_[*lifer.program_id] = {*lifer.program_id, 0, lifer.program};
-        }
-    }
-    // Depths of the texts at hand, so that new differences count their links.
-    Statement depth(*j.db_, "SELECT depth FROM program WHERE id = ?1");
-    for (auto& [id, known] : j.known_) {
-        depth.bind(1, id);
-        known.depth = depth.step() ? static_cast<int>(depth.integer(0)) : kMaxChain;
-        depth.reset();
-    }
+    j.next_state_ = newest->id + 1;
+    j.current_generation_ = newest->generation;
+    j.current_.state = newest->id;
+    j.current_.generation = newest->generation;
     j.pending_.closed = false;
     return journal;
 }
@@ -267,6 +271,8 @@ SessionJournal::StateRows SessionJournal::newest_rows_of(int generation) {
             }
         }
     } catch (const SessionError&) {
+        rows.generation = -1;
+    } catch (const SqlError&) {
         rows.generation = -1;
     }
     return rows;

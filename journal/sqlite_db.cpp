@@ -12,8 +12,10 @@ Database::Database(const std::string& path, int flags) {
     sqlite3_extended_result_codes(db_, 1);
 }
 
+// close_v2: should a statement outlive its connection, finalizing it still
+// frees the connection.
 Database::~Database() {
-    sqlite3_close(db_);
+    sqlite3_close_v2(db_);
 }
 
 void Database::exec(const char* sql) {
