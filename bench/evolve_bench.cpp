@@ -6,9 +6,10 @@
 #include "bench/evolve_bench.h"
 
 #include "bench/ratio_report.h"
+#include "evolve/breed.h"
+#include "evolve/evolution_driver.h"
 #include "evolve/fitness.h"
 #include "evolve/grow.h"
-#include "evolve/population_pictures.h"
 #include "evolve/settings.h"
 #include "interp/parallel_for.h"
 
@@ -39,8 +40,7 @@ struct EvolveFixture {
         }
         start.seed_random(0.5);
         random_population(start, base);
-        make_population_pictures(base, &state, multipliers, cell_pointers.data(), threads);
-        scale_population(base);
+        score_population(base, scoring(), threads);
     }
     ~EvolveFixture() {
         for (Population* pop : {base, buffers[0], buffers[1]}) {
@@ -48,6 +48,8 @@ struct EvolveFixture {
             free_population(pop);
         }
     }
+
+    Scoring scoring() { return {&state, multipliers, cell_pointers.data()}; }
 
     // Breeding alone: its draws stay on one thread, in the random stream's
     // order; the children are built on all of them.
@@ -58,23 +60,20 @@ struct EvolveFixture {
         breed_population(random, *base, buffers[0], threads);
     }
 
-    // Generations bred from base; pictures only of the last, the others
-    // scored by a measure run alone.
+    // The driver's Evolve from base: pictures only of the last generation,
+    // the others scored by a measure run alone. The first generation is bred
+    // from base into a buffer and from then on the two buffers take turns,
+    // so that base is never written and every iteration does the same work.
     void evolve(int generations, int threads) {
         RandomStream random = start;
-        Population* parents = base;
-        for (int g = 0; g < generations; ++g) {
-            Population* next = buffers[g % 2];
-            scale_population(parents);
-            free_population_programs(next, threads);
-            breed_population(random, *parents, next, threads);
-            const bool last = g == generations - 1;
-            make_population_pictures(next, &state, multipliers,
-                                     last ? cell_pointers.data() : nullptr, threads);
-            scale_population(next);
-            parents = next;
-        }
+        EvolutionDriver driver(random, threads);
+        Population* current = base;
+        Population* other = buffers[0];
+        driver.evolve(current, other, 1, {}, generations == 1 ? scoring() : measure_only());
+        other = buffers[1];
+        driver.evolve(current, other, generations - 1, {}, scoring());
     }
+    Scoring measure_only() { return {&state, multipliers, nullptr}; }
 };
 
 void BM_Evolve(benchmark::State& bench, int lifers, int threads, int generations) {

@@ -61,7 +61,7 @@ void BM_PictureStraightforward(benchmark::State& bench) {
         for (const ExprNode* program : runs.programs) {
             image.fill(Qt::white);
             QPainter painter(&image);
-            PainterSurface surface(painter);
+            zorvane::PainterSurface surface(painter);
             reference_draw_fitted(&surface, &state, program, kCell, kCell);
         }
     }

@@ -1,9 +1,10 @@
 #pragma once
-// A population window's evolution without the window: two buffers, fitness
-// from a measure run of every lifer at the windows' step limit, scaling, and
-// breeding from one into the other. Keeps a row of figures per generation.
+// A population window's evolution without the window, through the same
+// driver: two buffers, every lifer live, fitness from a measure run at the
+// windows' step limit. Keeps a row of figures per generation.
 
 #include "cli/input_files.h"
+#include "evolve/evolution_driver.h"
 #include "evolve/fitness.h"
 #include "evolve/population.h"
 #include "evolve/random.h"
@@ -11,8 +12,6 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
-
-class ProgressBar;
 
 struct GenerationFigures {
     int generation;
@@ -31,10 +30,16 @@ public:
 
     // Grows the first generation; a population file's text (split in place,
     // *end a NUL), when given, then replaces lifers in order as Load
-    // Population does. Evaluates and breeds `generations` times; each
-    // generation, once scored, goes to on_generation (0 first).
-    using GenerationDone = std::function<void(int generation, const Population& pop)>;
-    void run(char* from_text, char* from_end, int generations, const GenerationDone& on_generation);
+    // Population does.
+    void grow(char* from_text, char* from_end);
+    // The first generation, for a caller that fills it instead of growing it.
+    Population& first_generation() { return *current_; }
+
+    // Each generation once scored, with the lineage of its breeding (empty
+    // for the first).
+    using GenerationDone = std::function<void(const Population& pop, const Lineage& lineage)>;
+    // Scores the first generation, then evolves `generations` times.
+    void run(int generations, const GenerationDone& on_generation = {});
 
     const Population& current() const { return *current_; }
     const std::vector<GenerationFigures>& figures() const { return figures_; }
@@ -43,10 +48,11 @@ public:
     void write_figures(std::FILE* stream) const;
 
 private:
-    void evaluate(int generation, ProgressBar& progress);
+    void add_figures(const Population& generation);
 
     RandomStream& random_;
     FitnessMultipliers multipliers_;
+    EvolutionDriver driver_;
     PopulationPtr current_;
     PopulationPtr other_;
     std::vector<GenerationFigures> figures_;

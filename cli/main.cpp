@@ -29,7 +29,9 @@ void print_overview(std::FILE* stream) {
     for (const Command& command : kCommands) {
         std::fprintf(stream, "  %-8s %s\n", command.name, command.summary);
     }
-    std::fputs("\nRun 'zorvane-cli COMMAND --help' for a command's arguments.\n", stream);
+    std::fputs("\nRun 'zorvane-cli COMMAND --help' for a command's arguments,\n"
+               "'zorvane-cli --version' for the version.\n",
+               stream);
 }
 
 } // namespace
@@ -41,6 +43,10 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         print_overview(stdout);
+        return kExitOk;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::puts("zorvane-cli " ZORVANE_VERSION);
         return kExitOk;
     }
     for (const Command& command : kCommands) {

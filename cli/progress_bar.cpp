@@ -18,10 +18,8 @@ ProgressBar::~ProgressBar() {
     }
 }
 
-void ProgressBar::advance() {
-    if (done_ < total_) {
-        ++done_;
-    }
+void ProgressBar::advance(std::int64_t steps) {
+    done_ = done_ + steps < total_ ? done_ + steps : total_;
     draw();
 }
 

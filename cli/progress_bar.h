@@ -11,7 +11,7 @@ public:
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
 
-    void advance();
+    void advance(std::int64_t steps = 1);
 
 private:
     void draw();

@@ -145,11 +145,11 @@ bool request_from(const ParsedArgs& args, RenderRequest* request, std::string* p
 bool save_picture(RenderRequest& request, const ExprNode* program, CliFileReport& report) {
     QByteArray bytes;
     if (request.format == OutputFormat::Svg) {
-        bytes = fitted_svg(&request.state, program, QSize(request.width, request.height));
+        bytes = zorvane::fitted_svg(&request.state, program, QSize(request.width, request.height));
     } else {
         const QImage image =
-            fitted_image(&request.state, program, QSize(request.width, request.height));
-        bytes = image.isNull() ? QByteArray() : png_bytes(image);
+            zorvane::fitted_image(&request.state, program, QSize(request.width, request.height));
+        bytes = image.isNull() ? QByteArray() : zorvane::png_bytes(image);
     }
     if (bytes.isEmpty()) {
         report.alert("Could not make the picture of '" + request.out + "': not enough memory.");

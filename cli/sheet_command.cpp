@@ -61,8 +61,8 @@ int run_sheet(int argc, char** argv) {
         return input_error(path, "no programs in the file");
     }
     const int used_columns = static_cast<int>(columns < loaded ? columns : loaded);
-    const QImage sheet = population_sheet(*pop, loaded, used_columns);
-    const QByteArray png = sheet.isNull() ? QByteArray() : png_bytes(sheet);
+    const QImage sheet = population_sheet(pop.get(), loaded, used_columns);
+    const QByteArray png = sheet.isNull() ? QByteArray() : zorvane::png_bytes(sheet);
     if (png.isEmpty()) {
         return input_error(*out,
                            "not enough memory for a sheet of " + std::to_string(loaded) + " cells");

@@ -1,38 +1,34 @@
 #include "cli/sheet_image.h"
 
-#include "platform/fitted_picture.h"
+#include "evolve/evolution_driver.h"
+#include "platform/cell_grid.h"
 
 #include <QPainter>
+#include <vector>
 
-namespace {
-// The live brush of the window: light blue.
-const QColor kLiveFrame(96, 96, 255);
-} // namespace
+QImage population_sheet(Population* pop, int count, int columns) {
+    std::vector<QImage> pictures;
+    pictures.reserve(static_cast<std::size_t>(count));
+    std::vector<CellImage*> cells(static_cast<std::size_t>(pop->pop_size), nullptr);
+    for (int i = 0; i < count && i < pop->pop_size; ++i) {
+        pictures.push_back(zorvane::new_cell_picture());
+        cells[static_cast<std::size_t>(i)] = zorvane::cell_pixels(pictures.back());
+    }
+    TurtleState turtle = initial_turtle_state();
+    const FitnessMultipliers weights{pop->fwdmult, pop->turnmult, pop->loopmult,
+                                     pop->clrmult, pop->rptmult,  pop->repmult};
+    score_population(pop, {&turtle, weights, cells.data()});
 
-QImage cell_picture(const ExprNode* program) {
-    TurtleState state = initial_turtle_state();
-    return fitted_image(&state, program, QSize(kCellSize, kCellSize));
-}
-
-// One pixel wide, inside the rectangle's edges, as a GDI frame is.
-static void frame_rect(QPainter& painter, const QRect& rect) {
-    painter.fillRect(rect.left(), rect.top(), rect.width(), 1, kLiveFrame);
-    painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, kLiveFrame);
-    painter.fillRect(rect.left(), rect.top(), 1, rect.height(), kLiveFrame);
-    painter.fillRect(rect.right(), rect.top(), 1, rect.height(), kLiveFrame);
-}
-
-QImage population_sheet(const Population& pop, int count, int columns) {
-    const int rows = (count + columns - 1) / columns;
-    QImage sheet(kCellPitch * columns, kCellPitch * rows, QImage::Format_RGB32);
+    QImage sheet(zorvane::kCellPitch * columns, zorvane::grid_height(count, columns),
+                 QImage::Format_RGB32);
+    if (sheet.isNull()) {
+        return sheet;
+    }
     sheet.fill(Qt::white);
     QPainter painter(&sheet);
-    for (int i = 0; i < count; ++i) {
-        const QRect cell(kFirstCellOffset + kCellPitch * (i % columns),
-                         kFirstCellOffset + kCellPitch * (i / columns), kCellSize, kCellSize);
-        painter.drawImage(cell.topLeft(), cell_picture(pop.lifers[i].program));
-        frame_rect(painter, cell);
-        frame_rect(painter, cell.adjusted(-1, -1, 1, 1));
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        zorvane::paint_cell(painter, zorvane::grid_cell_rect(static_cast<int>(i), columns),
+                            pictures[i], zorvane::kLiveFrame);
     }
     return sheet;
 }

@@ -37,15 +37,13 @@ ExprNode* grow_tree(RandomStream& random, int depth, int max_child, double pfnod
         return node;
     }
     node->op = static_cast<std::int8_t>(random.random_range(BLOCK, REPEAT_100));
-    switch (node->op) {
-    case IF_PEN_UP:
-    case IF_PEN_DOWN:
+    switch (op_entry(node->op)->children) {
+    case OpChildren::Two:
         grow_children(random, node, 2, depth - 1, max_child, pfnode, pcolor);
         break;
-    case REPEAT_50:
-    case REPEAT_100:
-        break; // grown childless
-    default: {
+    case OpChildren::None:
+        break;
+    case OpChildren::Many: {
         const int count = random.random_range(2, std::min(max_child, kMostChildren));
         grow_children(random, node, count, depth - 1, max_child, pfnode, pcolor);
         break;

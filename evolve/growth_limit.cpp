@@ -1,13 +1,18 @@
 #include "evolve/growth_limit.h"
 
+#include "programs/ops.h"
+
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr int kFunctionCodes = 9;
-constexpr int kListCodes = 5; // BLOCK, REPEAT_2, REPEAT_3, REPEAT_5, REPEAT_10
-constexpr int kChoiceCodes = 2;
+constexpr int kFunctionCodes =
+    count_ops([](const OpEntry& op) { return is_function_kind(op.kind); });
+constexpr int kListCodes =
+    count_ops([](const OpEntry& op) { return op.children == OpChildren::Many; });
+constexpr int kChoiceCodes =
+    count_ops([](const OpEntry& op) { return op.children == OpChildren::Two; });
 
 } // namespace
 

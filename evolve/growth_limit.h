@@ -13,9 +13,9 @@ inline constexpr double kMaxGrownNodes = 5e6;
 
 // The mean number of nodes that random_population makes for these settings,
 // or some figure above kMaxGrownNodes once it passes that.
-// A function node is one of the nine function codes, drawn alike: BLOCK and
-// REPEAT_2 to REPEAT_10 have (2 + max_child) / 2 children on average, the two
-// IFs have two, REPEAT_50 and REPEAT_100 none.
+// A function node is one of the function codes, drawn alike, with the children
+// the operation table gives it: (2 + max_child) / 2 on average for the many
+// (BLOCK, REPEAT_2 to REPEAT_10), two for the IFs, none for REPEAT_50 and 100.
 double expected_grown_nodes(const PopParams& params);
 
 // Empty when a population can be grown with these settings; otherwise the

@@ -18,3 +18,23 @@ void make_cell_picture(TurtleState* state, const ExprNode* program, MoveLog* log
     fill_cell(cell, kCellWhite);
     replay_moves_into_cell(*log, state, cell);
 }
+
+void make_program_picture(TurtleState* state, const ExprNode* program, MoveLog* log,
+                          CellImage* cell) {
+    if (!program) {
+        // A turtle that did nothing: at its origin, whatever ran before with
+        // this state, so that no result depends on how lifers are shared out.
+        reset_turtle(state);
+        state->x = state->origin_x;
+        state->y = state->origin_y;
+        if (cell) {
+            fill_cell(cell, kCellWhite);
+        }
+    } else if (cell) {
+        make_cell_picture(state, program, log, cell);
+    } else {
+        Rect bounds;
+        reset_turtle(state);
+        run_turtle(nullptr, state, program, &bounds);
+    }
+}

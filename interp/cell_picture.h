@@ -12,3 +12,10 @@
 
 // log is scratch space, kept by the caller so that its memory is reused.
 void make_cell_picture(TurtleState* state, const ExprNode* program, MoveLog* log, CellImage* cell);
+
+// What a lifer's cell shows: its picture into *cell, or with no cell one
+// measure run (the counters are the same); the state then holds the run's
+// counters. Without a program, a white cell and a turtle that did nothing,
+// at its origin.
+void make_program_picture(TurtleState* state, const ExprNode* program, MoveLog* log,
+                          CellImage* cell);

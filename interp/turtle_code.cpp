@@ -4,11 +4,6 @@
 
 namespace {
 
-constexpr double kForwardDistance[] = {1, 2, 3, 5, 10, 50, 100}; // FWD_1 ..
-constexpr double kTurnAngle[] = {1, 2, 3, 5, 10, 15, 45, 90};    // RIGHT_1 .., LEFT_1 ..
-constexpr int kColourStep[] = {1, 2, 3, 8, 16, 32, 64};          // RED_1 .., GRN_1 .., BLU_1 ..
-constexpr int kRepeatCount[] = {2, 3, 5, 10, 50, 100};           // REPEAT_2 ..
-
 // What a terminal does, by the code's whole byte: codes below 0 or past 46
 // only count as a step.
 struct TerminalTable {
@@ -17,17 +12,29 @@ struct TerminalTable {
         for (TurtleInstr& instr : by_code) {
             instr.kind = TurtleInstr::Step;
         }
-        by_code[PEN_UP].kind = TurtleInstr::PenUp;
-        by_code[PEN_DOWN].kind = TurtleInstr::PenDown;
-        for (int i = 0; i < 7; ++i) {
-            by_code[FWD_1 + i] = {TurtleInstr::Forward, 0, 0, kForwardDistance[i]};
-            by_code[RED_1 + i] = {TurtleInstr::Colour, 0, 0, double(kColourStep[i])};
-            by_code[GRN_1 + i] = {TurtleInstr::Colour, 1, 0, double(kColourStep[i])};
-            by_code[BLU_1 + i] = {TurtleInstr::Colour, 2, 0, double(kColourStep[i])};
+        for (int code = 1; code <= kLastTerminalCode; ++code) {
+            const OpEntry& op = *op_entry(code);
+            TurtleInstr& instr = by_code[code];
+            instr.kind = terminal_instr_kind(op.kind);
+            instr.channel = static_cast<std::uint8_t>(op.channel);
+            instr.amount = op.operand;
         }
-        for (int i = 0; i < 8; ++i) {
-            by_code[RIGHT_1 + i] = {TurtleInstr::Turn, 0, 0, kTurnAngle[i]};
-            by_code[LEFT_1 + i] = {TurtleInstr::Turn, 0, 0, -kTurnAngle[i]};
+    }
+
+    static constexpr TurtleInstr::Kind terminal_instr_kind(OpKind kind) {
+        switch (kind) {
+        case OpKind::PenUp:
+            return TurtleInstr::PenUp;
+        case OpKind::PenDown:
+            return TurtleInstr::PenDown;
+        case OpKind::Forward:
+            return TurtleInstr::Forward;
+        case OpKind::Turn:
+            return TurtleInstr::Turn;
+        case OpKind::Colour:
+            return TurtleInstr::Colour;
+        default:
+            return TurtleInstr::Step;
         }
     }
 };
@@ -103,21 +110,23 @@ private:
         if (node->kind != FUNCTION) {
             return;
         }
-        if (node->op == IF_PEN_UP || node->op == IF_PEN_DOWN) {
+        const OpEntry* op = op_entry(node->op);
+        const OpKind kind = op ? op->kind : OpKind::Block;
+        if (kind == OpKind::IfPenUp || kind == OpKind::IfPenDown) {
             if (node->num_children < 2) {
                 emit(TurtleInstr::ReportChildCount, node->num_children);
             } else if (!node->children) {
                 emit(TurtleInstr::ReportNoChildren, 0);
             } else {
-                const int test =
-                    emit(node->op == IF_PEN_UP ? TurtleInstr::IfPenUp : TurtleInstr::IfPenDown, 0);
+                const int test = emit(
+                    kind == OpKind::IfPenUp ? TurtleInstr::IfPenUp : TurtleInstr::IfPenDown, 0);
                 tasks_.push_back({Task::ElseBranch, node, test});
                 child(node, 0);
             }
             return;
         }
-        const int count =
-            node->op >= REPEAT_2 && node->op <= REPEAT_100 ? kRepeatCount[node->op - REPEAT_2] : 1;
+        // A code no operation has runs its children once, as BLOCK does.
+        const int count = kind == OpKind::Repeat ? op->operand : 1;
         const bool body = node->num_children > 0 && node->children;
         if (!body) {
             if (count > 1) {

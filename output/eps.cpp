@@ -6,11 +6,6 @@
 
 namespace {
 
-constexpr int kForward[] = {1, 2, 3, 5, 10, 50, 100};
-constexpr int kTurn[] = {1, 2, 3, 5, 10, 15, 45, 90};
-constexpr int kColour[] = {1, 2, 3, 8, 16, 32, 64};
-constexpr int kRepeat[] = {2, 3, 5, 10, 50, 100};
-
 // The prolog's procedures. Every terminal counts its step before it acts, and
 // the step that goes past MAXSTEPS stops the whole program (the suffix catches
 // the stop), as the interpreter ends its run. The pen state only decides
@@ -85,26 +80,35 @@ void indent(std::FILE* stream, int level) {
 }
 
 void write_terminal(int code, std::FILE* stream) {
-    if (code == PEN_UP) {
+    static constexpr const char* kAddColour[] = {"addred", "addgrn", "addblu"};
+    const OpEntry* op = op_entry(code);
+    switch (op ? op->kind : OpKind::Block) {
+    case OpKind::PenUp:
         std::fputs("penup\n", stream);
-    } else if (code == PEN_DOWN) {
+        break;
+    case OpKind::PenDown:
         std::fputs("pendown\n", stream);
-    } else if (code >= FWD_1 && code <= FWD_100) {
-        std::fprintf(stream, "%d forward\n", kForward[code - FWD_1]);
-    } else if (code >= RIGHT_1 && code <= RIGHT_90) {
-        std::fprintf(stream, "%d right\n", kTurn[code - RIGHT_1]);
-    } else if (code >= LEFT_1 && code <= LEFT_90) {
-        std::fprintf(stream, "%d left\n", kTurn[code - LEFT_1]);
-    } else if (code >= RED_1 && code <= RED_64) {
-        std::fprintf(stream, "%d addred\n", kColour[code - RED_1]);
-    } else if (code >= GRN_1 && code <= GRN_64) {
-        std::fprintf(stream, "%d addgrn\n", kColour[code - GRN_1]);
-    } else if (code >= BLU_1 && code <= BLU_64) {
-        std::fprintf(stream, "%d addblu\n", kColour[code - BLU_1]);
-    } else {
+        break;
+    case OpKind::Forward:
+        std::fprintf(stream, "%d forward\n", op->operand);
+        break;
+    case OpKind::Turn:
+        std::fprintf(stream, op->operand < 0 ? "%d left\n" : "%d right\n",
+                     op->operand < 0 ? -op->operand : op->operand);
+        break;
+    case OpKind::Colour:
+        std::fprintf(stream, "%d %s\n", op->operand, kAddColour[op->channel]);
+        break;
+    default:
         // The interpreter counts a step for a terminal it does not know.
         std::fputs("incrstep\n", stream);
+        break;
     }
+}
+
+bool is_conditional(int code) {
+    const OpEntry* op = op_entry(code);
+    return op && (op->kind == OpKind::IfPenUp || op->kind == OpKind::IfPenDown);
 }
 
 void write_child(const ExprNode* child, std::FILE* stream, int level) {
@@ -120,7 +124,7 @@ void write_child(const ExprNode* child, std::FILE* stream, int level) {
 // missing branch makes both noop.
 void write_conditional(const ExprNode* node, std::FILE* stream, int level) {
     const bool whole = node->num_children >= 2 && node->children != nullptr;
-    std::fputs(node->op == IF_PEN_UP ? "ispenup\n" : "ispendown\n", stream);
+    std::fputs(op_entry(node->op)->kind == OpKind::IfPenUp ? "ispenup\n" : "ispendown\n", stream);
     indent(stream, level);
     std::fputs("{\n", stream);
     write_child(whole ? node->children[0] : nullptr, stream, level + 1);
@@ -136,9 +140,10 @@ void write_conditional(const ExprNode* node, std::FILE* stream, int level) {
 }
 
 void write_block(const ExprNode* node, std::FILE* stream, int level) {
-    const bool repeat = node->op >= REPEAT_2 && node->op <= REPEAT_100;
+    const OpEntry* op = op_entry(node->op);
+    const bool repeat = op && op->kind == OpKind::Repeat;
     if (repeat) {
-        std::fprintf(stream, "%d\n", kRepeat[node->op - REPEAT_2]);
+        std::fprintf(stream, "%d\n", op->operand);
         indent(stream, level);
         std::fputs("{\n", stream);
     } else {
@@ -167,7 +172,7 @@ void write_eps_expr(const ExprNode* node, std::FILE* stream, int level) {
         write_terminal(node->op, stream);
     } else if (node->kind != FUNCTION) {
         std::fputs("noop\n", stream);
-    } else if (node->op == IF_PEN_UP || node->op == IF_PEN_DOWN) {
+    } else if (is_conditional(node->op)) {
         write_conditional(node, stream, level);
     } else {
         write_block(node, stream, level);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace zorvane {
+
 namespace {
 
 char g_alert_text[kAlertTextMax + 1];
@@ -24,7 +26,7 @@ void store_alert_text(const char* text) {
     g_alert_text[length] = '\0';
 }
 
-class AlertProcedure : public DialogProcedure {
+class AlertHandler : public DialogHandler {
 public:
     void init(ModalDialog& dialog) override {
         dialog.set_text(res::kAlertText, QString::fromUtf8(g_alert_text));
@@ -43,8 +45,8 @@ void MessageAlert(QWidget* owner, const char* text) {
     if (text) {
         store_alert_text(text);
     }
-    AlertProcedure procedure;
-    run_dialog(owner, res::kAlertDialog, procedure);
+    AlertHandler handler;
+    run_dialog(owner, res::kAlertDialog, handler);
 }
 
 void MessageAlertf(QWidget* owner, const char* format, ...) {
@@ -60,3 +62,5 @@ void MessageAlertf(QWidget* owner, const char* format, ...) {
 const char* alert_text() {
     return g_alert_text;
 }
+
+} // namespace zorvane

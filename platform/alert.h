@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace zorvane {
+
 inline constexpr std::size_t kAlertTextMax = 511;
 
 // Shows text (at most kAlertTextMax bytes of it) over owner (null: the main
@@ -16,3 +18,5 @@ void MessageAlert(QWidget* owner, const char* text);
 
 // The text of the alert being shown, or of the last one.
 const char* alert_text();
+
+} // namespace zorvane

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace zorvane {
+
 namespace {
 QPointer<QWidget>& main_window_pointer() {
     static QPointer<QWidget> window;
@@ -16,3 +18,5 @@ QWidget* main_window() {
 void set_main_window(QWidget* window) {
     main_window_pointer() = window;
 }
+
+} // namespace zorvane

@@ -3,5 +3,9 @@
 
 class QWidget;
 
+namespace zorvane {
+
 QWidget* main_window(); // null until the shell makes it
 void set_main_window(QWidget* window);
+
+} // namespace zorvane

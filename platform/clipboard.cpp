@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+namespace zorvane {
+
 bool clipboard_available() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
            QGuiApplication::clipboard();
@@ -42,3 +44,5 @@ std::optional<std::string> clipboard_text() {
     }
     return data->text().toStdString();
 }
+
+} // namespace zorvane

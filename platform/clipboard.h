@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace zorvane {
+
 inline constexpr const char* kEmfMimeTypes[] = {
     "image/x-emf",
     "image/emf",
@@ -30,3 +32,5 @@ bool clipboard_available();
 
 // The clipboard's text; nothing when it holds none.
 std::optional<std::string> clipboard_text();
+
+} // namespace zorvane

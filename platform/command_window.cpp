@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QShortcut>
 
+namespace zorvane {
+
 namespace {
 
 CommandObserver& observer() {
@@ -72,3 +74,5 @@ void CommandWindow::update_command_states() {
 void set_command_observer(CommandObserver new_observer) {
     observer() = std::move(new_observer);
 }
+
+} // namespace zorvane

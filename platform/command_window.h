@@ -1,14 +1,15 @@
 #pragma once
-// A top-level window that takes commands by id, like a window procedure's
-// WM_COMMAND: from its menu (built from a menu resource) and from the one
-// accelerator table, which every such window applies to its own keys. A
-// command the window does not handle does nothing.
+// A top-level window that takes commands by id: from its menu (built from a
+// menu resource) and from the one accelerator table, which every such window
+// applies to its own keys. A command the window does not handle does nothing.
 
 #include <QMainWindow>
 #include <functional>
 #include <vector>
 
 class QAction;
+
+namespace zorvane {
 
 class CommandWindow : public QMainWindow {
     Q_OBJECT
@@ -44,3 +45,5 @@ private:
 // handled it. Empty: nobody watches.
 using CommandObserver = std::function<void(CommandWindow* window, int id, bool handled)>;
 void set_command_observer(CommandObserver observer);
+
+} // namespace zorvane

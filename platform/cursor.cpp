@@ -3,6 +3,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+namespace zorvane {
+
 void show_wait_cursor() {
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
@@ -12,3 +14,5 @@ void show_arrow_cursor() {
         QGuiApplication::restoreOverrideCursor();
     }
 }
+
+} // namespace zorvane

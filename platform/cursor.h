@@ -1,6 +1,8 @@
 #pragma once
 // The wait cursor shown over long work, and the arrow restored after it.
 
+namespace zorvane {
+
 void show_wait_cursor();
 void show_arrow_cursor(); // undoes one show_wait_cursor
 
@@ -12,3 +14,5 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+} // namespace zorvane

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 
+namespace zorvane {
+
 namespace {
 
 // a * b / c rounded to the nearest integer, halves away from zero.
@@ -39,3 +41,5 @@ QFont dialog_font(int point_size) {
     }
     return font;
 }
+
+} // namespace zorvane

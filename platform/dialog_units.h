@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QRect>
 
+namespace zorvane {
+
 struct DialogUnits {
     int base_x; // average character width in pixels
     int base_y; // character height in pixels
@@ -20,3 +22,5 @@ DialogUnits dialog_units_for(const QFont& font);
 
 // The font a dialog of that point size is laid out in: the UI font's family.
 QFont dialog_font(int point_size);
+
+} // namespace zorvane

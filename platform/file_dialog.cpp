@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <cctype>
 
+namespace zorvane {
+
 namespace {
 
 FileDialogAnswerer& answerer() {
@@ -70,3 +72,5 @@ std::string run_file_dialog(const FileDialogRequest& request) {
 void set_file_dialog_answerer(FileDialogAnswerer new_answerer) {
     answerer() = std::move(new_answerer);
 }
+
+} // namespace zorvane

@@ -15,6 +15,8 @@
 
 class QWidget;
 
+namespace zorvane {
+
 struct FileFilter {
     std::string name;    // "Text Files"
     std::string pattern; // "*.TXT", or several separated by ';'
@@ -41,3 +43,5 @@ QString case_insensitive_pattern(std::string_view pattern);
 
 // One Qt name filter per entry: "Text Files (*.[tT][xX][tT])".
 QStringList name_filters(std::span<const FileFilter> filters);
+
+} // namespace zorvane

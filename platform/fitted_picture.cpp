@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
+namespace zorvane {
+
 void paint_fitted(QPainter& painter, TurtleState* state, const ExprNode* program, QSize size) {
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     PainterSurface surface(painter);
@@ -59,3 +61,5 @@ QByteArray png_bytes(const QImage& image) {
     }
     return bytes;
 }
+
+} // namespace zorvane

@@ -14,6 +14,8 @@
 
 class QPainter;
 
+namespace zorvane {
+
 void paint_fitted(QPainter& painter, TurtleState* state, const ExprNode* program, QSize size);
 
 // A null image when one of that size cannot be made.
@@ -24,3 +26,5 @@ QByteArray fitted_svg(TurtleState* state, const ExprNode* program, QSize size);
 
 // The image as PNG file bytes; empty when encoding failed.
 QByteArray png_bytes(const QImage& image);
+
+} // namespace zorvane

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace zorvane {
+
 QImage icon_image(const IconImage& image) {
     QImage result(image.size, image.size, QImage::Format_ARGB32);
     const auto palette = icon_palette();
@@ -49,3 +51,5 @@ QIcon window_icon() {
     icon.addPixmap(icon_pixmap(res::kIconSmall, 16));
     return icon;
 }
+
+} // namespace zorvane

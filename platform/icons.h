@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPixmap>
 
+namespace zorvane {
+
 QImage icon_image(const IconImage& image);
 
 // The image of icon `id` closest to size (scaled when none is that size);
@@ -16,3 +18,5 @@ QPixmap icon_pixmap(int id, int size);
 
 // Every window's icon: the large image of 109 and the small one of 108.
 QIcon window_icon();
+
+} // namespace zorvane

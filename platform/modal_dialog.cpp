@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <algorithm>
 
+namespace zorvane {
+
 namespace {
 
 DialogAnswerer& answerer() {
@@ -112,8 +114,8 @@ QWidget* make_widget(const DialogControl& control, const DialogUnits& units, QWi
 
 } // namespace
 
-ModalDialog::ModalDialog(QWidget* owner, const DialogTemplate& layout, DialogProcedure& procedure)
-    : QDialog(owner), layout_(layout), procedure_(procedure) {
+ModalDialog::ModalDialog(QWidget* owner, const DialogTemplate& layout, DialogHandler& handler)
+    : QDialog(owner), layout_(layout), handler_(handler) {
     setWindowTitle(QString::fromUtf8(layout.title));
     setObjectName(QStringLiteral("dialog_%1").arg(layout.id));
     setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
@@ -145,7 +147,7 @@ void ModalDialog::connect_control(int id, QWidget* widget, ControlClass kind) {
     case ControlClass::Button:
     case ControlClass::Radio:
         connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
-                [this, id] { procedure_.command(*this, id); });
+                [this, id] { handler_.command(*this, id); });
         break;
     case ControlClass::Trackbar: {
         auto* slider = static_cast<QSlider*>(widget);
@@ -153,16 +155,16 @@ void ModalDialog::connect_control(int id, QWidget* widget, ControlClass kind) {
         // a drag lets go; positions passed during a drag are not moves.
         connect(slider, &QSlider::valueChanged, this, [this, id, slider] {
             if (ready_ && !slider->isSliderDown()) {
-                procedure_.slider_moved(*this, id);
+                handler_.slider_moved(*this, id);
             }
         });
         connect(slider, &QSlider::sliderReleased, this,
-                [this, id] { procedure_.slider_moved(*this, id); });
+                [this, id] { handler_.slider_moved(*this, id); });
         break;
     }
     case ControlClass::UpDown:
         connect(static_cast<UpDownControl*>(widget), &UpDownControl::delta_proposed, this,
-                [this, id](int delta) { procedure_.up_down(*this, id, delta); });
+                [this, id](int delta) { handler_.up_down(*this, id, delta); });
         break;
     default:
         break;
@@ -213,13 +215,13 @@ void ModalDialog::press(int id) {
     }
 }
 
-// Escape and the close box arrive here; the procedure decides whether they close.
+// Escape and the close box arrive here; the handler decides whether they close.
 void ModalDialog::reject() {
-    procedure_.command(*this, res::kCmdCancel);
+    handler_.command(*this, res::kCmdCancel);
 }
 
 int ModalDialog::run() {
-    procedure_.init(*this);
+    handler_.init(*this);
     ready_ = true;
     winId(); // the platform window, so that its frame counts in the placement
     place_on_desktop(this);
@@ -235,12 +237,12 @@ int ModalDialog::run() {
     return exec();
 }
 
-int run_dialog(QWidget* owner, int dialog_id, DialogProcedure& procedure) {
+int run_dialog(QWidget* owner, int dialog_id, DialogHandler& handler) {
     const DialogTemplate* layout = find_dialog(dialog_id);
     if (!layout) {
         return -1;
     }
-    ModalDialog dialog(owner ? owner : main_window(), *layout, procedure);
+    ModalDialog dialog(owner ? owner : main_window(), *layout, handler);
     return dialog.run();
 }
 
@@ -258,3 +260,5 @@ void place_on_desktop(QWidget* window) {
 void set_dialog_answerer(DialogAnswerer new_answerer) {
     answerer() = std::move(new_answerer);
 }
+
+} // namespace zorvane

@@ -1,5 +1,5 @@
 #pragma once
-// Modal dialogs built from the templates in resources/. A DialogProcedure says
+// Modal dialogs built from the templates in resources/. A DialogHandler says
 // what the dialog does with its events; run_dialog shows it in a nested event
 // loop, so other windows keep painting meanwhile.
 //
@@ -15,13 +15,16 @@
 #include <map>
 
 class QSlider;
+
+namespace zorvane {
+
 class UpDownControl;
 class ModalDialog;
 
-class DialogProcedure {
+class DialogHandler {
 public:
-    virtual ~DialogProcedure() = default;
-    // Before the dialog shows; the procedure fills its controls.
+    virtual ~DialogHandler() = default;
+    // Before the dialog shows; the handler fills its controls.
     virtual void init(ModalDialog& dialog) { (void)dialog; }
     // A button or radio button was pressed; kCmdCancel also for Escape and
     // the close box.
@@ -37,7 +40,7 @@ public:
 class ModalDialog : public QDialog {
     Q_OBJECT
 public:
-    ModalDialog(QWidget* owner, const DialogTemplate& layout, DialogProcedure& procedure);
+    ModalDialog(QWidget* owner, const DialogTemplate& layout, DialogHandler& handler);
 
     int id() const { return layout_.id; }
     const DialogTemplate& layout() const { return layout_; }
@@ -67,14 +70,14 @@ private:
     void connect_control(int id, QWidget* widget, ControlClass kind);
 
     const DialogTemplate& layout_;
-    DialogProcedure& procedure_;
+    DialogHandler& handler_;
     std::map<int, QWidget*> controls_;
     bool ready_ = false; // value changes made by init are no user moves
 };
 
 // Runs dialog `dialog_id` modally over owner (null: the main window) and
 // returns the result it ended with, or -1 when there is no such template.
-int run_dialog(QWidget* owner, int dialog_id, DialogProcedure& procedure);
+int run_dialog(QWidget* owner, int dialog_id, DialogHandler& handler);
 
 // Moves a window, keeping its size, centred across the desktop and a third
 // of the free space down.
@@ -84,3 +87,5 @@ using DialogAnswerer = std::function<void(ModalDialog&)>;
 // Empty: a person answers. A dialog the answerer leaves open is closed with
 // kCmdCancel so that no test waits forever.
 void set_dialog_answerer(DialogAnswerer answerer);
+
+} // namespace zorvane

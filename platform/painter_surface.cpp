@@ -2,6 +2,8 @@
 
 #include <QPen>
 
+namespace zorvane {
+
 void PainterSurface::select_pen(int width, int red, int green, int blue) {
     // Width 0 is Qt's cosmetic pen: one device pixel, as the turtle expects.
     QPen pen(QColor(red & 0xFF, green & 0xFF, blue & 0xFF), width);
@@ -15,3 +17,5 @@ void PainterSurface::line_to(int x, int y) {
     painter_.drawLine(current_, to);
     current_ = to;
 }
+
+} // namespace zorvane

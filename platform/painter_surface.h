@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPoint>
 
+namespace zorvane {
+
 class PainterSurface : public Surface {
 public:
     explicit PainterSurface(QPainter& painter) : painter_(painter) {}
@@ -18,3 +20,5 @@ private:
     QPainter& painter_;
     QPoint current_;
 };
+
+} // namespace zorvane

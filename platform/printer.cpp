@@ -5,6 +5,8 @@
 #include <QPrintDialog>
 #include <cstdint>
 
+namespace zorvane {
+
 namespace {
 
 PrintDialogAnswerer& answerer() {
@@ -43,3 +45,5 @@ PrintFit print_fit(const Rect& bounds, const PrintableSize& size) {
     const double s = sx < sy ? sx : sy;
     return {s, -bounds.left * s, bounds.bottom * s};
 }
+
+} // namespace zorvane

@@ -13,6 +13,8 @@
 
 class QWidget;
 
+namespace zorvane {
+
 // true when the user chose to print; the printer is then set up as chosen.
 bool run_print_dialog(QWidget* owner, QPrinter& printer);
 
@@ -36,3 +38,5 @@ struct PrintFit {
     double origin_y;
 };
 PrintFit print_fit(const Rect& bounds, const PrintableSize& size);
+
+} // namespace zorvane

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+namespace zorvane {
+
 namespace {
 
 char g_status_text[kStatusTextMax + 1] = "Ready.";
@@ -51,3 +53,5 @@ void StatusLine::paintEvent(QPaintEvent*) {
     painter.drawText(StatusRect(rect()), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
                      QString::fromUtf8(g_status_text));
 }
+
+} // namespace zorvane

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <cstddef>
 
+namespace zorvane {
+
 inline constexpr std::size_t kStatusTextMax = 255;
 
 // Puts text (at most kStatusTextMax bytes) on the status line; null only repaints.
@@ -24,3 +26,5 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+} // namespace zorvane

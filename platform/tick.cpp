@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+namespace zorvane {
+
 std::uint32_t tick_count() {
     // steady_clock counts from boot on Linux, as the platform's tick count does.
     const auto since_boot = std::chrono::steady_clock::now().time_since_epoch();
@@ -14,3 +16,5 @@ std::uint32_t tick_count() {
 double tick_seed() {
     return tick_seed_from(tick_count());
 }
+
+} // namespace zorvane

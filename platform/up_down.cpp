@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+namespace zorvane {
+
 UpDownControl::UpDownControl(bool arrow_keys, QWidget* parent)
     : QWidget(parent), arrow_keys_(arrow_keys), up_(new QToolButton(this)),
       down_(new QToolButton(this)) {
@@ -54,3 +56,5 @@ void UpDownControl::resizeEvent(QResizeEvent*) {
     up_->setGeometry(0, 0, width(), half);
     down_->setGeometry(0, half, width(), height() - half);
 }
+
+} // namespace zorvane

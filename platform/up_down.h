@@ -10,6 +10,8 @@
 
 class QToolButton;
 
+namespace zorvane {
+
 class UpDownControl : public QWidget {
     Q_OBJECT
 public:
@@ -36,3 +38,5 @@ private:
     // destroyed, when it is no QLineEdit any more.
     QPointer<QObject> buddy_;
 };
+
+} // namespace zorvane

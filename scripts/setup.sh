@@ -11,6 +11,9 @@ packages=(
   # tests: outside readers of what we write, and a display for the real program
   ghostscript emf2svg poppler-utils sqlite3
   xvfb xauth xdotool imagemagick x11-apps fonts-dejavu-core xclip
+  # tests of what is installed, and of the Debian package
+  desktop-file-utils appstream shared-mime-info libxml2-utils man-db
+  dpkg-dev file lintian
 )
 
 missing=()

@@ -1,10 +1,14 @@
 #pragma once
-// How the program's dialogs read their fields and numbers.
+// How the program's dialogs take their fields: the text of a field, the
+// number it starts with, and the dialogs that OK closes once the fields are
+// taken and Cancel (Escape, the close box) closes with nothing taken.
+
+#include "platform/modal_dialog.h"
 
 #include <cstdint>
 #include <string>
 
-class ModalDialog;
+namespace zorvane {
 
 // What a dialog reads of a text field: at most 31 bytes of it.
 inline constexpr int kDialogFieldMax = 31;
@@ -14,3 +18,21 @@ std::string dialog_field(const ModalDialog& dialog, int id);
 // passes it (so no length of digits overflows); 0 when text does not start
 // with a digit.
 std::int64_t leading_number(const std::string& text, std::int64_t max);
+
+class OkCancelHandler : public DialogHandler {
+public:
+    bool confirmed() const { return confirmed_; }
+    void command(ModalDialog& dialog, int id) final;
+
+protected:
+    // OK was pressed: takes the fields; false keeps the dialog open.
+    virtual bool accept(ModalDialog& dialog) = 0;
+
+private:
+    bool confirmed_ = false;
+};
+
+// Runs dialog `dialog_id` over owner; true when it ended with OK.
+bool run_ok_cancel_dialog(QWidget* owner, int dialog_id, OkCancelHandler& handler);
+
+} // namespace zorvane

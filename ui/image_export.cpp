@@ -8,10 +8,11 @@
 #include "platform/modal_dialog.h"
 #include "resources/ids.h"
 #include "ui/dialog_fields.h"
-#include "ui/ok_cancel_procedure.h"
-#include "ui/window_report.h"
+#include "ui/file_commands.h"
 
 #include <QApplication>
+
+namespace zorvane {
 
 namespace {
 
@@ -24,7 +25,7 @@ int image_side(const std::string& text) {
     return side >= kMinImageSide && side <= kMaxImageSide ? static_cast<int>(side) : 0;
 }
 
-class ImageSizeProcedure : public OkCancelProcedure {
+class ImageSizeHandler : public OkCancelHandler {
 public:
     void init(ModalDialog& dialog) override {
         const QSize size = remembered_image_size();
@@ -66,8 +67,8 @@ QSize& remembered_image_size() {
 }
 
 bool run_image_size_dialog(QWidget* owner) {
-    ImageSizeProcedure procedure;
-    return run_ok_cancel_dialog(owner, res::kImageSizeDialog, procedure);
+    ImageSizeHandler handler;
+    return run_ok_cancel_dialog(owner, res::kImageSizeDialog, handler);
 }
 
 void save_turtle_image(QWidget* owner, TurtleState* state, const ExprNode* program,
@@ -100,3 +101,5 @@ void save_turtle_image(QWidget* owner, TurtleState* state, const ExprNode* progr
     WindowReport report(owner);
     held.deliver(report);
 }
+
+} // namespace zorvane

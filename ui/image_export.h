@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace zorvane {
+
 enum class ImageFormat { Png, Svg };
 
 // Each side of an exported picture, in pixels.
@@ -24,3 +26,5 @@ bool run_image_size_dialog(QWidget* owner);
 
 void save_turtle_image(QWidget* owner, TurtleState* state, const ExprNode* program,
                        ImageFormat format);
+
+} // namespace zorvane

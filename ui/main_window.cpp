@@ -1,13 +1,40 @@
 #include "ui/main_window.h"
 
+#include "evolve/random.h"
+#include "platform/app_windows.h"
+#include "platform/cursor.h"
+#include "platform/modal_dialog.h"
 #include "platform/status_line.h"
+#include "platform/tick.h"
+#include "programs/error_log.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
-#include "ui/about_box.h"
-#include "ui/new_population.h"
+#include "ui/population_window.h"
+#include "ui/settings_dialog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+
+namespace zorvane {
+
+namespace {
+
+class AboutHandler : public DialogHandler {
+public:
+    void command(ModalDialog& dialog, int id) override {
+        if (id == res::kCmdOk || id == res::kCmdCancel) {
+            dialog.end(id);
+        }
+    }
+};
+
+// The About box (dialog 103); Dismiss, Enter and Escape close it.
+void show_about_box(QWidget* owner) {
+    AboutHandler handler;
+    run_dialog(owner, res::kAboutDialog, handler);
+}
+
+} // namespace
 
 MainWindow::MainWindow() : CommandWindow(res::kMainMenu, load_string(res::kStrMainClass)) {
     setWindowTitle(QString::fromUtf8(load_string(res::kStrMainTitle)));
@@ -22,7 +49,7 @@ bool MainWindow::on_command(int id) {
         new_population_command();
         return true;
     case res::kCmdAbout:
-        ShowAboutBox(this);
+        show_about_box(this);
         return true;
     case res::kCmdExit:
         close();
@@ -36,3 +63,28 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     QCoreApplication::exit(0);
 }
+
+void new_population_command() {
+    if (!run_population_dialog(main_window())) {
+        SetStatusText("User canceled.");
+        return;
+    }
+    process_random().seed_random(tick_seed());
+    const PopSettings& settings = remembered_settings();
+    const PopParams params = pop_params_from(settings);
+    write_pop_params_log(error_log(), params);
+    std::fflush(error_log());
+    if (const std::string note = adjusted_settings_note(settings); !note.empty()) {
+        SetStatusText(note.c_str());
+    }
+    PopulationWindow* window;
+    {
+        WaitCursor wait;
+        window = PopulationWindow::create(params);
+    }
+    if (window) {
+        window->show();
+    }
+}
+
+} // namespace zorvane

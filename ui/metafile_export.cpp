@@ -6,10 +6,11 @@
 #include "platform/modal_dialog.h"
 #include "resources/ids.h"
 #include "ui/dialog_fields.h"
-#include "ui/ok_cancel_procedure.h"
-#include "ui/window_report.h"
+#include "ui/file_commands.h"
 
 #include <QRadioButton>
+
+namespace zorvane {
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr MapButton kMapButtons[] = {
     {res::kRadioHighEnglish, "HE"}, {res::kRadioText, "TX"},
 };
 
-class MetafileProcedure : public OkCancelProcedure {
+class MetafileHandler : public OkCancelHandler {
 public:
     void init(ModalDialog& dialog) override {
         MetafileSettings& settings = metafile_settings();
@@ -64,8 +65,8 @@ MetafileSettings& metafile_settings() {
 }
 
 bool run_metafile_dialog(QWidget* owner) {
-    MetafileProcedure procedure;
-    return run_ok_cancel_dialog(owner, res::kMetafileDialog, procedure);
+    MetafileHandler handler;
+    return run_ok_cancel_dialog(owner, res::kMetafileDialog, handler);
 }
 
 void save_turtle_metafile(QWidget* owner, TurtleState* state, const ExprNode* program) {
@@ -86,3 +87,5 @@ void save_turtle_metafile(QWidget* owner, TurtleState* state, const ExprNode* pr
     save_metafile_path(path, state, program, map_mode_for_code(settings.map_code),
                        pen_width_from_text(settings.pen_size), report);
 }
+
+} // namespace zorvane

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace zorvane {
+
 struct MetafileSettings {
     std::string pen_size = "1"; // as typed, at most 31 bytes
     std::string map_code = "LM";
@@ -21,3 +23,5 @@ MetafileSettings& metafile_settings();
 bool run_metafile_dialog(QWidget* owner);
 
 void save_turtle_metafile(QWidget* owner, TurtleState* state, const ExprNode* program);
+
+} // namespace zorvane

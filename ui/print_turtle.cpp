@@ -7,14 +7,15 @@
 #include "programs/error_log.h"
 #include "resources/ids.h"
 #include "ui/dialog_fields.h"
-#include "ui/ok_cancel_procedure.h"
 
 #include <QPainter>
 #include <QPrinter>
 
+namespace zorvane {
+
 namespace {
 
-class PrintPenProcedure : public OkCancelProcedure {
+class PrintPenHandler : public OkCancelHandler {
 public:
     void init(ModalDialog& dialog) override {
         dialog.set_text(res::kEditPenSize, QString::fromStdString(print_pen_size()));
@@ -36,8 +37,8 @@ std::string& print_pen_size() {
 }
 
 bool run_print_pen_dialog(QWidget* owner) {
-    PrintPenProcedure procedure;
-    return run_ok_cancel_dialog(owner, res::kPrintPenDialog, procedure);
+    PrintPenHandler handler;
+    return run_ok_cancel_dialog(owner, res::kPrintPenDialog, handler);
 }
 
 int print_turtle(QWidget* owner, TurtleState* state, const ExprNode* program) {
@@ -70,3 +71,5 @@ int print_turtle(QWidget* owner, TurtleState* state, const ExprNode* program) {
     painter.end();
     return 1;
 }
+
+} // namespace zorvane

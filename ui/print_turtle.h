@@ -11,6 +11,8 @@
 
 class QWidget;
 
+namespace zorvane {
+
 inline constexpr const char* kPrintDocumentName = "Zorvane Print";
 
 std::string& print_pen_size(); // "0" at start
@@ -21,3 +23,5 @@ bool run_print_pen_dialog(QWidget* owner);
 // 0 when the pen dialog was dismissed, else 1 (printed or not). The state is
 // left as the draw run leaves it; its max_steps is the limit printed with.
 int print_turtle(QWidget* owner, TurtleState* state, const ExprNode* program);
+
+} // namespace zorvane

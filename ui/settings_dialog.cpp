@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace zorvane {
+
 namespace {
 
 struct SliderSetting {
@@ -42,9 +44,9 @@ constexpr TextSetting kTexts[] = {
     {res::kEditDepth, res::kSpinDepth, &PopSettings::depth},
 };
 
-class PopulationProcedure : public DialogProcedure {
+class PopulationHandler : public DialogHandler {
 public:
-    explicit PopulationProcedure(PopSettings& settings) : settings_(settings) {}
+    explicit PopulationHandler(PopSettings& settings) : settings_(settings) {}
 
     bool ok() const { return ok_; }
 
@@ -127,7 +129,9 @@ PopSettings& remembered_settings() {
 }
 
 bool run_population_dialog(QWidget* owner) {
-    PopulationProcedure procedure(remembered_settings());
-    run_dialog(owner, res::kPopulationDialog, procedure);
-    return procedure.ok();
+    PopulationHandler handler(remembered_settings());
+    run_dialog(owner, res::kPopulationDialog, handler);
+    return handler.ok();
 }
+
+} // namespace zorvane

@@ -7,7 +7,11 @@
 
 class QWidget;
 
+namespace zorvane {
+
 PopSettings& remembered_settings();
 
 // Runs the dialog over owner; true when it ended with OK.
 bool run_population_dialog(QWidget* owner);
+
+} // namespace zorvane

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace zorvane {
+
 void open_log_files() {
     if (std::freopen("stderr.txt", "w", stderr)) {
         std::fputs(kLogBanner, stderr);
@@ -48,3 +50,5 @@ int ZorvaneMain(int argc, char** argv) {
     delete main;
     return code;
 }
+
+} // namespace zorvane

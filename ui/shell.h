@@ -1,6 +1,8 @@
 #pragma once
 // Start and end of the desktop program.
 
+namespace zorvane {
+
 inline constexpr const char* kLogBanner = "------ THIS IS ZORVANE ----------\n";
 
 // Sends standard error to "stderr.txt" and standard output to "stdout.txt" in
@@ -10,3 +12,5 @@ void open_log_files();
 
 // The whole program: log files, main window, event loop. Returns the exit code.
 int ZorvaneMain(int argc, char** argv);
+
+} // namespace zorvane

@@ -7,8 +7,11 @@
 #include "platform/fitted_picture.h"
 #include "programs/reader.h"
 #include "programs/writer.h"
+#include "ui/population_window.h"
 
 #include <cstdlib>
+
+namespace zorvane {
 
 bool copy_turtle(QWidget* owner, TurtleState* state, const ExprNode* program) {
     if (!clipboard_available()) {
@@ -26,9 +29,9 @@ bool copy_turtle(QWidget* owner, TurtleState* state, const ExprNode* program) {
     return set_clipboard(content);
 }
 
-void paste_turtle(QWidget* owner, LogoWindow* record) {
+void paste_turtle(PopulationWindow& window) {
     if (!clipboard_available()) {
-        MessageAlert(owner, "Could not open clipboard.");
+        MessageAlert(&window, "Could not open clipboard.");
         return;
     }
     const std::optional<std::string> text = clipboard_text();
@@ -40,11 +43,13 @@ void paste_turtle(QWidget* owner, LogoWindow* record) {
         WaitCursor wait;
         program = parse_expr(text->c_str());
         if (program) {
-            LogoSetProgram(record, program);
+            window.set_program(program);
         }
     }
     if (!program) {
-        MessageAlert(owner, "Could not parse expression on Clipboard. It does not appear to be a "
-                            "valid Wendrake program.");
+        MessageAlert(&window, "Could not parse expression on Clipboard. It does not appear to be a "
+                              "valid Wendrake program.");
     }
 }
+
+} // namespace zorvane

@@ -5,9 +5,12 @@
 
 #include "interp/turtle.h"
 #include "programs/expr_node.h"
-#include "ui/logo_window.h"
 
 class QWidget;
+
+namespace zorvane {
+
+class PopulationWindow;
 
 // The raster flavour of a copied picture: stretched over a square, as the
 // metafile flavour is.
@@ -18,5 +21,8 @@ inline constexpr int kClipboardImageSide = 512;
 bool copy_turtle(QWidget* owner, TurtleState* state, const ExprNode* program);
 
 // Reads the clipboard's text as a program and puts it in place of the
-// selected lifer's; alerts when the text holds none. No text: nothing.
-void paste_turtle(QWidget* owner, LogoWindow* record);
+// window's selected lifer's; alerts over the window when the text holds
+// none. No text: nothing.
+void paste_turtle(PopulationWindow& window);
+
+} // namespace zorvane

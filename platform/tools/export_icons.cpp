@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         const QString dir = QStringLiteral("%1/%2x%2").arg(root).arg(size);
         const QString path = dir + QStringLiteral("/zorvane.png");
         const int icon = size == 16 ? res::kIconSmall : res::kIconLarge;
-        if (!QDir().mkpath(dir) || !icon_at_size(icon, size).save(path, "PNG")) {
+        if (!QDir().mkpath(dir) || !zorvane::icon_at_size(icon, size).save(path, "PNG")) {
             std::fprintf(stderr, "export_icons: cannot write %s\n", qPrintable(path));
             return 1;
         }

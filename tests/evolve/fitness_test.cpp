@@ -1,3 +1,4 @@
+#include "evolve/breed.h"
 #include "evolve/fitness.h"
 #include "evolve/settings.h"
 #include "evolve_fixtures.h"

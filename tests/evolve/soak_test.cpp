@@ -1,6 +1,7 @@
+#include "evolve/breed.h"
+#include "evolve/evolution_driver.h"
 #include "evolve/fitness.h"
 #include "evolve/grow.h"
-#include "evolve/population_pictures.h"
 #include "evolve/settings.h"
 #include "evolve_fixtures.h"
 #include "interp/parallel_for.h"
@@ -16,8 +17,7 @@ constexpr int kGenerations = 200;
 // Raw fitness from one measure run of every lifer, then the scaling, as the
 // intermediate generations of Evolve Five Generations make them.
 void measure_population(Population* pop, TurtleState* turtle, const FitnessMultipliers& m) {
-    make_population_pictures(pop, turtle, m, nullptr, hardware_threads());
-    scale_population(pop);
+    score_population(pop, {turtle, m, nullptr});
 }
 
 std::string population_text(const Population& pop) {

@@ -29,10 +29,10 @@ protected:
         open_window();
         click_cell(6);
         // Twice as wide as tall, so a stretch and a fit differ.
-        LogoSetProgram(record(), node(BLOCK, {node(FWD_100), node(LEFT_90), node(RED_64),
-                                              node(FWD_50), node(LEFT_90), node(FWD_100)}));
+        window_->set_program(node(BLOCK, {node(FWD_100), node(LEFT_90), node(RED_64), node(FWD_50),
+                                          node(LEFT_90), node(FWD_100)}));
     }
-    const ExprNode* program(int i) const { return record()->cur_pop->lifers[i].program; }
+    const ExprNode* program(int i) const { return window_->cur_pop()->lifers[i].program; }
 };
 
 std::vector<std::uint8_t> bytes_of(const QByteArray& data) {
@@ -80,8 +80,8 @@ TEST_F(ClipboardTest, CopyThenPasteOnAnotherCellGivesItAnEqualProgram) {
     press(window_, Qt::Key_V);
     EXPECT_TRUE(trees_equal(program(2), program(6)));
     std::string why;
-    EXPECT_TRUE(check_tree(program(2), &record()->cur_pop->lifers[2].program, &why)) << why;
-    EXPECT_EQ(record()->cell_pictures[2], record()->cell_pictures[6]);
+    EXPECT_TRUE(check_tree(program(2), &window_->cur_pop()->lifers[2].program, &why)) << why;
+    EXPECT_EQ(window_->cell_pictures()[2], window_->cell_pictures()[6]);
     EXPECT_TRUE(alerts.empty());
 }
 

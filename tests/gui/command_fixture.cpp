@@ -6,7 +6,7 @@
 #include "programs/writer.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
-#include "ui/engine_view.h"
+#include "ui/editor_window.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -26,7 +26,7 @@ void CommandTest::SetUp() {
 
 void CommandTest::TearDown() {
     set_print_dialog_answerer({});
-    for (EngineWindowView* editor : editor_windows()) {
+    for (EditorWindow* editor : editor_windows()) {
         delete editor;
     }
     GuiTest::TearDown();
@@ -35,12 +35,12 @@ void CommandTest::TearDown() {
 void CommandTest::open_window(int pop_size) {
     window_ = open_logo_window(pop_size, QSize(400, 300));
     ASSERT_NE(window_, nullptr);
-    ASSERT_EQ(record()->columns, 4);
+    ASSERT_EQ(window_->columns(), 4);
 }
 
 void CommandTest::click_cell(int i, bool shift) {
-    const QRect cell = LogoCellRect(record(), i);
-    QTest::mouseClick(window_->grid()->viewport(), Qt::LeftButton,
+    const QRect cell = window_->cell_rect(i);
+    QTest::mouseClick(window_->view()->viewport(), Qt::LeftButton,
                       shift ? Qt::ShiftModifier : Qt::NoModifier, cell.center());
     settle();
 }
@@ -103,10 +103,10 @@ void CommandTest::answer_files(std::vector<std::string> paths) {
         });
 }
 
-std::vector<EngineWindowView*> editor_windows() {
-    std::vector<EngineWindowView*> found;
+std::vector<EditorWindow*> editor_windows() {
+    std::vector<EditorWindow*> found;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* editor = qobject_cast<EngineWindowView*>(widget)) {
+        if (auto* editor = qobject_cast<EditorWindow*>(widget)) {
             found.push_back(editor);
         }
     }

@@ -7,6 +7,7 @@
 #include "platform/command_window.h"
 #include "platform/file_dialog.h"
 #include "platform/status_line.h"
+#include "ui/editor_window.h"
 
 #include <QAction>
 #include <string>
@@ -17,9 +18,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A window of 12 lifers in 4 columns, and an in-process copy of its record.
+    // A window of 12 lifers in 4 columns.
     void open_window(int pop_size = 12);
-    LogoWindow* record() const { return window_->record(); }
 
     // A left click on cell i (with Shift: flips its mark).
     void click_cell(int i, bool shift = false);
@@ -42,12 +42,11 @@ protected:
     void answer_files(std::vector<std::string> paths);
     std::vector<FileDialogRequest> file_requests;
 
-    LogoWindowView* window_ = nullptr;
+    PopulationWindow* window_ = nullptr;
 };
 
-class EngineWindowView;
 // Editor windows that are open now (deleted at the end of each test).
-std::vector<EngineWindowView*> editor_windows();
+std::vector<EditorWindow*> editor_windows();
 
 // Every lifer's program as one-line text, for comparing generations.
 std::vector<std::string> program_texts(const Population& pop);

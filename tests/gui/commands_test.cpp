@@ -9,7 +9,7 @@
 #include "programs/tree_check.h"
 #include "resources/ids.h"
 #include "tests/support/tree_builder.h"
-#include "ui/engine_view.h"
+#include "ui/editor_window.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -24,8 +24,8 @@ protected:
         open_window();
     }
 
-    std::vector<QImage> pictures() const { return record()->cell_pictures; }
-    std::vector<std::uint16_t> marks() const { return record()->marks; }
+    std::vector<QImage> pictures() const { return window_->cell_pictures(); }
+    std::vector<std::uint16_t> marks() const { return window_->marks(); }
 };
 
 struct SelectionCase {
@@ -51,7 +51,7 @@ constexpr SelectionCase kSelectionCases[] = {
 } // namespace
 
 TEST_F(EvolveCommandsTest, CommandsOnTheSelectedLiferNeedOneAndSaySo) {
-    const std::vector<std::string> before = program_texts(*record()->cur_pop);
+    const std::vector<std::string> before = program_texts(*window_->cur_pop());
     for (const SelectionCase& c : kSelectionCases) {
         alerts.clear();
         ASSERT_TRUE(choose(c.id)) << c.id;
@@ -67,40 +67,40 @@ TEST_F(EvolveCommandsTest, CommandsOnTheSelectedLiferNeedOneAndSaySo) {
     for (int dialog : shown_dialogs) {
         EXPECT_EQ(dialog, res::kAlertDialog);
     }
-    EXPECT_EQ(program_texts(*record()->cur_pop), before);
-    EXPECT_EQ(record()->selected, -1);
+    EXPECT_EQ(program_texts(*window_->cur_pop()), before);
+    EXPECT_EQ(window_->selected(), -1);
 }
 
 TEST_F(EvolveCommandsTest, RevertIsGreyedUntilAGenerationIsBredThenGoesBackAndForth) {
-    const std::vector<std::string> first = program_texts(*record()->cur_pop);
+    const std::vector<std::string> first = program_texts(*window_->cur_pop());
     const std::vector<QImage> first_pictures = pictures();
     EXPECT_FALSE(choose(res::kCmdRevert)) << "greyed before the first Evolve";
     press(window_, Qt::Key_R);
-    EXPECT_EQ(program_texts(*record()->cur_pop), first) << "and its key does nothing";
+    EXPECT_EQ(program_texts(*window_->cur_pop()), first) << "and its key does nothing";
 
     click_cell(2);
     click_cell(3, true); // retired, and live again after Evolve
     press(window_, Qt::Key_E);
-    const std::vector<std::string> second = program_texts(*record()->cur_pop);
+    const std::vector<std::string> second = program_texts(*window_->cur_pop());
     EXPECT_NE(second, first);
-    EXPECT_EQ(record()->selected, 3) << "the selection stays on its index";
+    EXPECT_EQ(window_->selected(), 3) << "the selection stays on its index";
     EXPECT_TRUE(menu_action(window_, res::kLogoMenu, res::kCmdRevert)->isEnabled());
 
     ASSERT_TRUE(choose(res::kCmdRevert));
-    EXPECT_EQ(program_texts(*record()->cur_pop), first);
+    EXPECT_EQ(program_texts(*window_->cur_pop()), first);
     EXPECT_EQ(pictures(), first_pictures) << "the earlier pictures made anew";
     for (std::uint16_t mark : marks()) {
         EXPECT_TRUE(mark & kLiveMark);
     }
     press(window_, Qt::Key_R);
-    EXPECT_EQ(program_texts(*record()->cur_pop), second) << "Revert is its own inverse";
-    EXPECT_EQ(record()->busy, 0);
+    EXPECT_EQ(program_texts(*window_->cur_pop()), second) << "Revert is its own inverse";
+    EXPECT_FALSE(window_->busy());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the arrow is back";
 }
 
 TEST_F(EvolveCommandsTest, RetiredLifersBreedWithTheLowestFitnessAndEveryCellComesBackLive) {
     // Two retired by Shift-click: only they lose their fitness.
-    const Population* first = record()->cur_pop;
+    const Population* first = window_->cur_pop();
     std::vector<double> measured;
     for (int i = 0; i < first->pop_size; ++i) {
         measured.push_back(first->lifers[i].fitness);
@@ -108,7 +108,7 @@ TEST_F(EvolveCommandsTest, RetiredLifersBreedWithTheLowestFitnessAndEveryCellCom
     click_cell(4, true);
     click_cell(7, true);
     ASSERT_TRUE(choose(res::kCmdEvolve));
-    ASSERT_EQ(record()->prev_pop, first);
+    ASSERT_EQ(window_->prev_pop(), first);
     for (int i = 0; i < first->pop_size; ++i) {
         EXPECT_EQ(first->lifers[i].fitness, (i == 4 || i == 7) ? 0.0 : measured[i]) << i;
     }
@@ -118,9 +118,9 @@ TEST_F(EvolveCommandsTest, RetiredLifersBreedWithTheLowestFitnessAndEveryCellCom
     for (std::uint16_t mark : marks()) {
         EXPECT_FALSE(mark & kLiveMark);
     }
-    const Population* parents = record()->cur_pop;
+    const Population* parents = window_->cur_pop();
     press(window_, Qt::Key_E);
-    ASSERT_EQ(record()->prev_pop, parents);
+    ASSERT_EQ(window_->prev_pop(), parents);
     for (int i = 0; i < parents->pop_size; ++i) {
         EXPECT_EQ(parents->lifers[i].fitness, 0.0) << i;
         EXPECT_EQ(parents->lifers[i].scaled_fitness, 1.0) << i;
@@ -141,22 +141,22 @@ TEST_F(EvolveCommandsTest, MutateChangesOnlyTheSelectedCellAlsoWhenItReplacesThe
     click_cell(5);
     click_cell(9, true);
     const std::vector<std::uint16_t> marks_before = marks();
-    const std::vector<std::string> texts = program_texts(*record()->cur_pop);
+    const std::vector<std::string> texts = program_texts(*window_->cur_pop());
     const std::vector<QImage> before = pictures();
     click_cell(5);
-    for (int tries = 0; tries < 20 && program_texts(*record()->cur_pop) == texts; ++tries) {
+    for (int tries = 0; tries < 20 && program_texts(*window_->cur_pop()) == texts; ++tries) {
         press(window_, Qt::Key_M);
     }
-    const std::vector<std::string> after = program_texts(*record()->cur_pop);
+    const std::vector<std::string> after = program_texts(*window_->cur_pop());
     ASSERT_NE(after[5], texts[5]);
-    for (int i = 0; i < record()->num_turtles; ++i) {
+    for (int i = 0; i < window_->num_turtles(); ++i) {
         if (i != 5) {
             EXPECT_EQ(after[i], texts[i]) << i;
-            EXPECT_EQ(record()->cell_pictures[i], before[i]) << i;
+            EXPECT_EQ(window_->cell_pictures()[i], before[i]) << i;
         }
     }
     EXPECT_EQ(marks(), marks_before);
-    Lifer& lifer = record()->cur_pop->lifers[5];
+    Lifer& lifer = window_->cur_pop()->lifers[5];
     TurtleState state = initial_turtle_state();
     QImage expected = before[5];
     {
@@ -165,11 +165,11 @@ TEST_F(EvolveCommandsTest, MutateChangesOnlyTheSelectedCellAlsoWhenItReplacesThe
         PainterSurface surface(painter);
         draw_fitted(&surface, &state, lifer.program, kCellSize, kCellSize);
     }
-    EXPECT_EQ(record()->cell_pictures[5], expected) << "its picture is its new program's";
-    EXPECT_EQ(lifer.fitness, evaluate_fitness(state, record()->multipliers));
+    EXPECT_EQ(window_->cell_pictures()[5], expected) << "its picture is its new program's";
+    EXPECT_EQ(lifer.fitness, evaluate_fitness(state, window_->multipliers()));
 
     // A lone terminal: the only point there is to replace is the root.
-    LogoSetProgram(record(), node(FWD_10));
+    window_->set_program(node(FWD_10));
     for (int tries = 0;
          tries < 50 && count_nodes(lifer.program) == 1 && lifer.program->op == FWD_10; ++tries) {
         ASSERT_TRUE(choose(res::kCmdMutate));
@@ -181,28 +181,28 @@ TEST_F(EvolveCommandsTest, MutateChangesOnlyTheSelectedCellAlsoWhenItReplacesThe
 
 TEST_F(EvolveCommandsTest, EvolveFiveDrawsTheCellsOnceAtTheEnd) {
     // Every picture made changes its image's key; one Evolve shows how much.
-    const qint64 key_before = record()->cell_pictures[0].cacheKey();
+    const qint64 key_before = window_->cell_pictures()[0].cacheKey();
     press(window_, Qt::Key_E);
-    const qint64 one_drawing = record()->cell_pictures[0].cacheKey() - key_before;
+    const qint64 one_drawing = window_->cell_pictures()[0].cacheKey() - key_before;
     ASSERT_GT(one_drawing, 0);
 
-    const Population* shown = record()->cur_pop;
-    const qint64 key_five = record()->cell_pictures[0].cacheKey();
+    const Population* shown = window_->cur_pop();
+    const qint64 key_five = window_->cell_pictures()[0].cacheKey();
     press(window_, Qt::Key_F);
-    EXPECT_EQ(record()->cell_pictures[0].cacheKey() - key_five, one_drawing);
+    EXPECT_EQ(window_->cell_pictures()[0].cacheKey() - key_five, one_drawing);
     // After five generations in two buffers the shown one is the other buffer;
     // Revert goes back to the fourth new generation, not to the one shown before.
-    EXPECT_NE(record()->cur_pop, shown);
-    const std::vector<std::string> fifth = program_texts(*record()->cur_pop);
-    const std::vector<std::string> fourth = program_texts(*record()->prev_pop);
+    EXPECT_NE(window_->cur_pop(), shown);
+    const std::vector<std::string> fifth = program_texts(*window_->cur_pop());
+    const std::vector<std::string> fourth = program_texts(*window_->prev_pop());
     EXPECT_NE(fourth, fifth);
 
     // The fourth generation's fitness came from measure runs: as a drawing's.
-    for (int i = 0; i < record()->prev_pop->pop_size; ++i) {
+    for (int i = 0; i < window_->prev_pop()->pop_size; ++i) {
         TurtleState state = initial_turtle_state();
-        draw_fitted(nullptr, &state, record()->prev_pop->lifers[i].program, 88, 88);
-        EXPECT_EQ(record()->prev_pop->lifers[i].fitness,
-                  evaluate_fitness(state, record()->multipliers))
+        draw_fitted(nullptr, &state, window_->prev_pop()->lifers[i].program, 88, 88);
+        EXPECT_EQ(window_->prev_pop()->lifers[i].fitness,
+                  evaluate_fitness(state, window_->multipliers()))
             << i;
     }
     EXPECT_EQ(menu_action(window_, res::kLogoMenu, res::kCmdEvolveFive)->text(),

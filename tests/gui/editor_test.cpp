@@ -8,7 +8,7 @@
 #include "resources/ids.h"
 #include "tests/output/output_support.h"
 #include "tests/support/tree_builder.h"
-#include "ui/engine_view.h"
+#include "ui/editor_window.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,9 +19,9 @@
 namespace {
 
 // The editors on screen.
-std::vector<EngineWindowView*> editors() {
-    std::vector<EngineWindowView*> shown;
-    for (EngineWindowView* editor : editor_windows()) {
+std::vector<EditorWindow*> editors() {
+    std::vector<EditorWindow*> shown;
+    for (EditorWindow* editor : editor_windows()) {
         if (editor->isVisible()) {
             shown.push_back(editor);
         }
@@ -35,7 +35,7 @@ ExprNode* ell_program() {
                 {node(REPEAT_50, {node(FWD_1)}), node(LEFT_90), node(REPEAT_100, {node(FWD_1)})});
 }
 
-QImage canvas_image(EngineWindowView* editor) {
+QImage canvas_image(EditorWindow* editor) {
     return editor->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -45,7 +45,7 @@ struct Ink {
 };
 Ink drawing_ink(const QImage& image) {
     Ink ink;
-    for (int y = kEngineDrawTop; y < image.height(); ++y) {
+    for (int y = kEditorDrawTop; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) {
                 continue;
@@ -67,11 +67,11 @@ protected:
         click_cell(6);
     }
     // The editor that Ctrl+D opens, or null.
-    EngineWindowView* open_editor() {
-        const std::vector<EngineWindowView*> before = editors();
+    EditorWindow* open_editor() {
+        const std::vector<EditorWindow*> before = editors();
         press(window_, Qt::Key_D);
-        EngineWindowView* editor = nullptr;
-        for (EngineWindowView* open : editors()) {
+        EditorWindow* editor = nullptr;
+        for (EditorWindow* open : editors()) {
             if (std::find(before.begin(), before.end(), open) == before.end()) {
                 editor = open;
             }
@@ -81,9 +81,9 @@ protected:
         }
         return editor;
     }
-    void redraw(EngineWindowView* editor, const QString& typed) {
-        editor->record()->step_edit->clear();
-        QTest::keyClicks(editor->record()->step_edit, typed);
+    void redraw(EditorWindow* editor, const QString& typed) {
+        editor->step_edit()->clear();
+        QTest::keyClicks(editor->step_edit(), typed);
         QTest::mouseClick(editor->redraw_button(), Qt::LeftButton);
         settle();
     }
@@ -92,54 +92,53 @@ protected:
 } // namespace
 
 TEST_F(EditorTest, EditTurtleTwiceGivesIndependentEditorsThatLaterCommandsLeaveAlone) {
-    EngineWindowView* first = open_editor();
+    EditorWindow* first = open_editor();
     ASSERT_NE(first, nullptr);
-    EngineWindowView* second = open_editor();
+    EditorWindow* second = open_editor();
     ASSERT_NE(second, nullptr);
     ASSERT_NE(first, second);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Turtle Editor"));
     EXPECT_EQ(first->pos(), QPoint(20, 20));
     EXPECT_EQ(first->size(), QSize(400, 400));
 
-    ExprNode* const lifer_program = record()->cur_pop->lifers[6].program;
+    ExprNode* const lifer_program = window_->cur_pop()->lifers[6].program;
     const std::string text = program_text(lifer_program);
-    for (EngineWindowView* editor : {first, second}) {
-        EXPECT_NE(editor->record()->program, lifer_program) << "a copy of its own";
-        EXPECT_EQ(program_text(editor->record()->program), text);
+    for (EditorWindow* editor : {first, second}) {
+        EXPECT_NE(editor->program(), lifer_program) << "a copy of its own";
+        EXPECT_EQ(program_text(editor->program()), text);
         std::string why;
-        EXPECT_TRUE(check_tree(editor->record()->program, nullptr, &why)) << why;
+        EXPECT_TRUE(check_tree(editor->program(), nullptr, &why)) << why;
     }
-    EXPECT_NE(first->record()->program, second->record()->program);
+    EXPECT_NE(first->program(), second->program());
 
     const QImage picture = canvas_image(first);
-    for (int tries = 0; tries < 20 && program_text(record()->cur_pop->lifers[6].program) == text;
+    for (int tries = 0; tries < 20 && program_text(window_->cur_pop()->lifers[6].program) == text;
          ++tries) {
         press(window_, Qt::Key_M);
     }
-    ASSERT_NE(program_text(record()->cur_pop->lifers[6].program), text);
+    ASSERT_NE(program_text(window_->cur_pop()->lifers[6].program), text);
     press(window_, Qt::Key_E);
     window_->close();
     settle();
     EXPECT_TRUE(logo_windows().empty());
-    for (EngineWindowView* editor : {first, second}) {
-        EXPECT_EQ(program_text(editor->record()->program), text);
+    for (EditorWindow* editor : {first, second}) {
+        EXPECT_EQ(program_text(editor->program()), text);
     }
     EXPECT_EQ(canvas_image(first), picture);
 }
 
 TEST_F(EditorTest, TheStepFieldAndSliderSetTheLimitAndTheLimitedRunIsFittedByItsOwnBounds) {
-    LogoSetProgram(record(), ell_program());
-    EngineWindowView* editor = open_editor();
+    window_->set_program(ell_program());
+    EditorWindow* editor = open_editor();
     ASSERT_NE(editor, nullptr);
-    EngineWindow* engine = editor->record();
-    QSlider* slider = engine->step_slider;
-    EXPECT_EQ(engine->step_edit->text(), QStringLiteral("10240"));
+    QSlider* slider = editor->step_slider();
+    EXPECT_EQ(editor->step_edit()->text(), QStringLiteral("10240"));
     EXPECT_EQ(slider->maximum(), 151) << "the steps the whole program takes";
     EXPECT_EQ(slider->value(), 151);
     const QImage whole = canvas_image(editor);
     const Ink all = drawing_ink(whole);
     const int width = editor->canvas()->width();
-    const int height = editor->canvas()->height() - kEngineDrawTop;
+    const int height = editor->canvas()->height() - kEditorDrawTop;
     EXPECT_GT(all.bottom - all.top, height * 3 / 4) << "the whole L, fitted";
     // The band's two-pixel black frame.
     for (QPoint p : {QPoint(0, 0), QPoint(1, 1), QPoint(width - 1, 37), QPoint(width - 2, 36)}) {
@@ -148,11 +147,11 @@ TEST_F(EditorTest, TheStepFieldAndSliderSetTheLimitAndTheLimitedRunIsFittedByIts
 
     // 50 steps: the eastward line alone, across the middle of the drawing area.
     redraw(editor, QStringLiteral("50"));
-    EXPECT_EQ(engine->step_limit, 50);
+    EXPECT_EQ(editor->step_limit(), 50);
     EXPECT_EQ(slider->value(), 50);
     const Ink line = drawing_ink(canvas_image(editor));
     EXPECT_LE(line.bottom - line.top, 2);
-    EXPECT_NEAR(line.top, kEngineDrawTop + height / 2, 2);
+    EXPECT_NEAR(line.top, kEditorDrawTop + height / 2, 2);
     EXPECT_NEAR(line.left, width * 2 / 54, 2);
     EXPECT_NEAR(line.right, width * 52 / 54, 2);
 
@@ -166,18 +165,18 @@ TEST_F(EditorTest, TheStepFieldAndSliderSetTheLimitAndTheLimitedRunIsFittedByIts
     };
     for (const auto& c : cases) {
         redraw(editor, QString::fromLatin1(c.typed));
-        EXPECT_EQ(engine->step_limit, c.limit) << c.typed;
+        EXPECT_EQ(editor->step_limit(), c.limit) << c.typed;
         EXPECT_EQ(slider->value(), c.slider) << c.typed;
         EXPECT_EQ(drawing_ink(canvas_image(editor)).top < 0, c.limit == 0) << c.typed;
     }
 
     // Typing alone changes nothing; the slider redraws as it moves.
-    QTest::keyClicks(engine->step_edit, QStringLiteral("9"));
-    EXPECT_EQ(engine->step_limit, 123);
+    QTest::keyClicks(editor->step_edit(), QStringLiteral("9"));
+    EXPECT_EQ(editor->step_limit(), 123);
     slider->setValue(50);
     settle();
-    EXPECT_EQ(engine->step_limit, 50);
-    EXPECT_EQ(engine->step_edit->text(), QStringLiteral("50"));
+    EXPECT_EQ(editor->step_limit(), 50);
+    EXPECT_EQ(editor->step_edit()->text(), QStringLiteral("50"));
     const QImage slid = canvas_image(editor);
     redraw(editor, QStringLiteral("50"));
     EXPECT_EQ(slid, canvas_image(editor)) << "as Redraw... with 50 draws it";
@@ -190,7 +189,7 @@ TEST_F(EditorTest, TheStepFieldAndSliderSetTheLimitAndTheLimitedRunIsFittedByIts
 }
 
 TEST_F(EditorTest, TheEditorsMenuSavesEpsAtItsLimitAndCtrlWClosesOnlyIt) {
-    EngineWindowView* editor = open_editor();
+    EditorWindow* editor = open_editor();
     ASSERT_NE(editor, nullptr);
     redraw(editor, QStringLiteral("100"));
     ScratchDir dir;
@@ -212,7 +211,7 @@ TEST_F(EditorTest, TheEditorsMenuSavesEpsAtItsLimitAndCtrlWClosesOnlyIt) {
 }
 
 TEST_F(EditorTest, AnEditorWithoutAProgramRefusesToPrintOrSave) {
-    EngineWindowView* editor = EngineWindowCreate(nullptr);
+    EditorWindow* editor = EditorWindow::create(nullptr);
     ASSERT_NE(editor, nullptr);
     editor->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));

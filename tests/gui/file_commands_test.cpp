@@ -42,10 +42,10 @@ protected:
         remembered_image_size() = QSize(512, 512);
         open_window();
         click_cell(6);
-        LogoSetProgram(record(), sample_program());
+        window_->set_program(sample_program());
     }
     const ExprNode* selected_program() const {
-        return record()->cur_pop->lifers[record()->selected].program;
+        return window_->cur_pop()->lifers[window_->selected()].program;
     }
 
     ScratchDir dir;
@@ -83,19 +83,19 @@ TEST_F(FileCommandsTest, SaveTurtleWritesAFileThatLoadTurtleReadsBackOntoAnother
     free_expr_tree(read);
 
     click_cell(1);
-    const QImage before = record()->cell_pictures[1];
+    const QImage before = window_->cell_pictures()[1];
     answer_files({dir.file("turtle.txt")});
     file_requests.clear();
     ASSERT_TRUE(choose(res::kCmdLoadTurtle));
     ASSERT_EQ(file_requests.size(), 1u);
     EXPECT_EQ(file_requests[0].kind, FileDialogRequest::Open);
     EXPECT_TRUE(file_requests[0].file_must_exist);
-    const Lifer& lifer = record()->cur_pop->lifers[1];
-    EXPECT_TRUE(trees_equal(lifer.program, record()->cur_pop->lifers[6].program));
+    const Lifer& lifer = window_->cur_pop()->lifers[1];
+    EXPECT_TRUE(trees_equal(lifer.program, window_->cur_pop()->lifers[6].program));
     std::string why;
     EXPECT_TRUE(check_tree(lifer.program, &lifer.program, &why)) << why;
-    EXPECT_NE(record()->cell_pictures[1], before) << "its picture is made anew";
-    EXPECT_EQ(record()->cell_pictures[1], record()->cell_pictures[6]);
+    EXPECT_NE(window_->cell_pictures()[1], before) << "its picture is made anew";
+    EXPECT_EQ(window_->cell_pictures()[1], window_->cell_pictures()[6]);
 
     // A file without a program, and a cancelled dialog, change nothing.
     write_file(dir.file("empty.txt"), "1\r\nno program here\r\n");
@@ -103,7 +103,7 @@ TEST_F(FileCommandsTest, SaveTurtleWritesAFileThatLoadTurtleReadsBackOntoAnother
     answer_files({dir.file("empty.txt"), ""});
     press(window_, Qt::Key_O);
     press(window_, Qt::Key_O);
-    EXPECT_TRUE(trees_equal(lifer.program, record()->cur_pop->lifers[6].program));
+    EXPECT_TRUE(trees_equal(lifer.program, window_->cur_pop()->lifers[6].program));
     EXPECT_TRUE(alerts.empty());
 }
 
@@ -257,9 +257,9 @@ TEST_F(FileCommandsTest, SavePopulationWritesEveryLiferAndASecondWindowLoadsThem
     PopulationPtr read = make_population(12);
     RecordingReport report;
     EXPECT_EQ(load_pop_file(dir.file("pop.lpf"), read.get(), report), 12);
-    EXPECT_EQ(program_texts(*read), program_texts(*record()->cur_pop));
+    EXPECT_EQ(program_texts(*read), program_texts(*window_->cur_pop()));
 
-    LogoWindowView* first = window_;
+    PopulationWindow* first = window_;
     open_window();
     ASSERT_NE(window_, first);
     answer_files({dir.file("pop.lpf")});
@@ -268,32 +268,32 @@ TEST_F(FileCommandsTest, SavePopulationWritesEveryLiferAndASecondWindowLoadsThem
     EXPECT_EQ(alerts, std::vector<std::string>{"Loaded 12 turtles."});
     EXPECT_EQ(alerts_under_wait_cursor, 0);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(program_texts(*record()->cur_pop), program_texts(*first->record()->cur_pop));
-    EXPECT_EQ(record()->cell_pictures, first->record()->cell_pictures);
-    EXPECT_EQ(record()->busy, 0);
+    EXPECT_EQ(program_texts(*window_->cur_pop()), program_texts(*first->cur_pop()));
+    EXPECT_EQ(window_->cell_pictures(), first->cell_pictures());
+    EXPECT_FALSE(window_->busy());
 }
 
 TEST_F(FileCommandsTest, LoadPopulationCancelledStillRemakesThePicturesAndStatistics) {
     click_cell(3, true);
-    const std::vector<QImage> pictures = record()->cell_pictures;
-    for (int i = 0; i < record()->cur_pop->pop_size; ++i) {
-        record()->cur_pop->lifers[i].scaled_fitness = -1.0;
+    const std::vector<QImage> pictures = window_->cell_pictures();
+    for (int i = 0; i < window_->cur_pop()->pop_size; ++i) {
+        window_->cur_pop()->lifers[i].scaled_fitness = -1.0;
     }
-    const std::vector<std::uint16_t> marks = record()->marks;
-    const qint64 key = record()->cell_pictures[0].cacheKey();
+    const std::vector<std::uint16_t> marks = window_->marks();
+    const qint64 key = window_->cell_pictures()[0].cacheKey();
     answer_files({""});
     ASSERT_TRUE(choose(res::kCmdLoadPopulation));
-    EXPECT_NE(record()->cell_pictures[0].cacheKey(), key) << "pictures made anew";
-    EXPECT_EQ(record()->cell_pictures, pictures);
+    EXPECT_NE(window_->cell_pictures()[0].cacheKey(), key) << "pictures made anew";
+    EXPECT_EQ(window_->cell_pictures(), pictures);
     // The statistics are made anew: the worst lifer scaled to 0, the best to 1.
     double lowest = 2.0, highest = -2.0;
-    for (int i = 0; i < record()->cur_pop->pop_size; ++i) {
-        lowest = std::min(lowest, record()->cur_pop->lifers[i].scaled_fitness);
-        highest = std::max(highest, record()->cur_pop->lifers[i].scaled_fitness);
+    for (int i = 0; i < window_->cur_pop()->pop_size; ++i) {
+        lowest = std::min(lowest, window_->cur_pop()->lifers[i].scaled_fitness);
+        highest = std::max(highest, window_->cur_pop()->lifers[i].scaled_fitness);
     }
     EXPECT_EQ(lowest, 0.0);
     EXPECT_EQ(highest, 1.0);
-    EXPECT_EQ(record()->marks, marks);
-    EXPECT_EQ(record()->selected, 3);
+    EXPECT_EQ(window_->marks(), marks);
+    EXPECT_EQ(window_->selected(), 3);
     EXPECT_TRUE(alerts.empty());
 }

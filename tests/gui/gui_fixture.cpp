@@ -67,14 +67,14 @@ void GuiTest::answer_dialogs(std::function<void(ModalDialog&)> script) {
     });
 }
 
-LogoWindowView* GuiTest::open_logo_window(int pop_size, QSize client) {
-    LogoWindowView* window = LogoWindowCreate(params_of_size(pop_size));
+PopulationWindow* GuiTest::open_logo_window(int pop_size, QSize client) {
+    PopulationWindow* window = PopulationWindow::create(params_of_size(pop_size));
     if (!window) {
         ADD_FAILURE() << "no population window";
         return nullptr;
     }
     window->show();
-    const int menu = window->height() - window->grid()->height();
+    const int menu = window->height() - window->view()->height();
     window->resize(client.width(), client.height() + menu);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     settle();
@@ -87,10 +87,10 @@ PopParams params_of_size(int pop_size) {
     return params;
 }
 
-std::vector<LogoWindowView*> logo_windows() {
-    std::vector<LogoWindowView*> windows;
+std::vector<PopulationWindow*> logo_windows() {
+    std::vector<PopulationWindow*> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<LogoWindowView*>(widget)) {
+        if (auto* window = qobject_cast<PopulationWindow*>(widget)) {
             windows.push_back(window);
         }
     }

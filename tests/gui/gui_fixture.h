@@ -4,12 +4,16 @@
 
 #include "evolve/population.h"
 #include "platform/modal_dialog.h"
-#include "ui/logo_view.h"
+#include "ui/population_view.h"
+#include "ui/population_window.h"
 
 #include <QPointer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
+
+// The GUI tests speak the windows' own names.
+using namespace zorvane;
 
 class GuiTest : public testing::Test {
 protected:
@@ -22,13 +26,13 @@ protected:
 
     // A window of pop_size lifers (default settings otherwise), shown with a
     // client area of the given size and exposed.
-    LogoWindowView* open_logo_window(int pop_size, QSize client);
+    PopulationWindow* open_logo_window(int pop_size, QSize client);
 };
 
 PopParams params_of_size(int pop_size);
 
 // Population windows that are open now.
-std::vector<LogoWindowView*> logo_windows();
+std::vector<PopulationWindow*> logo_windows();
 
 // Lets deferred deletions and posted events run.
 void settle();

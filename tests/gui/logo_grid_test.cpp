@@ -2,9 +2,11 @@
 // scrolling and tooltips, through real Qt events on the real window.
 
 #include "gui_fixture.h"
+#include "platform/cell_grid.h"
 #include "programs/ops.h"
 #include "tests/support/tree_builder.h"
-#include "ui/logo_paint.h"
+#include "ui/population_view.h"
+#include "ui/population_window.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,13 +16,13 @@
 
 namespace {
 
-void click(LogoWindowView* window, QPoint viewport_point, Qt::MouseButton button = Qt::LeftButton,
+void click(PopulationWindow* window, QPoint viewport_point, Qt::MouseButton button = Qt::LeftButton,
            Qt::KeyboardModifiers keys = Qt::NoModifier) {
-    QTest::mouseClick(window->grid()->viewport(), button, keys, viewport_point);
+    QTest::mouseClick(window->view()->viewport(), button, keys, viewport_point);
 }
 
-QImage client_image(LogoWindowView* window) {
-    return window->grid()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+QImage client_image(PopulationWindow* window) {
+    return window->view()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 QRgb rgb(const QColor& color) {
@@ -38,21 +40,16 @@ TEST(LogoLayoutTest, ColumnsAreTheClientWidthOverTheCellPitch) {
         int columns;
     } cases[] = {{0, 1}, {60, 1}, {99, 1}, {199, 1}, {200, 2}, {299, 2}, {300, 3}, {1000, 10}};
     for (const auto& c : cases) {
-        LogoWindow record;
-        LogoLayout(&record, c.width);
-        EXPECT_EQ(record.columns, c.columns) << "width " << c.width;
+        EXPECT_EQ(grid_columns(c.width), c.columns) << "width " << c.width;
     }
 }
 
 TEST(LogoLayoutTest, CellsStepByTheirPitchAndWrapAtTheColumnCount) {
-    LogoWindow record;
-    record.num_turtles = 12;
-    record.columns = 5;
-    EXPECT_EQ(LogoCellRect(&record, 0), QRect(6, 6, 88, 88));
-    EXPECT_EQ(LogoCellRect(&record, 4).topLeft(), QPoint(406, 6));
-    EXPECT_EQ(LogoCellRect(&record, 5).topLeft(), QPoint(6, 106));
-    EXPECT_EQ(LogoCellRect(&record, 11).topLeft(), QPoint(106, 206));
-    EXPECT_EQ(LogoGridHeight(&record), 300);
+    EXPECT_EQ(grid_cell_rect(0, 5), QRect(6, 6, 88, 88));
+    EXPECT_EQ(grid_cell_rect(4, 5).topLeft(), QPoint(406, 6));
+    EXPECT_EQ(grid_cell_rect(5, 5).topLeft(), QPoint(6, 106));
+    EXPECT_EQ(grid_cell_rect(11, 5).topLeft(), QPoint(106, 206));
+    EXPECT_EQ(grid_height(12, 5), 300);
     // Right and bottom edges lie outside their cell; the gaps belong to none.
     const struct {
         QPoint p;
@@ -60,33 +57,32 @@ TEST(LogoLayoutTest, CellsStepByTheirPitchAndWrapAtTheColumnCount) {
     } hits[] = {{{6, 6}, 0},   {{93, 93}, 0},    {{94, 50}, -1},   {{50, 94}, -1}, {{5, 6}, -1},
                 {{106, 6}, 1}, {{193, 206}, 11}, {{206, 206}, -1}, {{406, 106}, 9}};
     for (const auto& h : hits) {
-        EXPECT_EQ(LogoHitTest(&record, h.p), h.cell) << h.p.x() << "," << h.p.y();
+        EXPECT_EQ(grid_hit_test(h.p, 12, 5), h.cell) << h.p.x() << "," << h.p.y();
     }
 }
 
 class LogoWindowTest : public GuiTest {};
 
 TEST_F(LogoWindowTest, AWindowShowsTwelveLiversInFiveColumnsAndClicksSelect) {
-    LogoWindowView* window = open_logo_window(12, QSize(560, 400));
-    LogoWindow* record = window->record();
-    ASSERT_EQ(record->columns, 5);
-    EXPECT_EQ(record->num_turtles, 12);
-    EXPECT_EQ(record->selected, -1);
+    PopulationWindow* window = open_logo_window(12, QSize(560, 400));
+    ASSERT_EQ(window->columns(), 5);
+    EXPECT_EQ(window->num_turtles(), 12);
+    EXPECT_EQ(window->selected(), -1);
     for (int i = 0; i < 12; ++i) {
-        EXPECT_NE(record->cur_pop->lifers[i].program, nullptr);
-        EXPECT_GE(record->cur_pop->lifers[i].fitness, 0.0);
+        EXPECT_NE(window->cur_pop()->lifers[i].program, nullptr);
+        EXPECT_GE(window->cur_pop()->lifers[i].fitness, 0.0);
     }
 
     click(window, QPoint(6, 6));
-    EXPECT_EQ(record->selected, 0);
+    EXPECT_EQ(window->selected(), 0);
     click(window, QPoint(193, 206));
-    EXPECT_EQ(record->selected, 11);
+    EXPECT_EQ(window->selected(), 11);
     click(window, QPoint(94, 50));
-    EXPECT_EQ(record->selected, -1);
+    EXPECT_EQ(window->selected(), -1);
 }
 
 TEST_F(LogoWindowTest, FramesShowTheMarkAndTheRingShowsTheSelection) {
-    LogoWindowView* window = open_logo_window(12, QSize(560, 400));
+    PopulationWindow* window = open_logo_window(12, QSize(560, 400));
     QImage image = client_image(window);
     // The mark frame: on the cell's edge and one pixel outside it.
     EXPECT_EQ(at(image, 6, 6), rgb(kLiveFrame));
@@ -96,58 +92,56 @@ TEST_F(LogoWindowTest, FramesShowTheMarkAndTheRingShowsTheSelection) {
 
     click(window, QPoint(50, 50), Qt::LeftButton, Qt::ShiftModifier);
     image = client_image(window);
-    EXPECT_EQ(window->record()->marks[0] & kLiveMark, 0);
+    EXPECT_EQ(window->marks()[0] & kLiveMark, 0);
     EXPECT_EQ(at(image, 6, 6), rgb(kRetiredFrame));
     EXPECT_EQ(at(image, 2, 2), 0u) << "ring grown by 4";
     EXPECT_EQ(at(image, 3, 3), 0u) << "ring grown by 3";
     EXPECT_EQ(at(image, 4, 4), 0xFFFFFFu);
     EXPECT_EQ(at(image, 106, 6), rgb(kLiveFrame)) << "other cells keep their mark";
 
-    window->record()->busy = 1;
-    window->grid()->viewport()->repaint();
+    const PopulationWindow::Busy busy(*window);
+    window->view()->viewport()->repaint();
     EXPECT_EQ(at(client_image(window), 2, 2), 0xFFFFFFu) << "no ring while busy";
 }
 
 TEST_F(LogoWindowTest, ShiftClickFlipsTheMarkAndShiftDoubleClickLeavesIt) {
-    LogoWindowView* window = open_logo_window(12, QSize(560, 400));
-    LogoWindow* record = window->record();
+    PopulationWindow* window = open_logo_window(12, QSize(560, 400));
     const QPoint cell3(350, 50);
     click(window, cell3);
-    EXPECT_EQ(record->selected, 3);
-    EXPECT_TRUE(record->marks[3] & kLiveMark) << "a plain click only selects";
+    EXPECT_EQ(window->selected(), 3);
+    EXPECT_TRUE(window->marks()[3] & kLiveMark) << "a plain click only selects";
 
     click(window, cell3, Qt::LeftButton, Qt::ShiftModifier);
-    EXPECT_FALSE(record->marks[3] & kLiveMark);
+    EXPECT_FALSE(window->marks()[3] & kLiveMark);
     click(window, cell3, Qt::LeftButton, Qt::ShiftModifier);
-    EXPECT_TRUE(record->marks[3] & kLiveMark);
+    EXPECT_TRUE(window->marks()[3] & kLiveMark);
 
     // Through the window system, as a real double click arrives: press,
     // release, press, double click, release.
     QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::ShiftModifier,
-                       window->grid()->viewport()->mapTo(window, cell3));
+                       window->view()->viewport()->mapTo(window, cell3));
     settle();
-    EXPECT_EQ(record->selected, 3);
-    EXPECT_TRUE(record->marks[3] & kLiveMark);
-    EXPECT_EQ(std::count_if(record->marks.begin(), record->marks.end(),
+    EXPECT_EQ(window->selected(), 3);
+    EXPECT_TRUE(window->marks()[3] & kLiveMark);
+    EXPECT_EQ(std::count_if(window->marks().begin(), window->marks().end(),
                             [](std::uint16_t m) { return !(m & kLiveMark); }),
               0);
 }
 
 TEST_F(LogoWindowTest, RightClickZoomsAndLeftClickGoesBack) {
-    LogoWindowView* window = open_logo_window(12, QSize(560, 400));
-    LogoWindow* record = window->record();
+    PopulationWindow* window = open_logo_window(12, QSize(560, 400));
 
     click(window, QPoint(100, 100), Qt::RightButton); // the gap between cells
-    EXPECT_EQ(record->show_grid, 1);
-    EXPECT_EQ(record->selected, -1);
+    EXPECT_EQ(window->showing_grid(), true);
+    EXPECT_EQ(window->selected(), -1);
 
-    LogoSetProgram(record, nullptr); // nothing selected: nothing to replace
+    window->set_program(nullptr); // nothing selected: nothing to replace
     click(window, QPoint(150, 50));
-    LogoSetProgram(record, node(BLOCK, {node(RIGHT_90), node(FWD_10)}));
+    window->set_program(node(BLOCK, {node(RIGHT_90), node(FWD_10)}));
     click(window, QPoint(150, 50), Qt::RightButton);
-    EXPECT_EQ(record->show_grid, 0);
-    EXPECT_EQ(record->selected, 1);
-    EXPECT_EQ(LogoZoomProgram(record), record->cur_pop->lifers[1].program);
+    EXPECT_EQ(window->showing_grid(), false);
+    EXPECT_EQ(window->selected(), 1);
+    EXPECT_EQ(window->zoom_program(), window->cur_pop()->lifers[1].program);
 
     // A vertical line fitted to the whole client: the bounds are 4 wide, so
     // it runs down the middle.
@@ -157,30 +151,28 @@ TEST_F(LogoWindowTest, RightClickZoomsAndLeftClickGoesBack) {
     EXPECT_EQ(at(zoom, 10, zoom.height() / 2), 0xFFFFFFu);
 
     click(window, QPoint(450, 250)); // anywhere: back to the grid
-    EXPECT_EQ(record->show_grid, 1);
-    EXPECT_EQ(record->selected, 1) << "going back does not change the selection";
+    EXPECT_EQ(window->showing_grid(), true);
+    EXPECT_EQ(window->selected(), 1) << "going back does not change the selection";
 }
 
 TEST_F(LogoWindowTest, TheZoomViewFollowsTheLiferWhenItsProgramIsReplaced) {
-    LogoWindowView* window = open_logo_window(12, QSize(560, 400));
-    LogoWindow* record = window->record();
+    PopulationWindow* window = open_logo_window(12, QSize(560, 400));
     click(window, QPoint(50, 50), Qt::RightButton);
-    ASSERT_EQ(record->show_grid, 0);
+    ASSERT_EQ(window->showing_grid(), false);
     // The zoomed tree is freed here; painting it would read released memory.
-    LogoSetProgram(record, node(FWD_10));
+    window->set_program(node(FWD_10));
     const QImage zoom = client_image(window);
-    EXPECT_EQ(LogoZoomProgram(record), record->cur_pop->lifers[0].program);
+    EXPECT_EQ(window->zoom_program(), window->cur_pop()->lifers[0].program);
     // A horizontal line through the middle of the client, as FWD_10 draws.
     const QPoint ink = first_ink(zoom);
     EXPECT_EQ(ink.y(), zoom.height() / 2);
 }
 
 TEST_F(LogoWindowTest, AForwardLineThroughTheStartIsDrawnAcrossTheMiddleOfItsCell) {
-    LogoWindowView* window = open_logo_window(12, QSize(560, 400));
-    LogoWindow* record = window->record();
+    PopulationWindow* window = open_logo_window(12, QSize(560, 400));
     click(window, QPoint(50, 150)); // cell 5
-    LogoSetProgram(record, node(FWD_10));
-    const QImage& picture = record->cell_pictures[5];
+    window->set_program(node(FWD_10));
+    const QImage& picture = window->cell_pictures()[5];
     int ink = 0;
     for (int y = 0; y < kCellSize; ++y) {
         for (int x = 0; x < kCellSize; ++x) {
@@ -192,34 +184,32 @@ TEST_F(LogoWindowTest, AForwardLineThroughTheStartIsDrawnAcrossTheMiddleOfItsCel
     }
     EXPECT_GT(ink, 60);
     // The fitness is stored with the picture: 10 forward at a weight of 0.5.
-    EXPECT_NEAR(record->cur_pop->lifers[5].fitness, 10 * 0.002 * 0.5, 1e-6);
+    EXPECT_NEAR(window->cur_pop()->lifers[5].fitness, 10 * 0.002 * 0.5, 1e-6);
     // The cell shows it, inside its frame.
     EXPECT_EQ(at(client_image(window), 6 + 40, 106 + 44), 0u);
 }
 
 TEST_F(LogoWindowTest, GridPicturesKeepTheProgramsColours) {
-    LogoWindowView* window = open_logo_window(12, QSize(560, 400));
-    LogoWindow* record = window->record();
+    PopulationWindow* window = open_logo_window(12, QSize(560, 400));
     click(window, QPoint(50, 50));
-    LogoSetProgram(record, node(BLOCK, {node(RED_64), node(GRN_32), node(FWD_10)}));
-    const QPoint ink = first_ink(record->cell_pictures[0]);
+    window->set_program(node(BLOCK, {node(RED_64), node(GRN_32), node(FWD_10)}));
+    const QPoint ink = first_ink(window->cell_pictures()[0]);
     ASSERT_NE(ink, QPoint(-1, -1));
-    EXPECT_EQ(at(record->cell_pictures[0], ink.x(), ink.y()), qRgb(64, 32, 0) & 0xFFFFFFu);
+    EXPECT_EQ(at(window->cell_pictures()[0], ink.x(), ink.y()), qRgb(64, 32, 0) & 0xFFFFFFu);
 }
 
 TEST_F(LogoWindowTest, TheGridScrollsWhenItsRowsDoNotFit) {
-    LogoWindowView* window = open_logo_window(48, QSize(560, 300));
-    LogoWindow* record = window->record();
-    QScrollBar* bar = window->grid()->verticalScrollBar();
-    ASSERT_EQ(record->columns, 5);
-    EXPECT_EQ(bar->maximum(), 1000 - window->grid()->viewport()->height());
+    PopulationWindow* window = open_logo_window(48, QSize(560, 300));
+    QScrollBar* bar = window->view()->verticalScrollBar();
+    ASSERT_EQ(window->columns(), 5);
+    EXPECT_EQ(bar->maximum(), 1000 - window->view()->viewport()->height());
 
     bar->setValue(bar->maximum());
     const int scroll = bar->value();
     // Cell 47 is in column 2 of row 9: grid (206, 906).
     click(window, QPoint(210, 906 - scroll + 5));
-    EXPECT_EQ(record->selected, 47);
-    EXPECT_EQ(LogoCellRect(record, 0).topLeft(), QPoint(6, 6)) << "geometry stays in grid terms";
+    EXPECT_EQ(window->selected(), 47);
+    EXPECT_EQ(window->cell_rect(0).topLeft(), QPoint(6, 6)) << "geometry stays in grid terms";
     const QImage image = client_image(window);
     EXPECT_EQ(at(image, 206 - 4, 906 - scroll - 4), 0u) << "the ring is drawn where the cell is";
 
@@ -229,19 +219,18 @@ TEST_F(LogoWindowTest, TheGridScrollsWhenItsRowsDoNotFit) {
 }
 
 TEST_F(LogoWindowTest, HoveringOverACellShowsItsFitnessAndSize) {
-    LogoWindowView* window = open_logo_window(12, QSize(560, 400));
-    LogoWindow* record = window->record();
+    PopulationWindow* window = open_logo_window(12, QSize(560, 400));
     click(window, QPoint(250, 50));
-    LogoSetProgram(record, node(BLOCK, {node(FWD_100), node(RIGHT_90), node(FWD_100)}));
-    record->cur_pop->lifers[2].scaled_fitness = 0.25;
-    record->marks[2] &= ~kLiveMark;
-    EXPECT_EQ(LogoCellToolTip(record, 2),
+    window->set_program(node(BLOCK, {node(FWD_100), node(RIGHT_90), node(FWD_100)}));
+    window->cur_pop()->lifers[2].scaled_fitness = 0.25;
+    click(window, QPoint(250, 50), Qt::LeftButton, Qt::ShiftModifier); // retires it
+    EXPECT_EQ(window->cell_tool_tip(2),
               QStringLiteral("Turtle 2, retired\nFitness 0.2030 (scaled 0.2500)\n4 nodes"));
 
-    QWidget* viewport = window->grid()->viewport();
+    QWidget* viewport = window->view()->viewport();
     QHelpEvent over_cell(QEvent::ToolTip, QPoint(250, 50), viewport->mapToGlobal(QPoint(250, 50)));
     QCoreApplication::sendEvent(viewport, &over_cell);
-    EXPECT_EQ(QToolTip::text(), LogoCellToolTip(record, 2));
+    EXPECT_EQ(QToolTip::text(), window->cell_tool_tip(2));
     QHelpEvent over_gap(QEvent::ToolTip, QPoint(97, 50), viewport->mapToGlobal(QPoint(97, 50)));
     QCoreApplication::sendEvent(viewport, &over_gap);
     EXPECT_FALSE(over_gap.isAccepted());
@@ -252,32 +241,31 @@ TEST_F(LogoWindowTest, HoveringOverACellShowsItsFitnessAndSize) {
 }
 
 TEST_F(LogoWindowTest, ClosingOneWindowLeavesAnotherWorking) {
-    LogoWindowView* first = open_logo_window(12, QSize(560, 400));
-    LogoWindowView* second = open_logo_window(16, QSize(560, 400));
-    QPointer<LogoWindowView> closed = first;
+    PopulationWindow* first = open_logo_window(12, QSize(560, 400));
+    PopulationWindow* second = open_logo_window(16, QSize(560, 400));
+    QPointer<PopulationWindow> closed = first;
     first->close();
     settle();
-    EXPECT_TRUE(closed.isNull()) << "closing releases the window and its record";
+    EXPECT_TRUE(closed.isNull()) << "closing releases the window and its populations";
     ASSERT_EQ(logo_windows().size(), 1u);
 
-    LogoWindow* record = second->record();
     click(second, QPoint(50, 150));
-    EXPECT_EQ(record->selected, 5);
-    LogoSetProgram(record, node(FWD_10));
-    LogoMakePopPicts(record);
-    EXPECT_EQ(first_ink(record->cell_pictures[5]).y(), 44);
+    EXPECT_EQ(second->selected(), 5);
+    second->set_program(node(FWD_10));
+    second->make_pop_picts();
+    EXPECT_EQ(first_ink(second->cell_pictures()[5]).y(), 44);
 }
 
 TEST_F(LogoWindowTest, ANewWindowFillsTheWorkAreaInsetByFive) {
-    LogoWindowView* window = LogoWindowCreate(params_of_size(8));
+    PopulationWindow* window = PopulationWindow::create(params_of_size(8));
     ASSERT_NE(window, nullptr);
     const QRect work_area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(LogoPlacement(), work_area.adjusted(5, 5, -5, -5));
-    EXPECT_EQ(window->geometry(), LogoPlacement());
+    EXPECT_EQ(PopulationWindow::placement(), work_area.adjusted(5, 5, -5, -5));
+    EXPECT_EQ(window->geometry(), PopulationWindow::placement());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Zorvane Logo Window"));
     EXPECT_FALSE(window->isVisible()) << "the caller shows it";
-    EXPECT_EQ(window->record()->busy, 0);
-    EXPECT_EQ(window->record()->show_grid, 1);
-    EXPECT_EQ(window->record()->turtle_state.max_steps, 10240);
+    EXPECT_EQ(window->busy(), false);
+    EXPECT_EQ(window->showing_grid(), true);
+    EXPECT_EQ(window->turtle_state().max_steps, 10240);
     delete window;
 }

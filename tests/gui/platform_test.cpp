@@ -48,9 +48,9 @@ TEST_F(TemplateDialogTest, EveryDialogIsBuiltFromItsTemplate) {
                          res::kPrintPenDialog, res::kPopulationDialog, res::kImageSizeDialog}) {
         const DialogTemplate* layout = find_dialog(id);
         ASSERT_NE(layout, nullptr) << id;
-        struct Closer : DialogProcedure {
+        struct Closer : DialogHandler {
             void command(ModalDialog& dialog, int command) override { dialog.end(command); }
-        } procedure;
+        } handler;
         answer_dialogs([&](ModalDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle().toStdString(), layout->title);
             const DialogUnits units = dialog_units_for(dialog.font());
@@ -69,20 +69,20 @@ TEST_F(TemplateDialogTest, EveryDialogIsBuiltFromItsTemplate) {
             }
             dialog.press(res::kCmdOk);
         });
-        EXPECT_EQ(run_dialog(nullptr, id, procedure), res::kCmdOk) << id;
+        EXPECT_EQ(run_dialog(nullptr, id, handler), res::kCmdOk) << id;
     }
-    struct Unused : DialogProcedure {
+    struct Unused : DialogHandler {
         void command(ModalDialog&, int) override {}
     } unused;
     EXPECT_EQ(run_dialog(nullptr, 999, unused), -1);
 }
 
 TEST_F(TemplateDialogTest, ADialogLeftOpenByItsAnswererIsClosedWithCancel) {
-    struct Stubborn : DialogProcedure {
+    struct Stubborn : DialogHandler {
         void command(ModalDialog&, int) override {}
-    } procedure;
+    } handler;
     answer_dialogs([](ModalDialog&) {});
-    EXPECT_EQ(run_dialog(nullptr, res::kPrintPenDialog, procedure), res::kCmdCancel);
+    EXPECT_EQ(run_dialog(nullptr, res::kPrintPenDialog, handler), res::kCmdCancel);
 }
 
 TEST(FileFilterTest, PatternsMatchRegardlessOfCase) {

@@ -8,7 +8,7 @@
 #include "tests/output/output_support.h"
 #include "tests/output/raster.h"
 #include "tests/support/tree_builder.h"
-#include "ui/engine_view.h"
+#include "ui/editor_window.h"
 #include "ui/print_turtle.h"
 
 #include <QApplication>
@@ -114,7 +114,7 @@ TEST_F(PrintTest, OnePageWithThePictureFittedByItsTighterDirectionFromTheAreasCo
          {0, 0, 100, 50}},
     };
     for (const auto& c : cases) {
-        LogoSetProgram(record(), c.program());
+        window_->set_program(c.program());
         print_to_pdf();
         pen_width("50");
         press(window_, Qt::Key_P);
@@ -183,12 +183,12 @@ TEST_F(PrintTest, ThePenDialogKeepsItsTextAndDismissingEitherDialogPrintsNothing
 
 TEST_F(PrintTest, TheEditorPrintsAtItsOwnStepLimit) {
     // East 50, then north 100: at 50 steps only the eastward line is printed.
-    LogoSetProgram(record(), node(BLOCK, {node(REPEAT_50, {node(FWD_1)}), node(LEFT_90),
-                                          node(REPEAT_100, {node(FWD_1)})}));
+    window_->set_program(node(
+        BLOCK, {node(REPEAT_50, {node(FWD_1)}), node(LEFT_90), node(REPEAT_100, {node(FWD_1)})}));
     press(window_, Qt::Key_D);
     ASSERT_EQ(editor_windows().size(), 1u);
-    EngineWindowView* editor = editor_windows()[0];
-    editor->record()->step_edit->setText(QStringLiteral("50"));
+    EditorWindow* editor = editor_windows()[0];
+    editor->step_edit()->setText(QStringLiteral("50"));
     ASSERT_TRUE(editor->send_command(res::kEngineRedraw));
     print_to_pdf();
     pen_width("50");

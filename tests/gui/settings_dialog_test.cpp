@@ -7,7 +7,7 @@
 #include "platform/up_down.h"
 #include "resources/ids.h"
 #include "tests/support/log_capture.h"
-#include "ui/new_population.h"
+#include "ui/main_window.h"
 #include "ui/settings_dialog.h"
 
 #include <QLineEdit>
@@ -57,8 +57,8 @@ TEST_F(SettingsDialogTest, TheTurtleCountIsMadeEvenAndAtLeastEight) {
         new_population_command();
         const auto windows = logo_windows();
         ASSERT_EQ(windows.size(), 1u) << c.text;
-        EXPECT_EQ(windows[0]->record()->num_turtles, c.turtles) << c.text;
-        EXPECT_EQ(windows[0]->record()->cur_pop->pop_size, c.turtles) << c.text;
+        EXPECT_EQ(windows[0]->num_turtles(), c.turtles) << c.text;
+        EXPECT_EQ(windows[0]->cur_pop()->pop_size, c.turtles) << c.text;
         EXPECT_EQ(remembered_settings().turtles, c.text);
         delete windows[0];
     }
@@ -81,13 +81,13 @@ TEST_F(SettingsDialogTest, NewPopulationLogsTheTwelveSettingsLines) {
                           "RPTMULT   = 0.100000\n"
                           "REPMULT   = 0.050000\n");
     ASSERT_EQ(logo_windows().size(), 1u);
-    LogoWindow* record = logo_windows()[0]->record();
+    const PopulationWindow* window = logo_windows()[0];
     EXPECT_TRUE(logo_windows()[0]->isVisible());
-    EXPECT_EQ(record->num_turtles, 48);
-    EXPECT_EQ(record->cur_pop->max_depth, 9);
-    EXPECT_EQ(record->cur_pop->max_child, 4);
-    EXPECT_EQ(record->cur_pop->pcross, static_cast<double>(0.8f));
-    EXPECT_EQ(record->multipliers.repmult, static_cast<double>(0.05f));
+    EXPECT_EQ(window->num_turtles(), 48);
+    EXPECT_EQ(window->cur_pop()->max_depth, 9);
+    EXPECT_EQ(window->cur_pop()->max_child, 4);
+    EXPECT_EQ(window->cur_pop()->pcross, static_cast<double>(0.8f));
+    EXPECT_EQ(window->multipliers().repmult, static_cast<double>(0.05f));
     EXPECT_EQ(shown_dialogs, std::vector<int>{res::kPopulationDialog});
 }
 
@@ -112,7 +112,7 @@ TEST_F(SettingsDialogTest, ADepthBelowOneIsRaisedToOneAndTheStatusLineSaysSo) {
     LogCapture log;
     new_population_command();
     ASSERT_EQ(logo_windows().size(), 1u);
-    const Population* pop = logo_windows()[0]->record()->cur_pop;
+    const Population* pop = logo_windows()[0]->cur_pop();
     EXPECT_EQ(pop->max_depth, 1);
     for (int i = 0; i < pop->pop_size; ++i) {
         ASSERT_NE(pop->lifers[i].program, nullptr);
@@ -167,7 +167,7 @@ TEST_F(SettingsDialogTest, SlidersStepByFiveAndPageByTen) {
     EXPECT_EQ(after_keys, 30);
     EXPECT_EQ(remembered_settings().pmutate, 0.3f);
     ASSERT_EQ(logo_windows().size(), 1u);
-    EXPECT_EQ(logo_windows()[0]->record()->cur_pop->pmutate, static_cast<double>(0.3f));
+    EXPECT_EQ(logo_windows()[0]->cur_pop()->pmutate, static_cast<double>(0.3f));
 }
 
 TEST_F(SettingsDialogTest, OkStopsAtTheFirstEmptyFieldAndKeepsTheDialogOpen) {

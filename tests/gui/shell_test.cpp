@@ -184,7 +184,7 @@ TEST_F(ShellTest, TheAlertIsCutTo511BytesAndOnlyDismissOrEnterCloseIt) {
 
 TEST_F(ShellTest, ExitEndsTheProgramWhileOtherWindowsAreOpen) {
     auto* logo = open_logo_window(8, QSize(400, 300));
-    QPointer<LogoWindowView> still_there = logo;
+    QPointer<PopulationWindow> still_there = logo;
     main_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
     QTimer::singleShot(0, main_.get(),

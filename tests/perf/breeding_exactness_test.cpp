@@ -3,6 +3,7 @@
 // mate, pair after pair): the same children and the same random stream after
 // several generations, whatever the number of threads.
 
+#include "evolve/breed.h"
 #include "evolve/fitness.h"
 #include "evolve/genetic_ops.h"
 #include "evolve/grow.h"

@@ -2,7 +2,7 @@
 // fitness are those of its own cell picture, whatever the thread count,
 // and the window's turtle ends as after the last lifer's run.
 
-#include "evolve/population_pictures.h"
+#include "evolve/evolution_driver.h"
 #include "evolve/settings.h"
 #include "interp/cell_picture.h"
 #include "tests/perf/corpus.h"
@@ -43,8 +43,8 @@ protected:
             cells.push_back(cells.size() % 3 == 2 ? nullptr : &cell);
         }
         outcome.state = initial_turtle_state();
-        make_population_pictures(pop, &outcome.state, multipliers,
-                                 pictures ? cells.data() : nullptr, threads);
+        score_population(pop, {&outcome.state, multipliers, pictures ? cells.data() : nullptr},
+                         threads);
         for (int i = 0; i < pop->pop_size; ++i) {
             outcome.fitness.push_back(pop->lifers[i].fitness);
             pop->lifers[i].fitness = -1;

@@ -10,7 +10,7 @@ QImage reference_cell(const ExprNode* program, TurtleState* state) {
     QImage image(kCellPixels, kCellPixels, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    PainterSurface surface(painter);
+    zorvane::PainterSurface surface(painter);
     reference_draw_fitted(&surface, state, program, kCellPixels, kCellPixels);
     return image;
 }

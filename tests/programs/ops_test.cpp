@@ -61,3 +61,45 @@ TEST(OpTable, KindsSplitAtFortySix) {
     EXPECT_FALSE(is_function_code(56));
     EXPECT_FALSE(is_function_code(-1));
 }
+
+TEST(OpTable, EachOperationSaysWhatItDoes) {
+    struct Case {
+        int code;
+        OpKind kind;
+        int operand;
+        int channel;
+        OpChildren children;
+    } cases[] = {
+        {PEN_UP, OpKind::PenUp, 0, 0, OpChildren::None},
+        {PEN_DOWN, OpKind::PenDown, 0, 0, OpChildren::None},
+        {FWD_1, OpKind::Forward, 1, 0, OpChildren::None},
+        {FWD_50, OpKind::Forward, 50, 0, OpChildren::None},
+        {FWD_100, OpKind::Forward, 100, 0, OpChildren::None},
+        {RIGHT_15, OpKind::Turn, 15, 0, OpChildren::None},
+        {RIGHT_90, OpKind::Turn, 90, 0, OpChildren::None},
+        {LEFT_1, OpKind::Turn, -1, 0, OpChildren::None},
+        {LEFT_45, OpKind::Turn, -45, 0, OpChildren::None},
+        {RED_8, OpKind::Colour, 8, 0, OpChildren::None},
+        {GRN_3, OpKind::Colour, 3, 1, OpChildren::None},
+        {BLU_64, OpKind::Colour, 64, 2, OpChildren::None},
+        {BLOCK, OpKind::Block, 1, 0, OpChildren::Many},
+        {IF_PEN_UP, OpKind::IfPenUp, 0, 0, OpChildren::Two},
+        {IF_PEN_DOWN, OpKind::IfPenDown, 0, 0, OpChildren::Two},
+        {REPEAT_2, OpKind::Repeat, 2, 0, OpChildren::Many},
+        {REPEAT_10, OpKind::Repeat, 10, 0, OpChildren::Many},
+        {REPEAT_50, OpKind::Repeat, 50, 0, OpChildren::None},
+        {REPEAT_100, OpKind::Repeat, 100, 0, OpChildren::None},
+    };
+    for (const Case& c : cases) {
+        const OpEntry* op = op_entry(c.code);
+        ASSERT_NE(op, nullptr) << c.code;
+        EXPECT_EQ(op->code, c.code);
+        EXPECT_EQ(op->kind, c.kind) << op->name;
+        EXPECT_EQ(op->operand, c.operand) << op->name;
+        EXPECT_EQ(op->channel, c.channel) << op->name;
+        EXPECT_EQ(op->children, c.children) << op->name;
+    }
+    for (int code : {0, -1, 56, 127}) {
+        EXPECT_EQ(op_entry(code), nullptr) << code;
+    }
+}

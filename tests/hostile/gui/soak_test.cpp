@@ -46,9 +46,9 @@ long resident_kb() {
     return -1;
 }
 
-long nodes_held(const LogoWindow& record) {
+long nodes_held(const PopulationWindow& window) {
     long nodes = 0;
-    for (const Population* pop : {record.cur_pop, record.prev_pop}) {
+    for (const Population* pop : {window.cur_pop(), window.prev_pop()}) {
         for (int i = 0; i < pop->pop_size; ++i) {
             nodes += pop->lifers[i].program ? count_nodes(pop->lifers[i].program) : 0;
         }
@@ -74,12 +74,13 @@ TEST_F(Soak, EvolveRevertMutateCopyPasteKeepEveryLiferWhole) {
         ASSERT_TRUE(choose(res::kCmdCopy));
         click_cell((cycle * 7 + 3) % kTurtles);
         ASSERT_TRUE(choose(res::kCmdPaste));
-        ASSERT_EQ(lifer_fault(*record()->cur_pop), "") << "cycle " << cycle;
+        ASSERT_EQ(lifer_fault(*window_->cur_pop()), "") << "cycle " << cycle;
         for (int i = 0; i < kTurtles; ++i) {
-            ASSERT_FALSE(record()->cell_pictures[i].isNull()) << "cycle " << cycle << " cell " << i;
+            ASSERT_FALSE(window_->cell_pictures()[i].isNull())
+                << "cycle " << cycle << " cell " << i;
         }
         ASSERT_EQ(alerts, std::vector<std::string>{}) << "cycle " << cycle;
-        most_nodes = std::max(most_nodes, nodes_held(*record()));
+        most_nodes = std::max(most_nodes, nodes_held(*window_));
         if (cycle == kWarmUpCycles) {
             settled_kb = resident_kb();
             settled_nodes = most_nodes;

@@ -9,9 +9,8 @@
 #include "tests/hostile/hostile_support.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/tree_builder.h"
-#include "ui/engine_view.h"
-#include "ui/engine_window.h"
-#include "ui/new_population.h"
+#include "ui/editor_window.h"
+#include "ui/main_window.h"
 #include "ui/settings_dialog.h"
 
 #include <QClipboard>
@@ -37,7 +36,7 @@ protected:
         open_window();
         click_cell(5);
     }
-    const Population& pop() const { return *record()->cur_pop; }
+    const Population& pop() const { return *window_->cur_pop(); }
     // Puts data on the clipboard; the clipboard owns it.
     static void put_on_clipboard(QMimeData* data) {
         QGuiApplication::clipboard()->setMimeData(data);
@@ -143,15 +142,14 @@ TEST_F(WindowInput, SettingsTooLargeToGrowAreRefusedInTheDialog) {
 }
 
 TEST_F(WindowInput, AnOverLargeStepLimitIsHeldAtTheMostWithAMessage) {
-    EngineWindowView* editor = EngineWindowCreate(copy_expr_tree(pop().lifers[5].program));
+    EditorWindow* editor = EditorWindow::create(copy_expr_tree(pop().lifers[5].program));
     ASSERT_NE(editor, nullptr);
-    EngineWindow* engine = editor->record();
     for (const char* typed : {"1024000", "1024001", "99999999999", "99999999999999999999999"}) {
         alerts.clear();
-        engine->step_edit->setText(QString::fromLatin1(typed));
-        EngineRedraw(engine);
-        EXPECT_EQ(engine->step_limit, kMaxEditorSteps) << typed;
-        EXPECT_EQ(engine->step_edit->text(), QStringLiteral("1024000")) << typed;
+        editor->step_edit()->setText(QString::fromLatin1(typed));
+        editor->redraw();
+        EXPECT_EQ(editor->step_limit(), kMaxEditorSteps) << typed;
+        EXPECT_EQ(editor->step_edit()->text(), QStringLiteral("1024000")) << typed;
         const bool too_large = std::string(typed) != "1024000";
         EXPECT_EQ(alerts, too_large ? std::vector<std::string>{"Step limits run from 0 to 1024000; "
                                                                "the turtle takes at most 1024000 "

@@ -1,0 +1,53 @@
+#include "evolve/evolution_driver.h"
+
+#include "interp/cell_picture.h"
+#include "interp/move_log.h"
+
+#include <algorithm>
+#include <vector>
+
+void score_population(Population* pop, const Scoring& scoring, int threads) {
+    const int count = pop->pop_size;
+    if (count > 0) {
+        struct Worker {
+            TurtleState state;
+            MoveLog log;
+        };
+        std::vector<Worker> workers(static_cast<std::size_t>(std::max(threads, 1)),
+                                    Worker{*scoring.turtle, {}});
+        parallel_for(count, threads, [&](int i, int w) {
+            Worker& worker = workers[static_cast<std::size_t>(w)];
+            Lifer& lifer = pop->lifers[i];
+            make_program_picture(&worker.state, lifer.program, &worker.log,
+                                 scoring.cells ? scoring.cells[i] : nullptr);
+            lifer.fitness = evaluate_fitness(worker.state, scoring.multipliers);
+            if (i == count - 1) {
+                *scoring.turtle = worker.state;
+            }
+        });
+    }
+    scale_population(pop);
+}
+
+void EvolutionDriver::retire(Population* pop, std::span<const int> retired) {
+    for (const int i : retired) {
+        if (i >= 0 && i < pop->pop_size) {
+            pop->lifers[i].fitness = 0.0;
+        }
+    }
+}
+
+bool EvolutionDriver::can_revert(const Population& other) {
+    for (int i = 0; i < other.pop_size; ++i) {
+        if (other.lifers[i].program) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void EvolutionDriver::breed(Population& parents, Population* next) {
+    scale_population(&parents);
+    free_population_programs(next, threads_);
+    breed_population(random_, parents, next, threads_, &lineage_);
+}

@@ -1,0 +1,204 @@
+#include "ui/editor_window.h"
+
+#include "interp/fit.h"
+#include "platform/alert.h"
+#include "platform/cell_grid.h"
+#include "platform/painter_surface.h"
+#include "resources/ids.h"
+#include "resources/strings.h"
+#include "ui/dialog_fields.h"
+#include "ui/file_commands.h"
+#include "ui/print_turtle.h"
+
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace zorvane {
+
+namespace {
+
+constexpr int kSliderLeft = 230;
+constexpr int kControlTop = 8;
+constexpr int kControlHeight = 21;
+
+} // namespace
+
+EditorCanvas::EditorCanvas(EditorWindow& editor, QWidget* parent)
+    : QWidget(parent), editor_(editor) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setObjectName(QStringLiteral("engine_canvas"));
+}
+
+void EditorCanvas::paintEvent(QPaintEvent* event) {
+    editor_.paint(this, event->rect());
+}
+
+// The picture is fitted anew to the new drawing area.
+void EditorCanvas::resizeEvent(QResizeEvent*) {
+    editor_.place_slider(width());
+    update();
+}
+
+EditorWindow::EditorWindow(ExprNode* program)
+    : CommandWindow(res::kEngineMenu, load_string(res::kStrEngineClass)), program_(program),
+      turtle_state_(initial_turtle_state()), canvas_(new EditorCanvas(*this, this)),
+      redraw_(new QPushButton(canvas_)), step_edit_(nullptr), step_slider_(nullptr) {
+    turtle_state_.max_steps = step_limit_;
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString::fromUtf8(load_string(res::kStrEngineTitle)));
+    setCentralWidget(canvas_);
+
+    auto* edit = new QLineEdit(QString::number(step_limit_), canvas_);
+    edit->setObjectName(QStringLiteral("control_%1").arg(res::kEngineStepEdit));
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    edit->setGeometry(8, kControlTop, 100, kControlHeight);
+    step_edit_ = edit;
+
+    redraw_->setText(QStringLiteral("Redraw..."));
+    redraw_->setObjectName(QStringLiteral("control_%1").arg(res::kEngineRedraw));
+    redraw_->setDefault(true);
+    redraw_->setGeometry(120, kControlTop, 100, kControlHeight);
+    connect(redraw_, &QPushButton::clicked, this, [this] { send_command(res::kEngineRedraw); });
+    connect(edit, &QLineEdit::returnPressed, this, [this] { send_command(res::kEngineRedraw); });
+
+    auto* slider = new QSlider(Qt::Horizontal, canvas_);
+    slider->setObjectName(QStringLiteral("control_%1").arg(res::kEngineStepSlider));
+    slider->setRange(0, program_steps(program_));
+    slider->setValue(std::min(step_limit_, slider->maximum()));
+    slider->setToolTip(QStringLiteral("Steps drawn"));
+    step_slider_ = slider;
+    connect(slider, &QSlider::valueChanged, this, [this](int position) { slide(position); });
+}
+
+EditorWindow::~EditorWindow() {
+    free_expr_tree(program_);
+}
+
+EditorWindow* EditorWindow::create(ExprNode* program) {
+    auto* window = new (std::nothrow) EditorWindow(program);
+    if (!window) {
+        free_expr_tree(program);
+        MessageAlert(nullptr, "Could not allocate memory for EngineWindow [1].");
+        return nullptr;
+    }
+    window->move(20, 20);
+    window->resize(400, 400);
+    return window;
+}
+
+std::int32_t EditorWindow::steps_from_text(const char* text) {
+    if (!text) {
+        return 0;
+    }
+    const std::string field(text, std::min<std::size_t>(std::strlen(text), kDialogFieldMax));
+    return static_cast<std::int32_t>(leading_number(field, kMaxEditorSteps));
+}
+
+std::int32_t EditorWindow::program_steps(const ExprNode* program) {
+    if (!program) {
+        return 0;
+    }
+    TurtleState state = initial_turtle_state();
+    state.max_steps = kMaxEditorSteps;
+    Rect bounds;
+    run_turtle(nullptr, &state, program, &bounds);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(state.steps, kMaxEditorSteps));
+}
+
+void EditorWindow::redraw() {
+    const std::string typed = step_edit_->text().toUtf8().left(kDialogFieldMax).toStdString();
+    step_limit_ = steps_from_text(typed.c_str());
+    // A longer number is held at the limit; the field and an alert say so.
+    if (leading_number(typed, std::int64_t{kMaxEditorSteps} + 1) > kMaxEditorSteps) {
+        step_edit_->setText(QString::number(kMaxEditorSteps));
+        MessageAlertf(this, "Step limits run from 0 to %d; the turtle takes at most %d steps.",
+                      kMaxEditorSteps, kMaxEditorSteps);
+    }
+    {
+        const QSignalBlocker quiet(step_slider_);
+        step_slider_->setValue(std::min(step_limit_, step_slider_->maximum()));
+    }
+    canvas_->update();
+}
+
+void EditorWindow::slide(int position) {
+    step_limit_ = std::clamp<std::int32_t>(position, 0, kMaxEditorSteps);
+    step_edit_->setText(QString::number(step_limit_));
+    canvas_->update();
+}
+
+void EditorWindow::place_slider(int client_width) {
+    if (step_slider_) {
+        step_slider_->setGeometry(kSliderLeft, kControlTop,
+                                  std::max(60, client_width - kSliderLeft - 8), kControlHeight);
+    }
+}
+
+// The bounds come from a run with the same limit, so a limited run is fitted
+// by its own extent.
+void EditorWindow::paint(QPaintDevice* device, const QRect& area) {
+    QPainter painter(device);
+    painter.setClipRect(area);
+    painter.fillRect(area, Qt::white);
+    const QRect client(0, 0, device->width(), device->height());
+    const QRect band(0, 0, client.width(), kEditorBandHeight);
+    frame_rect(painter, band, Qt::black);
+    frame_rect(painter, band.adjusted(1, 1, -1, -1), Qt::black);
+    if (!program_) {
+        return;
+    }
+    const int height = client.height() - kEditorDrawTop;
+    turtle_state_.max_steps = step_limit_;
+    PainterSurface surface(painter);
+    draw_fitted(&surface, &turtle_state_, program_, static_cast<float>(client.width()),
+                static_cast<float>(height), 0.0f, static_cast<float>(kEditorDrawTop));
+}
+
+void EditorWindow::print() {
+    turtle_state_.max_steps = step_limit_;
+    print_turtle(this, &turtle_state_, program_);
+}
+
+void EditorWindow::save_eps() {
+    turtle_state_.max_steps = step_limit_;
+    save_turtle_eps(this, &turtle_state_, program_);
+}
+
+bool EditorWindow::on_command(int id) {
+    switch (id) {
+    case res::kEngineRedraw:
+        redraw();
+        return true;
+    case res::kCmdPrintTurtle:
+        if (program_) {
+            print();
+        } else {
+            MessageAlert(this, "FATAL, turtle expression is NULL!");
+        }
+        return true;
+    case res::kCmdSaveTurtleEps:
+        if (program_) {
+            save_eps();
+        } else {
+            MessageAlert(this, "You must select a turtle to save.");
+        }
+        return true;
+    case res::kCmdClose:
+        close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace zorvane

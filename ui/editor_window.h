@@ -1,0 +1,97 @@
+#pragma once
+// The turtle editor, with menu 134: one program shown large, fitted below a
+// control band, within a step limit the user sets with the step field and
+// "Redraw..." or with the step slider, which redraws as it moves. The window
+// owns its own copy of the program, so nothing done to a population later
+// reaches it.
+//
+// Step limits run from 0 to kMaxEditorSteps. The field takes digits only and
+// is read without overflow: a longer number is held at kMaxEditorSteps, an
+// empty field is 0. The slider runs from 0 to the steps the whole program
+// takes (at most kMaxEditorSteps); a limit at or beyond that draws the whole
+// program and puts the slider at its end.
+
+#include "interp/turtle.h"
+#include "platform/command_window.h"
+#include "programs/expr_node.h"
+
+#include <QWidget>
+#include <cstdint>
+
+class QLineEdit;
+class QPushButton;
+class QSlider;
+
+namespace zorvane {
+
+inline constexpr std::int32_t kMaxEditorSteps = 10240 * 100;
+inline constexpr int kEditorBandHeight = 38;
+inline constexpr int kEditorDrawTop = 40;
+
+class EditorWindow;
+
+// The editor's client: the control band and the picture below it.
+class EditorCanvas : public QWidget {
+    Q_OBJECT
+public:
+    EditorCanvas(EditorWindow& editor, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    EditorWindow& editor_;
+};
+
+class EditorWindow : public CommandWindow {
+    Q_OBJECT
+public:
+    // Opens (not yet shown) an editor that takes program over, or reports why
+    // it could not and returns null, freeing program. It deletes itself on
+    // close.
+    static EditorWindow* create(ExprNode* program);
+    ~EditorWindow() override;
+
+    // What the step field's text asks for.
+    static std::int32_t steps_from_text(const char* text);
+    // The steps the whole program takes, at most kMaxEditorSteps.
+    static std::int32_t program_steps(const ExprNode* program);
+
+    const ExprNode* program() const { return program_; } // null only for one made without
+    std::int32_t step_limit() const { return step_limit_; }
+    QLineEdit* step_edit() const { return step_edit_; }
+    QSlider* step_slider() const { return step_slider_; }
+    QPushButton* redraw_button() const { return redraw_; }
+    EditorCanvas* canvas() const { return canvas_; }
+
+    // "Redraw...": the limit from the field, shown by the slider too.
+    void redraw();
+    // A slider move: the limit from the slider, shown by the field too.
+    void slide(int position);
+
+protected:
+    bool on_command(int id) override;
+
+private:
+    friend class EditorCanvas;
+
+    explicit EditorWindow(ExprNode* program);
+    // The band's frame and the picture below it, on a client of the given size.
+    void paint(QPaintDevice* device, const QRect& area);
+    // Places the slider in what the band leaves right of the button.
+    void place_slider(int client_width);
+    // Prints, or saves as EPS, with the current step limit.
+    void print();
+    void save_eps();
+
+    ExprNode* program_; // owned
+    TurtleState turtle_state_;
+    std::int32_t step_limit_ = static_cast<std::int32_t>(kDefaultMaxSteps);
+    EditorCanvas* canvas_;
+    QPushButton* redraw_;
+    QLineEdit* step_edit_;
+    QSlider* step_slider_;
+};
+
+} // namespace zorvane

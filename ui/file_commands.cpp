@@ -1,0 +1,118 @@
+#include "ui/file_commands.h"
+
+#include "output/eps.h"
+#include "output/pop_file.h"
+#include "output/turtle_file.h"
+#include "platform/alert.h"
+#include "platform/cursor.h"
+#include "platform/file_dialog.h"
+#include "platform/status_line.h"
+
+namespace zorvane {
+
+void WindowReport::alert(const std::string& text) {
+    MessageAlert(owner_, text.c_str());
+}
+
+void WindowReport::status(const std::string& text) {
+    SetStatusText(text.c_str());
+}
+
+void DeferredReport::deliver(FileReport& to) const {
+    for (const auto& [is_alert, text] : reports_) {
+        if (is_alert) {
+            to.alert(text);
+        } else {
+            to.status(text);
+        }
+    }
+}
+
+ExprNode* load_turtle_file(QWidget* owner) {
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Open;
+    request.owner = owner;
+    request.filters = {{"Turtle Programs", "*.TXT"}, {"All Files", "*.*"}};
+    request.file_must_exist = true;
+    const std::string path = run_file_dialog(request);
+    if (path.empty()) {
+        return nullptr;
+    }
+    WindowReport report(owner);
+    return load_turtle_path(path, report);
+}
+
+void save_turtle_expr(QWidget* owner, const ExprNode* program) {
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Save;
+    request.owner = owner;
+    request.filters = {{"Expression Files", "*.TXT"}, {"All Files", "*.*"}};
+    request.overwrite_prompt = true;
+    const std::string path = run_file_dialog(request);
+    if (path.empty()) {
+        return;
+    }
+    WindowReport report(owner);
+    save_turtle_path(path, program, report);
+}
+
+void save_turtle_eps(QWidget* owner, TurtleState* state, const ExprNode* program) {
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Save;
+    request.owner = owner;
+    request.filters = {
+        {"PostScript Files", "*.EPS"}, {"Text Files", "*.TXT"}, {"All Files", "*.*"}};
+    const std::string path = run_file_dialog(request);
+    if (path.empty()) {
+        return;
+    }
+    WindowReport report(owner);
+    save_eps_path(path, state, program, report);
+}
+
+namespace {
+
+FileDialogRequest pop_dialog(QWidget* owner, FileDialogRequest::Kind kind) {
+    FileDialogRequest request;
+    request.kind = kind;
+    request.owner = owner;
+    request.filters = {{"Population Files", "*.lpf"}, {"All Files", "*.*"}};
+    request.file_must_exist = kind == FileDialogRequest::Open;
+    request.overwrite_prompt = kind == FileDialogRequest::Save;
+    return request;
+}
+
+} // namespace
+
+int load_pop(QWidget* owner, Population* population) {
+    const std::string path = run_file_dialog(pop_dialog(owner, FileDialogRequest::Open));
+    if (path.empty()) {
+        return 1;
+    }
+    DeferredReport held;
+    {
+        WaitCursor wait;
+        load_pop_file(path, population, held);
+    }
+    WindowReport report(owner);
+    held.deliver(report);
+    return 1;
+}
+
+int save_pop(QWidget* owner, const Population& population) {
+    const std::string path = run_file_dialog(pop_dialog(owner, FileDialogRequest::Save));
+    if (path.empty()) {
+        return 0;
+    }
+    DeferredReport held;
+    bool saved = false;
+    {
+        WaitCursor wait;
+        saved = save_pop_file(path, population, held);
+    }
+    WindowReport report(owner);
+    held.deliver(report);
+    return saved ? 1 : 0;
+}
+
+} // namespace zorvane

@@ -1,0 +1,64 @@
+#pragma once
+// The file commands: each asks for a path with the file dialog, hands it to
+// the file work of output/ (under the wait cursor where that is long), and
+// tells the user what happened with alerts owned by the window that gave the
+// command and on the main window's status line.
+
+#include "evolve/population.h"
+#include "interp/turtle.h"
+#include "output/file_report.h"
+#include "programs/expr_node.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace zorvane {
+
+// The reports as the user sees them: alerts over owner, the status line.
+class WindowReport : public FileReport {
+public:
+    explicit WindowReport(QWidget* owner) : owner_(owner) {}
+    void alert(const std::string& text) override;
+    void status(const std::string& text) override;
+
+private:
+    QWidget* owner_;
+};
+
+// Holds what work under a wait cursor reports, so that no alert waits for
+// the user while the wait cursor is still up.
+class DeferredReport : public FileReport {
+public:
+    void alert(const std::string& text) override { reports_.emplace_back(true, text); }
+    void status(const std::string& text) override { reports_.emplace_back(false, text); }
+    // Tells everything held, in order.
+    void deliver(FileReport& to) const;
+
+private:
+    std::vector<std::pair<bool, std::string>> reports_; // true: alert
+};
+
+// The program in the chosen turtle file, owned by the caller; null when the
+// dialog was cancelled, the file could not be read (alerted over owner) or
+// it holds no program (only logged).
+ExprNode* load_turtle_file(QWidget* owner);
+
+// Saves program as a turtle file; the status line says when it worked.
+void save_turtle_expr(QWidget* owner, const ExprNode* program);
+
+// Saves program as EPS with state's step limit; the state is left as the
+// measure run leaves it.
+void save_turtle_eps(QWidget* owner, TurtleState* state, const ExprNode* program);
+
+// Loads the chosen file's programs into population and alerts what it did.
+// Always 1, also when the dialog was cancelled or the file was unreadable.
+int load_pop(QWidget* owner, Population* population);
+
+// 1 when the file was written (the status line says so), 0 when the dialog
+// was cancelled or the file could not be written (alerted).
+int save_pop(QWidget* owner, const Population& population);
+
+} // namespace zorvane

@@ -1,0 +1,88 @@
+// The population window's commands on the whole population: breeding,
+// going back a generation, the marks of every lifer, and the population
+// files.
+
+#include "platform/cursor.h"
+#include "ui/file_commands.h"
+#include "ui/population_window.h"
+
+#include <vector>
+
+namespace zorvane {
+
+std::vector<int> PopulationWindow::take_retired() {
+    std::vector<int> retired;
+    for (int i = 0; i < num_turtles_ && i < cur_pop_->pop_size; ++i) {
+        if (!(marks_[i] & kLiveMark)) {
+            retired.push_back(i);
+            marks_[i] |= kLiveMark;
+        }
+    }
+    return retired;
+}
+
+bool PopulationWindow::can_revert() const {
+    return prev_pop_ && EvolutionDriver::can_revert(*prev_pop_);
+}
+
+void PopulationWindow::evolve_pop() {
+    evolve_gens(1);
+}
+
+void PopulationWindow::evolve_gens(int n) {
+    if (n < 1) {
+        return;
+    }
+    Busy busy(*this);
+    WaitCursor wait;
+    const std::vector<int> retired = take_retired();
+    // Cell i shows lifer i of whichever buffer ends up shown.
+    const std::vector<CellImage*> cells = cells_to_draw();
+    driver_.evolve(cur_pop_, prev_pop_, n, retired, {&turtle_state_, multipliers_, cells.data()});
+}
+
+void PopulationWindow::evolve_five() {
+    evolve_gens(5);
+}
+
+void PopulationWindow::revert_pop() {
+    if (!can_revert()) {
+        return;
+    }
+    Busy busy(*this);
+    WaitCursor wait;
+    const std::vector<int> retired = take_retired();
+    const std::vector<CellImage*> cells = cells_to_draw();
+    driver_.revert(cur_pop_, prev_pop_, retired, {&turtle_state_, multipliers_, cells.data()});
+}
+
+void PopulationWindow::mark_all(bool live) {
+    for (std::uint16_t& mark : marks_) {
+        mark = live ? (mark | kLiveMark) : (mark & ~kLiveMark);
+    }
+    invalidate();
+}
+
+void PopulationWindow::all_retire() {
+    mark_all(false);
+}
+
+void PopulationWindow::all_live() {
+    mark_all(true);
+}
+
+void PopulationWindow::save_pop() {
+    zorvane::save_pop(this, *cur_pop_);
+}
+
+// Also after a cancelled dialog the pictures and statistics are made anew;
+// marks and selection stay.
+void PopulationWindow::load_pop() {
+    Busy busy(*this);
+    if (zorvane::load_pop(this, cur_pop_)) {
+        WaitCursor wait;
+        make_pop_picts();
+    }
+}
+
+} // namespace zorvane
