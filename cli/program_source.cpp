@@ -7,6 +7,7 @@
 #include "cli/session_input.h"
 #include "programs/reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -100,9 +101,12 @@ ExprNode* read_session_lifer(const std::string& path, std::optional<int> generat
     return program;
 }
 
+// Reads no further than the lifer.
 ExprNode* read_lifer(const std::string& path, int index) {
     int loaded = 0;
-    PopulationPtr pop = read_population_file(path, &loaded);
+    PopulationPtr pop = read_population_file(
+        path, &loaded,
+        static_cast<int>(std::min<std::int64_t>(std::int64_t{index} + 1, INT32_MAX)));
     if (!pop) {
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -192,6 +193,80 @@ TEST(Journal, SessionErrorsNameTheFileAndTheReason) {
         EXPECT_TRUE(result.err.ends_with(c.err)) << result.err;
         EXPECT_EQ(read_file(folder.file("run.zvs")), before);
     }
+}
+
+TEST(Journal, LineageGoesBackToTheFirstGenerationThroughRealParents) {
+    ScratchDir folder;
+    run_ok(with({"evolve", "--seed", "0.5", "--generations", "3", "--journal", "run.zvs", "-o",
+                 "run.lpf"},
+                kSmall),
+           folder.path());
+    int copies = 0;
+    for (int lifer = 0; lifer < 16; ++lifer) {
+        const std::vector<std::string> lines = split_lines(
+            run_ok({"lineage", "run.zvs", "--generation", "3", "--lifer", std::to_string(lifer)},
+                   folder.path())
+                .out);
+        ASSERT_FALSE(lines.empty());
+        std::map<std::pair<int, int>, std::map<std::string, std::string>> by_place;
+        for (const std::string& line : lines) {
+            auto members = json_map(line);
+            by_place[{std::stoi(members["generation"]), std::stoi(members["lifer"])}] = members;
+        }
+        EXPECT_EQ(json_map(lines.front())["generation"], "3");
+        EXPECT_EQ(json_map(lines.front())["lifer"], std::to_string(lifer));
+        EXPECT_EQ(json_map(lines.back())["generation"], "0");
+        for (const auto& [place, members] : by_place) {
+            const std::string parents = members.at("parents");
+            if (place.first == 0) {
+                EXPECT_EQ(parents, "[]");
+                continue;
+            }
+            ASSERT_NE(parents, "[]") << place.first << "/" << place.second;
+            const std::size_t comma = parents.find(',');
+            const int a = std::stoi(parents.substr(1, comma - 1));
+            const int b = std::stoi(parents.substr(comma + 1));
+            ASSERT_EQ(by_place.count({place.first - 1, a}), 1u);
+            ASSERT_EQ(by_place.count({place.first - 1, b}), 1u);
+            if (members.at("crossed") == "false" && members.at("mutated") == "false") {
+                ++copies;
+                const std::string& program = members.at("program");
+                const std::string& of_a = by_place[{place.first - 1, a}]["program"];
+                const std::string& of_b = by_place[{place.first - 1, b}]["program"];
+                EXPECT_TRUE(program == of_a || program == of_b)
+                    << "generation " << place.first << ", lifer " << place.second;
+            }
+        }
+    }
+    EXPECT_GT(copies, 0);
+}
+
+TEST(Journal, GoingOnFromASessionMakesABranchInTheSameFile) {
+    ScratchDir folder;
+    run_ok(with({"evolve", "--seed", "0.5", "--generations", "4", "--journal", "run.zvs", "-o",
+                 "run.lpf"},
+                kSmall),
+           folder.path());
+    const std::string fourth = exported("run.zvs", 4, folder);
+    run_ok({"evolve", "--from", "run.zvs", "--generation", "1", "--seed", "0.25", "--generations",
+            "2", "-o", "branch.lpf"},
+           folder.path());
+    run_ok({"evolve", "--from", "run.zvs", "--seed", "0.75", "-o", "newest.lpf"}, folder.path());
+    std::vector<std::string> parents;
+    for (const std::string& row : split_lines(run_ok({"history", "run.zvs"}, folder.path()).out)) {
+        parents.push_back(fields(row)[1]);
+    }
+    EXPECT_EQ(parents, (std::vector<std::string>{"parent", "", "0", "1", "2", "3", "1", "5", "6"}));
+    EXPECT_EQ(exported("run.zvs", 4, folder), fourth);
+    EXPECT_EQ(exported("run.zvs", 6, folder), read_file(folder.file("branch.lpf")));
+    EXPECT_EQ(exported("run.zvs", 7, folder), read_file(folder.file("newest.lpf")));
+    const CliResult mixed =
+        run_cli({"evolve", "--from", "run.zvs", "--turtles", "8", "-o", "x.lpf"}, folder.path());
+    EXPECT_EQ(mixed.exit_code, 2);
+    const CliResult plain =
+        run_cli({"evolve", "--from", "run.lpf", "--generation", "2", "-o", "x.lpf"}, folder.path());
+    EXPECT_EQ(plain.exit_code, 2);
+    EXPECT_EQ(sqlite_shell(folder.file("run.zvs"), "PRAGMA integrity_check;"), "ok\n");
 }
 
 // SIGKILL in the middle of a long run: the file is whole and every
