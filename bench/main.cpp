@@ -42,6 +42,10 @@ int main(int argc, char** argv) {
          evolve_name(480, 1, 5), "", Comparison::Efficiency, all},
         {"Compute only (the machine's ceiling), " + cores, scaling_name(all), scaling_name(1), "",
          Comparison::Efficiency, all},
+        {"Journal's write of one generation vs Evolve, 48 lifers", journal_write_name(48),
+         evolve_name(48, all, 1), "ns/lifer", Comparison::TimeRatio},
+        {"Journal's write of one generation vs Evolve, 4800 lifers", journal_write_name(4800),
+         evolve_name(4800, all, 1), "ns/lifer", Comparison::TimeRatio},
         {"Population file, read", "file/read", "", "MB/s", Comparison::Throughput},
         {"Population file, write", "file/write", "", "MB/s", Comparison::Throughput},
     });

@@ -1,5 +1,6 @@
 #include "journal/session_journal.h"
 
+#include "interp/parallel_for.h"
 #include "journal/session_file.h"
 #include "journal/session_schema.h"
 #include "programs/writer.h"
@@ -67,7 +68,7 @@ std::unique_ptr<SessionJournal> SessionJournal::open_existing(const std::string&
                 depth.bind(1, *lifer.program_id);
                 const int links = depth.step() ? static_cast<int>(depth.integer(0)) : kMaxChain;
                 depth.reset();
-                j.known_[*lifer.program_id] = {*lifer.program_id, links, lifer.program};
+                j.remember(*lifer.program_id, links, lifer.program);
             }
         }
     } catch (const SqlError& error) {
@@ -88,40 +89,59 @@ template <class Bases>
 std::vector<SessionJournal::LiferRow> SessionJournal::rows_of(const PopulationView& view,
                                                               const Bases& bases) {
     const Population& pop = view.population;
-    std::vector<LiferRow> rows(static_cast<std::size_t>(pop.pop_size));
-    for (int i = 0; i < pop.pop_size; ++i) {
+    const auto count = static_cast<std::size_t>(pop.pop_size);
+    std::vector<LiferRow> rows(count);
+    std::vector<std::shared_ptr<const std::string>> texts(count);
+    std::vector<std::uint64_t> hashes(count);
+    // Each thread takes at least 32 lifers: fewer would not pay for starting it.
+    const int threads = std::clamp(pop.pop_size / 32, 1, hardware_threads());
+    parallel_for(pop.pop_size, threads, [&](int item, int) {
+        const auto i = static_cast<std::size_t>(item);
         const Lifer& lifer = pop.lifers[i];
-        LiferRow& row = rows[static_cast<std::size_t>(i)];
-        row = {std::nullopt,
-               lifer.fitness,
-               lifer.scaled_fitness,
-               0,
-               view.live.empty() || view.live[static_cast<std::size_t>(i)],
-               Parentage{}};
-        if (lifer.program == nullptr) {
+        rows[i] = {
+            std::nullopt, lifer.fitness, lifer.scaled_fitness, 0, view.live.empty() || view.live[i],
+            Parentage{}};
+        if (lifer.program != nullptr) {
+            rows[i].nodes = count_nodes(lifer.program);
+            texts[i] = std::make_shared<const std::string>(expr_line_text(lifer.program));
+            hashes[i] = program_hash(*texts[i]);
+        }
+    });
+    // Ids in lifer order, so that the file does not depend on the threads.
+    std::vector<std::size_t> fresh;
+    std::vector<std::vector<const KnownText*>> candidates;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!texts[i]) {
             continue;
         }
-        row.nodes = count_nodes(lifer.program);
-        auto text = std::make_shared<const std::string>(expr_line_text(lifer.program));
-        const std::uint64_t hash = program_hash(*text);
-        if (const auto found = index_.find(hash, *text, known_, reader_.get())) {
-            row.program = *found;
-            known_.try_emplace(*found, KnownText{*found, kMaxChain, text});
+        if (const auto found = index_.find(hashes[i], *texts[i], known_, reader_.get())) {
+            rows[i].program = *found;
+            remember(*found, kMaxChain, texts[i]);
             continue;
         }
-        std::vector<const KnownText*> candidates;
-        for (const std::optional<std::int64_t>& base : bases(i)) {
+        std::vector<const KnownText*>& offered = candidates.emplace_back();
+        for (const std::optional<std::int64_t>& base : bases(static_cast<int>(i))) {
             if (const auto known = base ? known_.find(*base) : known_.end();
                 known != known_.end()) {
-                candidates.push_back(&known->second);
+                offered.push_back(&known->second);
             }
         }
         const std::int64_t id = index_.take_id();
-        ProgramRow encoded = encode_program(id, *text, candidates);
-        known_[id] = {id, encoded.depth, text};
-        index_.add(hash, id);
-        pending_.programs.push_back(std::move(encoded));
-        row.program = id;
+        // Its depth is known once it is encoded; until then it is no base.
+        remember(id, kMaxChain, texts[i]);
+        index_.add(hashes[i], id);
+        rows[i].program = id;
+        fresh.push_back(i);
+    }
+    std::vector<ProgramRow> encoded(fresh.size());
+    parallel_for(static_cast<int>(fresh.size()), threads, [&](int k, int) {
+        const std::size_t i = fresh[static_cast<std::size_t>(k)];
+        encoded[static_cast<std::size_t>(k)] =
+            encode_program(*rows[i].program, *texts[i], candidates[static_cast<std::size_t>(k)]);
+    });
+    for (ProgramRow& row : encoded) {
+        known_[row.id].depth = row.depth;
+        pending_.programs.push_back(std::move(row));
     }
     return rows;
 }
@@ -162,9 +182,21 @@ void SessionJournal::add_state(JournalEvent event, int lifer, int selection,
     keep_known_texts();
 }
 
+void SessionJournal::remember(std::int64_t id, int depth, std::shared_ptr<const std::string> text) {
+    const std::size_t size = text->size();
+    if (known_.try_emplace(id, KnownText{id, depth, std::move(text)}).second) {
+        known_bytes_ += size;
+    }
+}
+
 // Keeps in memory the texts of the two newest generations' states and of
-// programs not yet written: the bases of the next differences.
+// programs not yet written (the bases of the next differences), and as many
+// older ones as the budget holds, the newest first: a program bred again
+// is then found without reading the file.
 void SessionJournal::keep_known_texts() {
+    if (known_bytes_ <= kKnownTextBudget) {
+        return;
+    }
     std::unordered_set<std::int64_t> keep;
     for (const StateRows* rows : {&current_, &previous_}) {
         for (const LiferRow& lifer : rows->lifers) {
@@ -176,7 +208,21 @@ void SessionJournal::keep_known_texts() {
     for (const ProgramRow& row : pending_.programs) {
         keep.insert(row.id);
     }
-    std::erase_if(known_, [&](const auto& entry) { return keep.count(entry.first) == 0; });
+    std::vector<std::int64_t> oldest_first;
+    for (const auto& [id, known] : known_) {
+        if (keep.count(id) == 0) {
+            oldest_first.push_back(id);
+        }
+    }
+    std::sort(oldest_first.begin(), oldest_first.end());
+    for (const std::int64_t id : oldest_first) {
+        if (known_bytes_ <= kKnownTextBudget / 2) {
+            break;
+        }
+        const auto entry = known_.find(id);
+        known_bytes_ -= entry->second.text->size();
+        known_.erase(entry);
+    }
 }
 
 int SessionJournal::record_created(const PopulationView& view) {
@@ -266,8 +312,7 @@ SessionJournal::StateRows SessionJournal::newest_rows_of(int generation) {
             rows.lifers.push_back({lifer.program_id, lifer.fitness, lifer.scaled_fitness,
                                    lifer.nodes, lifer.live, lifer.parentage});
             if (lifer.program_id) {
-                known_.try_emplace(*lifer.program_id,
-                                   KnownText{*lifer.program_id, kMaxChain, lifer.program});
+                remember(*lifer.program_id, kMaxChain, lifer.program);
             }
         }
     } catch (const SessionError&) {

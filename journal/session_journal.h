@@ -115,6 +115,7 @@ private:
                    int generation);
     int add_generation(const std::vector<LiferRow>& rows, std::optional<int> parent);
     StateRows newest_rows_of(int generation);
+    void remember(std::int64_t id, int depth, std::shared_ptr<const std::string> text);
     void keep_known_texts();
     void open_file();
     void write_pending();
@@ -127,7 +128,10 @@ private:
     bool schema_ready_ = false;
     bool made_file_ = false;
     ProgramIndex index_;
+    // Texts at hand by program id, and their bytes.
+    static constexpr std::size_t kKnownTextBudget = std::size_t{64} << 20;
     std::unordered_map<std::int64_t, KnownText> known_;
+    std::size_t known_bytes_ = 0;
     Pending pending_;
     int next_generation_ = 0;
     std::int64_t next_state_ = 1;

@@ -39,7 +39,7 @@ CREATE TABLE program (
     donor_at INTEGER NOT NULL,
     text TEXT NOT NULL
 );
-CREATE INDEX program_by_hash ON program (hash);
+
 CREATE TABLE generation (
     number INTEGER PRIMARY KEY,
     parent INTEGER REFERENCES generation (number),
