@@ -3,7 +3,7 @@
 
 #include "bench/evolve_bench.h"
 #include "bench/ratio_report.h"
-#include "interp/parallel_for.h"
+#include "parallel/parallel_for.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
          Comparison::TimeRatio},
         {"Picture making vs floor", "picture/fast", "picture/floor", "ns/segment",
          Comparison::TimeRatio},
+        {"Picture making vs interpreter floor + picture floor", "picture/fast", "interp/floor",
+         "ns/segment", Comparison::CombinedRatio, 1, "picture/floor"},
         {"Picture making vs QPainter per segment", "picture/fast", "picture/qpainter-lines",
          "ns/segment", Comparison::SpeedUp},
         {"Picture making vs straightforward cells", "picture/fast", "picture/straightforward",
@@ -46,7 +48,15 @@ int main(int argc, char** argv) {
          evolve_name(48, all, 1), "ns/lifer", Comparison::TimeRatio},
         {"Journal's write of one generation vs Evolve, 4800 lifers", journal_write_name(4800),
          evolve_name(4800, all, 1), "ns/lifer", Comparison::TimeRatio},
+        {"zorvane-cli evolve --turtles 4800 --generations 5 vs five driver Evolves", kCliEvolveName,
+         kFiveEvolvesName, "ns/lifer", Comparison::TimeRatio},
+        {"zorvane-cli sheet of 480 lifers vs Ghostscript on their EPS files", kCliSheetName,
+         kGhostscriptSheetName, "ns/lifer", Comparison::SpeedUp},
         {"Population file, read", "file/read", "", "MB/s", Comparison::Throughput},
+        {"Population file, token scan (the read's floor)", "file/token-scan", "", "MB/s",
+         Comparison::Throughput},
+        {"Population file, read vs token scan", "file/read", "file/token-scan", "ns/byte",
+         Comparison::TimeRatio},
         {"Population file, write", "file/write", "", "MB/s", Comparison::Throughput},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);

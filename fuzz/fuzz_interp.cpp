@@ -2,13 +2,20 @@
 // taken from the first byte. Every run must end (libFuzzer's time-out catches
 // one that does not), keep its counters consistent, and a fitted picture must
 // stay inside its cell; the grid's fast picture (one logged measure run,
-// replayed into the cell) must equal the fitted picture drawn the plain way.
+// replayed into the cell) must have the pixels of the plainly drawn cell. The
+// straightforward tree walk of the exactness tests, which shares none of the
+// interpreter's code, is the oracle wherever it runs in reasonable time: the
+// measure run, the draw run, the fitted cell and the fast picture must give
+// its bounds, turtle and surface calls.
 
 #include "fuzz/fuzz_text.h"
 #include "interp/cell_picture.h"
 #include "interp/fit.h"
+#include "interp/recording_surface.h"
 #include "interp/turtle.h"
 #include "programs/reader.h"
+#include "tests/perf/reference_turtle.h"
+#include "tests/perf/turtle_difference.h"
 
 #include <cstring>
 
@@ -16,8 +23,8 @@ namespace {
 
 constexpr float kCell = kCellPixels;
 
-// Checks every call against what a surface may be asked to do.
-class CheckingSurface : public Surface {
+// Checks every call against what a surface may be asked to do, and keeps it.
+class CheckingSurface : public RecordingSurface {
 public:
     explicit CheckingSurface(float limit) : limit_(limit) {}
 
@@ -27,11 +34,16 @@ public:
                             std::to_string(red) + "," + std::to_string(green) + "," +
                             std::to_string(blue));
         }
+        RecordingSurface::select_pen(width, red, green, blue);
     }
-    void move_to(int x, int y) override { check_point("move_to", x, y); }
+    void move_to(int x, int y) override {
+        check_point("move_to", x, y);
+        RecordingSurface::move_to(x, y);
+    }
     void line_to(int x, int y) override {
         check_point("line_to", x, y);
         ++lines;
+        RecordingSurface::line_to(x, y);
     }
 
     std::int64_t lines = 0;
@@ -71,6 +83,33 @@ bool same_counters(const TurtleState& a, const TurtleState& b) {
     return a.steps == b.steps && a.turns == b.turns && a.loops == b.loops &&
            a.color_changes == b.color_changes && a.repeat_blocks == b.repeat_blocks &&
            a.repetitions == b.repetitions && a.fwd_distance == b.fwd_distance;
+}
+
+bool same_rect(const Rect& a, const Rect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The run against the straightforward walk's run of the same program.
+void expect_as_walked(const TurtleState& run, const TurtleState& walked, const char* what) {
+    const std::string difference = turtle_difference(run, walked);
+    expect(difference.empty(), std::string(what) + " differs from the walk's: " + difference);
+}
+
+// The walk enters every node on every pass, also where no terminal runs (a
+// REPEAT_100 of REPEAT_100s of an empty BLOCK has no step to stop it), so it
+// is the oracle only where that stays short: each entry of the root or pass
+// of a loop leads to at most one entry of each node before the next pass.
+bool walk_is_short(const ExprNode* program, const TurtleState& measured) {
+    constexpr double kMostEntries = 1 << 20;
+    return measured.repetitions >= 0 &&
+           count_nodes(program) * (1.0 + measured.repetitions) <= kMostEntries;
+}
+
+void expect_calls_as_walked(const RecordingSurface& run, const RecordingSurface& walked,
+                            const char* what) {
+    expect(run.calls == walked.calls,
+           std::string(what) + " makes other surface calls than the walk: " +
+               std::to_string(run.calls.size()) + " vs " + std::to_string(walked.calls.size()));
 }
 
 } // namespace
@@ -130,6 +169,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
            "the fast cell picture's run disagrees with the plain one");
     expect(std::memcmp(plain_pixels.pixels, fast_pixels.pixels, sizeof plain_pixels.pixels) == 0,
            "the fast cell picture's pixels differ from the plain one's");
+
+    if (walk_is_short(program, measured)) {
+        TurtleState walked = initial_turtle_state();
+        walked.max_steps = max_steps;
+        reset_turtle(&walked);
+        Rect walked_bounds{};
+        expect(reference_run(nullptr, &walked, program, &walked_bounds) == measure_result,
+               "the measure run's result differs from the walk's");
+        expect(same_rect(bounds, walked_bounds), "the measured bounds differ from the walk's");
+        expect_as_walked(measured, walked, "the measure run's turtle");
+
+        walked = initial_turtle_state();
+        walked.max_steps = max_steps;
+        reset_turtle(&walked);
+        RecordingSurface walked_surface;
+        reference_run(&walked_surface, &walked, program, nullptr);
+        expect_as_walked(drawn, walked, "the draw run's turtle");
+        expect_calls_as_walked(free_surface, walked_surface, "the draw run");
+
+        walked = initial_turtle_state();
+        walked.max_steps = max_steps;
+        walked_surface.calls.clear();
+        reference_draw_fitted(&walked_surface, &walked, program, kCell, kCell);
+        expect_as_walked(cell, walked, "the fitted cell's turtle");
+        expect_calls_as_walked(cell_surface, walked_surface, "the fitted cell");
+        expect_as_walked(fast, walked, "the fast cell picture's turtle");
+    }
 
     free_expr_tree(program);
     return 0;

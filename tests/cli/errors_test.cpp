@@ -124,6 +124,7 @@ TEST_P(ErrorTest, ExitCodeAndMessage) {
         EXPECT_EQ(result.err, c.message);
     } else {
         // Usage faults and bad input alike: one line that says what is wrong.
+        EXPECT_NE(result.err, "") << "no message at all";
         EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
     }
 }

@@ -34,6 +34,50 @@ std::vector<std::string> csv_fields(const std::string& line) {
     return fields;
 }
 
+// A row of the stats worked out from a generation's saved programs: a measure
+// run of each at 10240 steps and the dialog's default multipliers, then the
+// best, mean and worst raw fitness and the mean node count.
+struct Figures {
+    double best, mean, worst, mean_nodes;
+};
+
+Figures figures_of(const std::vector<std::string>& programs) {
+    const FitnessMultipliers multipliers{0.5f, 0.3f, 0.2f, 0.1f, 0.1f, 0.05f};
+    std::vector<double> fitness;
+    double nodes = 0;
+    for (const std::string& line : programs) {
+        ExprNode* program = parse_expr(line.c_str());
+        EXPECT_NE(program, nullptr) << line;
+        if (program == nullptr) {
+            continue;
+        }
+        std::string why;
+        EXPECT_TRUE(check_tree(program, nullptr, &why)) << why;
+        TurtleState state = initial_turtle_state();
+        Rect bounds;
+        run_turtle(nullptr, &state, program, &bounds);
+        fitness.push_back(evaluate_fitness(state, multipliers));
+        nodes += count_nodes(program);
+        free_expr_tree(program);
+    }
+    double sum = 0;
+    for (double f : fitness) {
+        sum += f;
+    }
+    const double count = static_cast<double>(programs.size());
+    return {*std::max_element(fitness.begin(), fitness.end()), sum / count,
+            *std::min_element(fitness.begin(), fitness.end()), nodes / count};
+}
+
+void expect_row(const std::vector<std::string>& row, int generation, const Figures& expected) {
+    ASSERT_EQ(row.size(), 5u);
+    EXPECT_EQ(row[0], std::to_string(generation));
+    EXPECT_EQ(std::strtod(row[1].c_str(), nullptr), expected.best) << "best";
+    EXPECT_EQ(std::strtod(row[2].c_str(), nullptr), expected.mean) << "mean";
+    EXPECT_EQ(std::strtod(row[3].c_str(), nullptr), expected.worst) << "worst";
+    EXPECT_EQ(std::strtod(row[4].c_str(), nullptr), expected.mean_nodes) << "mean_nodes";
+}
+
 TEST(Evolve, TheSameSeedGivesTheSameFiles) {
     ScratchDir folder;
     const std::vector<std::string> settings{"--turtles",     "16", "--depth", "6",
@@ -76,8 +120,7 @@ TEST(Evolve, WithoutASeedItTellsTheSeedThatRepeatsTheRun) {
 }
 
 // Generation 0 is the grown population itself, so the figures of its row can
-// be worked out from the saved programs: a measure run of each at 10240 steps
-// and the dialog's default multipliers.
+// be worked out from the saved programs.
 TEST(Evolve, FiguresOfTheFirstGenerationMatchItsPrograms) {
     ScratchDir folder;
     const CliResult result = run_cli({"evolve", "--seed", "0.5", "--turtles", "9", "--generations",
@@ -86,38 +129,10 @@ TEST(Evolve, FiguresOfTheFirstGenerationMatchItsPrograms) {
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const std::vector<std::string> programs = program_lines(read_file(folder.file("p.lpf")));
     ASSERT_EQ(programs.size(), 10u) << "an odd count is raised to the next even one";
-
-    const FitnessMultipliers multipliers{0.5f, 0.3f, 0.2f, 0.1f, 0.1f, 0.05f};
-    std::vector<double> fitness;
-    double nodes = 0;
-    for (const std::string& line : programs) {
-        ExprNode* program = parse_expr(line.c_str());
-        ASSERT_NE(program, nullptr) << line;
-        std::string why;
-        EXPECT_TRUE(check_tree(program, nullptr, &why)) << why;
-        TurtleState state = initial_turtle_state();
-        Rect bounds;
-        run_turtle(nullptr, &state, program, &bounds);
-        fitness.push_back(evaluate_fitness(state, multipliers));
-        nodes += count_nodes(program);
-        free_expr_tree(program);
-    }
-    double sum = 0;
-    for (double f : fitness) {
-        sum += f;
-    }
     const std::vector<std::string> rows = split_lines(read_file(folder.file("s.csv")));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], "generation,best,mean,worst,mean_nodes");
-    const std::vector<std::string> row = csv_fields(rows[1]);
-    ASSERT_EQ(row.size(), 5u);
-    EXPECT_EQ(row[0], "0");
-    EXPECT_EQ(std::strtod(row[1].c_str(), nullptr),
-              *std::max_element(fitness.begin(), fitness.end()));
-    EXPECT_EQ(std::strtod(row[2].c_str(), nullptr), sum / 10);
-    EXPECT_EQ(std::strtod(row[3].c_str(), nullptr),
-              *std::min_element(fitness.begin(), fitness.end()));
-    EXPECT_EQ(std::strtod(row[4].c_str(), nullptr), nodes / 10);
+    expect_row(csv_fields(rows[1]), 0, figures_of(programs));
 }
 
 TEST(Evolve, StatsHaveARowPerGenerationAndEveryTreeStaysWellFormed) {
@@ -146,6 +161,8 @@ TEST(Evolve, StatsHaveARowPerGenerationAndEveryTreeStaysWellFormed) {
         EXPECT_TRUE(program && check_tree(program, nullptr, &why)) << why;
         free_expr_tree(program);
     }
+    // The saved population is the last generation bred: its row, re-evaluated.
+    expect_row(csv_fields(rows[5]), 4, figures_of(programs));
 }
 
 TEST(Evolve, ShowsAProgressBarOnATerminal) {

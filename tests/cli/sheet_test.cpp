@@ -1,6 +1,9 @@
 // zorvane-cli sheet: a population file as the window's grid.
 
 #include "cli_support.h"
+#include "interp/turtle.h"
+#include "programs/reader.h"
+#include "tests/perf/qpainter_reference.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -74,19 +77,25 @@ TEST(Sheet, DrawsAnEvolvedPopulation) {
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const QImage sheet(QString::fromStdString(folder.file("sheet.png")));
     ASSERT_EQ(sheet.size(), QSize(600, 400));
-    int drawn_cells = 0;
+    const std::vector<std::string> lines = split_lines(read_file(folder.file("pop.lpf")));
+    ASSERT_EQ(lines.size(), 25u) << "a header and 24 lifers";
+    // Inside its frame each cell is its program drawn the straightforward way.
     for (int i = 0; i < 24; ++i) {
+        ExprNode* program = parse_expr(lines[i + 1].c_str());
+        ASSERT_NE(program, nullptr) << lines[i + 1];
+        TurtleState state = initial_turtle_state();
+        const QImage expected = reference_cell(program, &state);
+        free_expr_tree(program);
         const int left = 6 + 100 * (i % 6);
         const int top = 6 + 100 * (i / 6);
-        bool drawn = false;
-        for (int y = top + 1; y < top + 87 && !drawn; ++y) {
-            for (int x = left + 1; x < left + 87 && !drawn; ++x) {
-                drawn = sheet.pixel(x, y) != kWhite;
+        int differing = 0;
+        for (int y = 1; y < 87; ++y) {
+            for (int x = 1; x < 87; ++x) {
+                differing += sheet.pixel(left + x, top + y) != expected.pixel(x, y);
             }
         }
-        drawn_cells += drawn;
+        EXPECT_EQ(differing, 0) << "pixels of cell " << i << " not as its program draws";
     }
-    EXPECT_GT(drawn_cells, 12) << "most grown programs draw something";
 }
 
 } // namespace

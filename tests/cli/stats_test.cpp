@@ -116,6 +116,7 @@ TEST_P(StatsTest, PrintsTheRunsCounters) {
     const CliResult result = run_cli(args, folder.path());
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.err, "");
+    ASSERT_FALSE(result.out.empty()) << "no line printed";
     ASSERT_EQ(result.out.back(), '\n');
     EXPECT_EQ(result.out.find('\n'), result.out.size() - 1) << "one line only";
     const auto members = json_map(result.out);

@@ -27,16 +27,9 @@ logo=$(find_window "Zorvane Logo Window") || fail "Enter opened no population wi
 grep -q "^MAX_DEPTH = 9\$" stderr.txt || fail "the settings were not logged"
 [ "$(wc -l < stdout.txt)" -eq 1 ] || fail "stdout.txt holds more than its banner"
 
-# The window paints once it is mapped; give it a few tries.
-for attempt in 1 2 3 4 5 6 7 8 9 10; do
-    sleep 0.5
-    import -window "$logo" grid.png
-    if "$check_grid" grid.png 48 8 > check.txt; then
-        break
-    fi
-done
-cat check.txt
-"$check_grid" grid.png 48 8 > /dev/null || fail "the screenshot does not show 48 framed cells with drawings"
+shot_until "$logo" grid.png "$check_grid" grid.png 48 8 ||
+    fail "the screenshot does not show 48 framed cells with drawings: $("$check_grid" grid.png 48 8)"
+"$check_grid" grid.png 48 8
 
 quit_with_ctrl_q "$main"
 echo "PASS"

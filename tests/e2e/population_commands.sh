@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives the population window's commands in the real zorvane under Xvfb:
-# Shift-clicks retire two cells, Ctrl+E breeds a new generation, Ctrl+D opens
+# Shift-clicks retire two cells, Ctrl+E breeds a new generation (the
+# population saved before and after differs, every cell live), Ctrl+D opens
 # an editor that Ctrl+W closes, Ctrl+C serves the clipboard's flavours to
 # another program, and a population saved through the real file dialog loads
 # into a second window, which saves it again to the same bytes.
@@ -13,37 +14,42 @@ probe=$3
 source "$(dirname "$0")/xvfb_session.sh"
 
 # A window named $1 other than those listed after it.
-find_new_window() {
-    local name=$1
+new_window_named() {
+    local name=$1 id
     shift
-    for attempt in $(seq 60); do
-        for id in $(xdotool search --name "^$name\$" 2>/dev/null); do
-            case " $* " in *" $id "*) ;; *) echo "$id"; return 0 ;; esac
-        done
-        sleep 0.5
+    for id in $(xdotool search --name "^$name\$" 2>/dev/null); do
+        case " $* " in *" $id "*) ;; *) echo "$id"; return 0 ;; esac
     done
     return 1
+}
+find_new_window() {
+    wait_until new_window_named "$@"
+}
+absent() {
+    ! xdotool search --name "^$1\$" >/dev/null 2>&1
 }
 gone() {
-    for attempt in $(seq 40); do
-        xdotool search --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.25
-    done
-    return 1
-}
-shot() {
-    sleep 0.5
-    import -window "$1" "$2"
+    wait_until absent "$1"
 }
 keys() {
     xdotool windowfocus --sync "$1"
     shift
     xdotool key --delay 100 "$@"
 }
-# Opens the File menu of population window $1 and presses the keys after it.
+# The program's windows on the screen, menus included.
+visible_windows() {
+    xdotool search --onlyvisible --classname '^zorvane$' 2>/dev/null | sort
+}
+one_more_window_than() {
+    [ -n "$(comm -13 <(echo "$1") <(visible_windows))" ]
+}
+# Opens the File menu of population window $1 and, once it shows, presses the
+# keys after it.
 file_menu() {
+    local before
+    before=$(visible_windows)
     keys "$1" alt+f
-    sleep 0.5
+    wait_until one_more_window_than "$before" || fail "Alt+F showed no File menu"
     shift
     xdotool key --delay 150 "$@"
 }
@@ -52,18 +58,23 @@ answer_file_dialog() {
     local title=$1 path=$2 dialog
     dialog=$(find_window "$title") || fail "no '$title' file dialog"
     xdotool windowfocus --sync "$dialog"
-    sleep 0.5
     xdotool type --delay 20 "$path"
     xdotool key Return
     gone "$title" || fail "the '$title' dialog did not close"
 }
 # The save runs once its dialog has closed.
 wait_for_file() {
-    for attempt in $(seq 40); do
-        [ -s "$1" ] && return 0
-        sleep 0.25
-    done
-    return 1
+    wait_until test -s "$1"
+}
+save_population() {
+    file_menu "$1" s s Return
+    answer_file_dialog "Save As" "$work/$2"
+    wait_for_file "$2" || fail "Save Population wrote no $2"
+}
+# Cells 0 and 1 show the retired frames, cell 2 the live ones.
+two_retired() {
+    [ "$("$probe" mark "$1" 0)" = retired ] && [ "$("$probe" mark "$1" 1)" = retired ] &&
+        [ "$("$probe" mark "$1" 2)" = live ]
 }
 new_population() {
     keys "$main" ctrl+n
@@ -78,10 +89,8 @@ pid=$!
 main=$(find_window "Zorvane Main Window") || fail "no main window"
 new_population
 logo=$(find_window "Zorvane Logo Window") || fail "no population window"
-for attempt in $(seq 10); do
-    shot "$logo" first.png
-    "$check_grid" first.png 48 8 > /dev/null && break
-done
+shot_until "$logo" first.png "$check_grid" first.png 48 8 ||
+    fail "the new population window does not show 48 live cells with drawings"
 
 # 1. Shift-click two cells: both retired.
 for cell in 0 1; do
@@ -89,11 +98,9 @@ for cell in 0 1; do
     xdotool windowfocus --sync "$logo"
     xdotool mousemove --window "$logo" "$x" "$y" keydown shift click 1 keyup shift
 done
-shot "$logo" retired.png
-for cell in 0 1; do
-    [ "$("$probe" mark retired.png "$cell")" = retired ] || fail "cell $cell is not retired"
-done
-[ "$("$probe" mark retired.png 2)" = live ] || fail "cell 2 is not live"
+shot_until "$logo" retired.png two_retired retired.png ||
+    fail "cells 0 and 1 are not retired with cell 2 live:" \
+        "$(for cell in 0 1 2; do "$probe" mark retired.png "$cell"; done)"
 
 # The selected cell's flavours, served to another program.
 keys "$logo" ctrl+c
@@ -108,15 +115,16 @@ timeout 10 xclip -selection clipboard -t image/x-emf -o > copied.emf
 timeout 10 xclip -selection clipboard -t text/plain -o > copied.txt
 grep -q "(" copied.txt || fail "the text flavour holds no program"
 
-# 2. Ctrl+E: a new generation, every cell live again.
+# 2. Ctrl+E: a new generation, every cell live again. The population saved
+# before and after it must differ (cmp: 0 the same, 1 different, 2 trouble).
+save_population "$logo" before.lpf
 keys "$logo" ctrl+e
-for attempt in $(seq 10); do
-    shot "$logo" second.png
-    "$check_grid" second.png 48 8 > /dev/null && break
-done
-"$check_grid" second.png 48 8 || fail "after Ctrl+E the grid is not 48 live cells with drawings"
-[ "$(compare -metric AE first.png second.png null: 2>&1 || true)" != 0 ] ||
-    fail "Ctrl+E drew the same grid"
+shot_until "$logo" second.png "$check_grid" second.png 48 8 ||
+    fail "after Ctrl+E the grid is not 48 live cells with drawings"
+save_population "$logo" bred.lpf
+status=0
+cmp -s before.lpf bred.lpf || status=$?
+[ "$status" -eq 1 ] || fail "Ctrl+E did not breed a new generation (cmp status $status)"
 
 # 3. Ctrl+D opens an editor; Ctrl+W closes it.
 keys "$logo" ctrl+d
@@ -125,14 +133,13 @@ keys "$editor" ctrl+w
 gone "Turtle Editor" || fail "Ctrl+W did not close the editor"
 
 # 4. Save Population through the real dialog, the path typed.
-file_menu "$logo" s s Return
-answer_file_dialog "Save As" "$work/saved.lpf"
-wait_for_file saved.lpf || fail "Save Population wrote no saved.lpf"
+save_population "$logo" saved.lpf
 
 # 5. Load it into a second population window.
 new_population
 second=$(find_new_window "Zorvane Logo Window" "$logo") || fail "no second population window"
-sleep 1
+shot_until "$second" fresh.png "$check_grid" fresh.png 48 8 ||
+    fail "the second population window does not show its grid"
 file_menu "$second" o
 answer_file_dialog "Open" "$work/saved.lpf"
 alert=$(find_window "Dialog") || fail "Load Population showed no message"
@@ -141,9 +148,7 @@ xdotool key Return
 gone "Dialog" || fail "the message did not close"
 
 # 6. The second window saves the same population.
-file_menu "$second" s s Return
-answer_file_dialog "Save As" "$work/again.lpf"
-wait_for_file again.lpf || fail "the second window wrote no again.lpf"
+save_population "$second" again.lpf
 cmp saved.lpf again.lpf || fail "the loaded population saves differently"
 [ "$(wc -l < saved.lpf)" -eq 49 ] || fail "saved.lpf does not hold a header and 48 lifers"
 

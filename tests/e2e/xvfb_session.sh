@@ -21,20 +21,45 @@ fail() {
     exit 1
 }
 
-# The first window named exactly $1, waiting up to 30 seconds for it.
+# How long any wait for the program may take: far more than it needs even on
+# a loaded machine, since each wait ends as soon as its condition holds.
+patience=60
+
+# Runs the command until it succeeds, four times a second, for up to
+# $patience seconds; fails when it never does.
+wait_until() {
+    local deadline=$((SECONDS + patience))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.25
+    done
+}
+
+# The first window named exactly $1, waiting for it.
 find_window() {
-    timeout 30 xdotool search --sync --name "^$1\$" | head -1
+    timeout "$patience" xdotool search --sync --name "^$1\$" | head -1
+}
+
+# Screenshot of window $1 into $2, taken until the command after them accepts
+# it: the window paints when it gets round to it.
+shot_until() {
+    local window=$1 file=$2
+    shift 2
+    wait_until shot_passes "$window" "$file" "$@"
+}
+shot_passes() {
+    import -window "$1" "$2" 2>/dev/null && "${@:3}" > /dev/null
+}
+
+program_ended() {
+    ! kill -0 "$pid" 2>/dev/null
 }
 
 # Ctrl+Q in window $1 ends the program, which exits with status 0.
 quit_with_ctrl_q() {
     xdotool windowfocus --sync "$1"
     xdotool key ctrl+q
-    for wait in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
+    wait_until program_ended || fail "Ctrl+Q did not end the program"
     wait "$pid" || fail "zorvane exited with status $?"
     pid=
 }

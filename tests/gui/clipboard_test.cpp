@@ -72,6 +72,23 @@ TEST_F(ClipboardTest, CopyPutsTheTextTheMetafileFlavoursAndAnImageOnTheClipboard
     EXPECT_EQ(image.size(), QSize(kClipboardImageSide, kClipboardImageSide));
     EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32),
               fitted_image(&state, program(6), image.size()));
+    // Also stretched: the bounds [-2, -52, 102, 2] over 512 x 512 are 4.92 px
+    // per unit across and 9.48 down, with (0, 0) at (9.85, 18.96). The black
+    // leg runs along row 19 from x 10 to 502, the red ones down column 502 to
+    // row 493 and back along that row; the side at x 10 stays open.
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb white = qRgb(255, 255, 255);
+    for (int x = 11; x <= 501; ++x) {
+        EXPECT_EQ(rgb.pixel(x, 19), qRgb(0, 0, 0)) << x;
+        EXPECT_EQ(rgb.pixel(x, 18), white) << x;
+        EXPECT_EQ(rgb.pixel(x, 20), white) << x;
+        EXPECT_EQ(rgb.pixel(x, 493), qRgb(64, 0, 0)) << x;
+    }
+    for (int y = 20; y <= 492; ++y) {
+        EXPECT_EQ(rgb.pixel(502, y), qRgb(64, 0, 0)) << y;
+        EXPECT_EQ(rgb.pixel(501, y), white) << y;
+        EXPECT_EQ(rgb.pixel(10, y), white) << y;
+    }
 }
 
 TEST_F(ClipboardTest, CopyThenPasteOnAnotherCellGivesItAnEqualProgram) {

@@ -76,7 +76,7 @@ bool CommandTest::choose(int id) {
 
 void CommandTest::press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, kWindowPatienceMs));
     QTest::keyClick(window, key, modifiers);
     settle();
 }

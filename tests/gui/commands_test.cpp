@@ -52,21 +52,22 @@ constexpr SelectionCase kSelectionCases[] = {
 
 TEST_F(EvolveCommandsTest, CommandsOnTheSelectedLiferNeedOneAndSaySo) {
     const std::vector<std::string> before = program_texts(*window_->cur_pop());
+    shown_dialogs.clear();
+    std::size_t tries = 0; // each menu choice and key press: one alert and nothing else
     for (const SelectionCase& c : kSelectionCases) {
         alerts.clear();
         ASSERT_TRUE(choose(c.id)) << c.id;
+        ++tries;
         EXPECT_EQ(alerts, std::vector<std::string>{c.message}) << "menu " << c.id;
         if (c.key != Qt::Key_unknown) {
             alerts.clear();
             press(window_, c.key);
+            ++tries;
             EXPECT_EQ(alerts, std::vector<std::string>{c.message}) << "key " << c.id;
         }
     }
     EXPECT_TRUE(file_requests.empty()) << "no file dialog opens";
-    EXPECT_EQ(shown_dialogs.size(), alerts.size() == 0 ? 0u : shown_dialogs.size());
-    for (int dialog : shown_dialogs) {
-        EXPECT_EQ(dialog, res::kAlertDialog);
-    }
+    EXPECT_EQ(shown_dialogs, std::vector<int>(tries, res::kAlertDialog));
     EXPECT_EQ(program_texts(*window_->cur_pop()), before);
     EXPECT_EQ(window_->selected(), -1);
 }

@@ -77,7 +77,7 @@ protected:
             }
         }
         if (editor) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(editor, kWindowPatienceMs));
         }
         return editor;
     }
@@ -214,7 +214,7 @@ TEST_F(EditorTest, AnEditorWithoutAProgramRefusesToPrintOrSave) {
     EditorWindow* editor = EditorWindow::create(nullptr);
     ASSERT_NE(editor, nullptr);
     editor->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, kWindowPatienceMs));
     for (int id : {res::kCmdPrintTurtle, res::kCmdSaveTurtleEps}) {
         menu_action(editor, res::kEngineMenu, id)->trigger();
         settle();

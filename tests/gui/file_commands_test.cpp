@@ -191,7 +191,28 @@ TEST_F(FileCommandsTest, SaveTurtleMetafileTakesTheMappingDialogsSettingsAndKeep
     EXPECT_TRUE(shown_dialogs.empty());
 }
 
+// An L in two colours: RED_64, FWD_10, RIGHT_90, GRN_32, FWD_10 measures
+// [-2, -2, 12, 12]. Stretched over 300 x 200 that is 21.43 px per unit across
+// and 14.29 down, with (0, 0) at (42.86, 171.43): the red leg runs along row
+// 171 from x 43 to 257 and, the turtle's +y up, the red-and-green one climbs
+// column 257 to row 29.
+ExprNode* two_colour_l() {
+    return node(BLOCK, {node(RED_64), node(FWD_10), node(RIGHT_90), node(GRN_32), node(FWD_10)});
+}
+
+bool ink_near(const QImage& image, int x, int y) {
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            if ((image.pixel(x + dx, y + dy) & 0xFFFFFF) != 0xFFFFFF) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 TEST_F(FileCommandsTest, PngAndSvgExportsTakeARememberedSizeAndDrawTheTurtle) {
+    window_->set_program(two_colour_l());
     const struct {
         int id;
         const char* name;
@@ -222,6 +243,20 @@ TEST_F(FileCommandsTest, PngAndSvgExportsTakeARememberedSizeAndDrawTheTurtle) {
     const QImage png(QString::fromStdString(dir.file("picture.png")));
     EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32),
               fitted_image(&state, selected_program(), QSize(300, 200)));
+    ASSERT_EQ(png.size(), QSize(300, 200));
+    const QRgb white = qRgb(255, 255, 255);
+    for (int x = 44; x <= 256; ++x) {
+        EXPECT_EQ(png.pixel(x, 171), qRgb(64, 0, 0)) << x;
+        EXPECT_EQ(png.pixel(x, 170), white) << x;
+        EXPECT_EQ(png.pixel(x, 172), white) << x;
+    }
+    for (int y = 30; y <= 170; ++y) {
+        EXPECT_EQ(png.pixel(257, y), qRgb(64, 32, 0)) << y;
+        EXPECT_EQ(png.pixel(256, y), white) << y;
+        EXPECT_EQ(png.pixel(258, y), white) << y;
+    }
+    EXPECT_EQ(png.pixel(41, 171), white) << "the path begins at column 43";
+    EXPECT_EQ(png.pixel(257, 27), white) << "and ends at row 29";
     QSvgRenderer svg(QString::fromStdString(dir.file("picture.svg")));
     ASSERT_TRUE(svg.isValid());
     EXPECT_EQ(svg.viewBox(), QRect(0, 0, 300, 200));
@@ -234,6 +269,15 @@ TEST_F(FileCommandsTest, PngAndSvgExportsTakeARememberedSizeAndDrawTheTurtle) {
         svg.render(&painter);
     }
     EXPECT_NE(first_ink(drawn), QPoint(-1, -1)) << "the SVG draws the turtle";
+    for (const QPoint on :
+         {QPoint(100, 171), QPoint(200, 171), QPoint(257, 60), QPoint(257, 140)}) {
+        EXPECT_TRUE(ink_near(drawn, on.x(), on.y())) << "the L passes " << on.x() << "," << on.y();
+    }
+    for (const QPoint off :
+         {QPoint(100, 29), QPoint(200, 29), QPoint(43, 60), QPoint(43, 140), QPoint(150, 100)}) {
+        EXPECT_FALSE(ink_near(drawn, off.x(), off.y()))
+            << "nothing is drawn at " << off.x() << "," << off.y();
+    }
 
     // The size dialog opens with the last size.
     QString shown;

@@ -76,7 +76,7 @@ PopulationWindow* GuiTest::open_logo_window(int pop_size, QSize client) {
     window->show();
     const int menu = window->height() - window->view()->height();
     window->resize(client.width(), client.height() + menu);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window, kWindowPatienceMs));
     settle();
     return window;
 }

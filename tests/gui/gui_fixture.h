@@ -37,5 +37,9 @@ std::vector<PopulationWindow*> logo_windows();
 // Lets deferred deletions and posted events run.
 void settle();
 
+// How long a test waits for a window to be exposed or active: far more than
+// a loaded machine needs, since the wait ends as soon as the window is.
+inline constexpr int kWindowPatienceMs = 60000;
+
 // The first pixel of image that is not white, scanning rows; (-1, -1) for none.
 QPoint first_ink(const QImage& image);

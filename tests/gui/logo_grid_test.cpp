@@ -234,10 +234,8 @@ TEST_F(LogoWindowTest, HoveringOverACellShowsItsFitnessAndSize) {
     QHelpEvent over_gap(QEvent::ToolTip, QPoint(97, 50), viewport->mapToGlobal(QPoint(97, 50)));
     QCoreApplication::sendEvent(viewport, &over_gap);
     EXPECT_FALSE(over_gap.isAccepted());
-    for (int wait = 0; wait < 100 && QToolTip::isVisible(); ++wait) {
-        QTest::qWait(10);
-    }
-    EXPECT_FALSE(QToolTip::isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 60000))
+        << "the tooltip stays up over the gap";
 }
 
 TEST_F(LogoWindowTest, ClosingOneWindowLeavesAnotherWorking) {

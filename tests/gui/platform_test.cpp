@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QThread>
+#include <chrono>
 
 TEST(DialogUnitsTest, UnitsAreQuartersOfTheWidthAndEighthsOfTheHeightRounded) {
     const DialogUnits units{7, 15};
@@ -138,11 +139,16 @@ TEST(CursorTest, TheWaitCursorLastsAsLongAsItsGuard) {
 }
 
 TEST(TickTest, TheTickCountsMillisecondsAndSeedsLieInTheirRange) {
+    // The upper bound is the time the steady clock saw around both reads, so
+    // that a slow machine cannot fail it.
+    const auto start = std::chrono::steady_clock::now();
     const std::uint32_t before = tick_count();
     QThread::msleep(30);
     const std::uint32_t elapsed = tick_count() - before;
+    const auto around =
+        std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     EXPECT_GE(elapsed, 30u);
-    EXPECT_LT(elapsed, 5000u);
+    EXPECT_LE(elapsed, static_cast<std::uint32_t>(around.count()) + 1);
     const double seed = tick_seed();
     EXPECT_GE(seed, 0.0);
     EXPECT_LE(seed, 2047.0 / 2048.0);

@@ -30,7 +30,7 @@ protected:
         GuiTest::SetUp();
         main_ = std::make_unique<MainWindow>();
         main_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get(), kWindowPatienceMs));
         set_command_observer([this](CommandWindow* window, int id, bool handled) {
             commands_.push_back({window, id, handled});
         });
@@ -43,7 +43,7 @@ protected:
     // A key as the user presses it in window, which has to be the active one.
     void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, kWindowPatienceMs));
         QTest::keyClick(window, key, modifiers);
         settle();
     }
@@ -186,10 +186,11 @@ TEST_F(ShellTest, ExitEndsTheProgramWhileOtherWindowsAreOpen) {
     auto* logo = open_logo_window(8, QSize(400, 300));
     QPointer<PopulationWindow> still_there = logo;
     main_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get(), kWindowPatienceMs));
     QTimer::singleShot(0, main_.get(),
                        [this] { QTest::keyClick(main_.get(), Qt::Key_Q, Qt::ControlModifier); });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); }); // a loop that never ends
+    // Only a loop that never ends meets this; Ctrl+Q ends it long before.
+    QTimer::singleShot(120000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(main_->isVisible());
     EXPECT_FALSE(still_there.isNull()) << "other windows are not asked";

@@ -39,6 +39,11 @@ struct EndlessCase {
     const char* inside; // runs no terminal
 };
 
+// A failing row is named, not dumped as bytes.
+void PrintTo(const EndlessCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class EndlessProgram : public ::testing::TestWithParam<EndlessCase> {};
 
 TEST_P(EndlessProgram, EndsWithExactOrSaturatedCounts) {

@@ -111,6 +111,11 @@ std::vector<RaceCase> race_cases() {
     };
 }
 
+// A failing row is named, not dumped as bytes.
+void PrintTo(const RaceCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class FileChangesWhileRead : public ::testing::TestWithParam<RaceCase> {};
 
 TEST_P(FileChangesWhileRead, EndsInADefinedResult) {

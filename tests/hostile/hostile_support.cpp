@@ -76,7 +76,9 @@ bool returns_promptly(const std::string& fifo, const std::function<void()>& work
     std::atomic<bool> rescued{false};
     std::thread watchdog([&] {
         std::unique_lock lock(mutex);
-        while (!done_changed.wait_for(lock, std::chrono::seconds(5), [&] { return done; })) {
+        // Generous for a loaded machine: a load that does not block takes
+        // milliseconds, and only one that blocks waits out the whole time.
+        while (!done_changed.wait_for(lock, std::chrono::seconds(60), [&] { return done; })) {
             rescued = true;
             close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
         }

@@ -40,7 +40,7 @@ private:
     bool changed_;
 };
 
-// Runs work; whenever it is still busy after a few seconds, because it
+// Runs work; whenever it is still busy after a minute, because it
 // blocked opening the FIFO at fifo, it is freed by opening the FIFO's other
 // end. False when that was needed, so that a test fails rather than hangs.
 bool returns_promptly(const std::string& fifo, const std::function<void()>& work);

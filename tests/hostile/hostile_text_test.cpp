@@ -58,16 +58,17 @@ std::string shape_of(const ExprNode* tree) {
 }
 
 void expect_log(const std::string& log, const char* logged) {
-    if (*logged == '\0') {
-        EXPECT_EQ(log, "");
-    } else {
-        EXPECT_NE(log.find(logged), std::string::npos) << log.substr(0, 400);
-    }
+    EXPECT_TRUE(log_holds(log, logged));
     std::istringstream lines(log);
     std::string line;
     while (std::getline(lines, line)) {
         ASSERT_LE(line.size(), kLongestLogLine) << line.substr(0, 120);
     }
+}
+
+// A failing row is named, not dumped as bytes.
+void PrintTo(const HostileText& row, std::ostream* os) {
+    *os << row.name;
 }
 
 class HostileTextTest : public ::testing::TestWithParam<HostileText> {};

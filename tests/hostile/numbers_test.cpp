@@ -31,6 +31,11 @@ PopParams params_of(const TypedSettings& typed) {
     return pop_params_from(settings);
 }
 
+// A failing row is named, not dumped as bytes.
+void PrintTo(const TypedSettings& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class TypedNumbers : public ::testing::TestWithParam<TypedSettings> {};
 
 TEST_P(TypedNumbers, GrowOnlyWhatFits) {

@@ -225,6 +225,103 @@ TEST(Turtle, Counters) {
     }
 }
 
+// Each terminal alone, from the windows' turtle at the origin facing +x, pen
+// down and black (PEN_DOWN starts with the pen up): where the turtle ends,
+// where it faces, its pen and colour, and what was counted. Each is one step.
+TEST(Turtle, EachTerminalAlone) {
+    struct Row {
+        const char* name;
+        int op;
+        int pen_up_before;
+        double x, y, heading;
+        int pen_up, red, green, blue;
+        int turns, right_turns, left_turns, color_changes;
+        double fwd_distance;
+    } rows[] = {
+        {"PEN_UP", PEN_UP, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"PEN_DOWN", PEN_DOWN, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"FWD_1", FWD_1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+        {"FWD_2", FWD_2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2},
+        {"FWD_3", FWD_3, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3},
+        {"FWD_5", FWD_5, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5},
+        {"FWD_10", FWD_10, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10},
+        {"FWD_50", FWD_50, 0, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 50},
+        {"FWD_100", FWD_100, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100},
+        {"RIGHT_1", RIGHT_1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0},
+        {"RIGHT_2", RIGHT_2, 0, 0, 0, 2, 0, 0, 0, 0, 1, 1, 0, 0, 0},
+        {"RIGHT_3", RIGHT_3, 0, 0, 0, 3, 0, 0, 0, 0, 1, 1, 0, 0, 0},
+        {"RIGHT_5", RIGHT_5, 0, 0, 0, 5, 0, 0, 0, 0, 1, 1, 0, 0, 0},
+        {"RIGHT_10", RIGHT_10, 0, 0, 0, 10, 0, 0, 0, 0, 1, 1, 0, 0, 0},
+        {"RIGHT_15", RIGHT_15, 0, 0, 0, 15, 0, 0, 0, 0, 1, 1, 0, 0, 0},
+        {"RIGHT_45", RIGHT_45, 0, 0, 0, 45, 0, 0, 0, 0, 1, 1, 0, 0, 0},
+        {"RIGHT_90", RIGHT_90, 0, 0, 0, 90, 0, 0, 0, 0, 1, 1, 0, 0, 0},
+        {"LEFT_1", LEFT_1, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 1, 0, 0},
+        {"LEFT_2", LEFT_2, 0, 0, 0, -2, 0, 0, 0, 0, 1, 0, 1, 0, 0},
+        {"LEFT_3", LEFT_3, 0, 0, 0, -3, 0, 0, 0, 0, 1, 0, 1, 0, 0},
+        {"LEFT_5", LEFT_5, 0, 0, 0, -5, 0, 0, 0, 0, 1, 0, 1, 0, 0},
+        {"LEFT_10", LEFT_10, 0, 0, 0, -10, 0, 0, 0, 0, 1, 0, 1, 0, 0},
+        {"LEFT_15", LEFT_15, 0, 0, 0, -15, 0, 0, 0, 0, 1, 0, 1, 0, 0},
+        {"LEFT_45", LEFT_45, 0, 0, 0, -45, 0, 0, 0, 0, 1, 0, 1, 0, 0},
+        {"LEFT_90", LEFT_90, 0, 0, 0, -90, 0, 0, 0, 0, 1, 0, 1, 0, 0},
+        {"RED_1", RED_1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0},
+        {"RED_2", RED_2, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1, 0},
+        {"RED_3", RED_3, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 1, 0},
+        {"RED_8", RED_8, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 1, 0},
+        {"RED_16", RED_16, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 1, 0},
+        {"RED_32", RED_32, 0, 0, 0, 0, 0, 32, 0, 0, 0, 0, 0, 1, 0},
+        {"RED_64", RED_64, 0, 0, 0, 0, 0, 64, 0, 0, 0, 0, 0, 1, 0},
+        {"GRN_1", GRN_1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0},
+        {"GRN_2", GRN_2, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0},
+        {"GRN_3", GRN_3, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0},
+        {"GRN_8", GRN_8, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 1, 0},
+        {"GRN_16", GRN_16, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 1, 0},
+        {"GRN_32", GRN_32, 0, 0, 0, 0, 0, 0, 32, 0, 0, 0, 0, 1, 0},
+        {"GRN_64", GRN_64, 0, 0, 0, 0, 0, 0, 64, 0, 0, 0, 0, 1, 0},
+        {"BLU_1", BLU_1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0},
+        {"BLU_2", BLU_2, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0},
+        {"BLU_3", BLU_3, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 1, 0},
+        {"BLU_8", BLU_8, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 1, 0},
+        {"BLU_16", BLU_16, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 1, 0},
+        {"BLU_32", BLU_32, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0, 0, 1, 0},
+        {"BLU_64", BLU_64, 0, 0, 0, 0, 0, 0, 0, 64, 0, 0, 0, 1, 0},
+        {"code 0", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"code 99", 99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Row& r : rows) {
+        ExprNode* program = node(r.op);
+        TurtleState state = initial_turtle_state();
+        state.pen_up = r.pen_up_before;
+        RecordingSurface surface;
+        EXPECT_EQ(run_turtle(&surface, &state, program, nullptr), 1) << r.name;
+        EXPECT_EQ(state.x, r.x) << r.name;
+        EXPECT_EQ(state.y, r.y) << r.name;
+        EXPECT_EQ(state.heading, r.heading) << r.name;
+        EXPECT_EQ(state.pen_up, r.pen_up) << r.name;
+        EXPECT_EQ(state.red, r.red) << r.name;
+        EXPECT_EQ(state.green, r.green) << r.name;
+        EXPECT_EQ(state.blue, r.blue) << r.name;
+        EXPECT_EQ(state.steps, 1) << r.name;
+        EXPECT_EQ(state.turns, r.turns) << r.name;
+        EXPECT_EQ(state.right_turns, r.right_turns) << r.name;
+        EXPECT_EQ(state.left_turns, r.left_turns) << r.name;
+        EXPECT_EQ(state.loops + state.pos_loops + state.neg_loops, 0) << r.name;
+        EXPECT_EQ(state.color_changes, r.color_changes) << r.name;
+        EXPECT_EQ(state.repeat_blocks + state.repetitions, 0) << r.name;
+        EXPECT_EQ(state.fwd_distance, r.fwd_distance) << r.name;
+        // The run's pen, a new pen for a new colour, a line for a move.
+        std::vector<Call> calls{pen(0, 0, 0, 0)};
+        if (r.color_changes != 0) {
+            calls.push_back(pen(0, r.red, r.green, r.blue));
+        }
+        if (r.fwd_distance != 0) {
+            calls.push_back(move(0, 0));
+            calls.push_back(line(static_cast<int>(r.x), 0));
+        }
+        EXPECT_EQ(surface.calls, calls) << r.name;
+        free_expr_tree(program);
+    }
+}
+
 TEST(Turtle, UnknownTerminalCodeTakesAStepAndNothingElse) {
     ExprNode* program = node(BLOCK, {node(0), node(99), node(FWD_1)});
     TurtleState state = initial_turtle_state();

@@ -88,6 +88,11 @@ struct ExprCase {
     const char* text;
 };
 
+// A failing row is named, not dumped as bytes.
+void PrintTo(const ExprCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class EpsExpr : public testing::TestWithParam<ExprCase> {};
 
 TEST_P(EpsExpr, NodesTranslateWithTheirIndentation) {
@@ -135,11 +140,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EpsLayout, EveryTerminalHasItsWord) {
     const std::pair<int, const char*> words[] = {
-        {PEN_UP, "penup"},      {PEN_DOWN, "pendown"},    {FWD_1, "1 forward"},
-        {FWD_50, "50 forward"}, {FWD_100, "100 forward"}, {RIGHT_1, "1 right"},
-        {RIGHT_45, "45 right"}, {LEFT_2, "2 left"},       {LEFT_90, "90 left"},
-        {RED_1, "1 addred"},    {RED_64, "64 addred"},    {GRN_3, "3 addgrn"},
-        {GRN_32, "32 addgrn"},  {BLU_8, "8 addblu"},      {BLU_64, "64 addblu"},
+        {PEN_UP, "penup"},
+        {PEN_DOWN, "pendown"},
+        {FWD_1, "1 forward"},
+        {FWD_50, "50 forward"},
+        {FWD_100, "100 forward"},
+        {RIGHT_1, "1 right"},
+        {RIGHT_45, "45 right"},
+        {LEFT_2, "2 left"},
+        {LEFT_90, "90 left"},
+        {RED_1, "1 addred"},
+        {RED_64, "64 addred"},
+        {GRN_3, "3 addgrn"},
+        {GRN_32, "32 addgrn"},
+        {BLU_8, "8 addblu"},
+        {BLU_64, "64 addblu"},
+        // A code outside the table spends a step and does nothing else, as the
+        // interpreter's run of it does.
+        {0, "incrstep"},
+        {99, "incrstep"},
     };
     for (const auto& [code, word] : words) {
         TreePtr tree(node(code));

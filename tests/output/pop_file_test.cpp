@@ -78,8 +78,13 @@ struct LoadCase {
     std::string text;
     int count;
     std::vector<std::string> lifers;
-    const char* logged; // a piece of the error log, or empty
+    const char* logged; // a piece of the error log; "" when it stays empty
 };
+
+// A failing row is named, not dumped as bytes.
+void PrintTo(const LoadCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class PopFileLoad : public testing::TestWithParam<LoadCase> {};
 
@@ -94,7 +99,7 @@ TEST_P(PopFileLoad, FillsLifersInFileOrder) {
     EXPECT_EQ(report.alerts,
               std::vector<std::string>{"Loaded " + std::to_string(c.count) + " turtles."});
     EXPECT_EQ(shapes(*pop), c.lifers);
-    EXPECT_NE(log.text().find(c.logged), std::string::npos) << log.text();
+    EXPECT_TRUE(log_holds(log.text(), c.logged));
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(check_tree(pop->lifers[i].program, &pop->lifers[i].program, nullptr));
     }

@@ -53,8 +53,13 @@ struct SplitCase {
     const char* name;
     std::string text;
     const char* shape;
-    const char* logged;
+    const char* logged; // a piece of the error log; "" when it stays empty
 };
+
+// A failing row is named, not dumped as bytes.
+void PrintTo(const SplitCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class TurtleText : public testing::TestWithParam<SplitCase> {};
 
@@ -67,7 +72,7 @@ TEST_P(TurtleText, HeaderLineIsSkipped) {
     TreePtr tree(load_turtle_path(dir.file("in.txt"), report));
     EXPECT_EQ(shape_of(tree.get()), c.shape);
     EXPECT_TRUE(report.alerts.empty());
-    EXPECT_NE(log.text().find(c.logged), std::string::npos) << log.text();
+    EXPECT_TRUE(log_holds(log.text(), c.logged));
 }
 
 INSTANTIATE_TEST_SUITE_P(

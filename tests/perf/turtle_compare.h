@@ -3,34 +3,16 @@
 
 #include "interp/rect.h"
 #include "interp/turtle.h"
+#include "tests/perf/turtle_difference.h"
 
 #include <gtest/gtest.h>
 
 // Every field a run writes: position, heading, pen, colour, counters.
 inline ::testing::AssertionResult same_run(const TurtleState& a, const TurtleState& b) {
-#define ZORVANE_SAME(field)                                                                        \
-    if (!(a.field == b.field)) {                                                                   \
-        return ::testing::AssertionFailure() << #field << ": " << a.field << " vs " << b.field;    \
+    const std::string difference = turtle_difference(a, b);
+    if (!difference.empty()) {
+        return ::testing::AssertionFailure() << difference;
     }
-    ZORVANE_SAME(x)
-    ZORVANE_SAME(y)
-    ZORVANE_SAME(heading)
-    ZORVANE_SAME(steps)
-    ZORVANE_SAME(pen_up)
-    ZORVANE_SAME(red)
-    ZORVANE_SAME(green)
-    ZORVANE_SAME(blue)
-    ZORVANE_SAME(turns)
-    ZORVANE_SAME(right_turns)
-    ZORVANE_SAME(left_turns)
-    ZORVANE_SAME(loops)
-    ZORVANE_SAME(pos_loops)
-    ZORVANE_SAME(neg_loops)
-    ZORVANE_SAME(color_changes)
-    ZORVANE_SAME(repeat_blocks)
-    ZORVANE_SAME(repetitions)
-    ZORVANE_SAME(fwd_distance)
-#undef ZORVANE_SAME
     return ::testing::AssertionSuccess();
 }
 

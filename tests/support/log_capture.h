@@ -3,6 +3,7 @@
 // test can compare the exact diagnostic lines.
 
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
 
 class LogCapture {
@@ -24,3 +25,7 @@ private:
     char* buffer_ = nullptr;
     std::size_t size_ = 0;
 };
+
+// Success when the log holds the phrase or, for an empty phrase, when nothing
+// was logged at all (every text holds the empty phrase).
+::testing::AssertionResult log_holds(const std::string& log, const char* phrase);
