@@ -1,6 +1,6 @@
 #include "journal/session_journal.h"
 
-#include "interp/parallel_for.h"
+#include "parallel/parallel_for.h"
 #include "journal/session_file.h"
 #include "journal/session_schema.h"
 #include "programs/writer.h"
