@@ -25,12 +25,12 @@ void BM_JournalWrite(benchmark::State& bench, int lifers) {
     const FitnessMultipliers multipliers = fitness_multipliers(params);
     TurtleState turtle = initial_turtle_state();
     const Scoring measure{&turtle, multipliers, nullptr};
-    Population* parents = new_population(params);
-    Population* child = new_population(params);
+    PopulationPtr parents = new_population(params);
+    PopulationPtr child = new_population(params);
     RandomStream random;
     random.seed_random(0.5);
-    random_population(random, parents);
-    score_population(parents, measure);
+    random_population(random, parents.get());
+    score_population(parents.get(), measure);
 
     char folder[] = "/tmp/zorvane-journal-bench.XXXXXX";
     if (mkdtemp(folder) == nullptr) {
@@ -48,8 +48,8 @@ void BM_JournalWrite(benchmark::State& bench, int lifers) {
             bench.PauseTiming();
             random.seed_random(static_cast<double>(++iteration % 2048) / 2048.0);
             EvolutionDriver driver(random);
-            Population* current = parents;
-            Population* other = child;
+            Population* current = parents.get();
+            Population* other = child.get();
             driver.evolve(current, other, 1, {}, measure);
             journal.record_current(0, JournalEvent::Continue, {*parents, {}, -1});
             const std::string made_current = journal.flush();
@@ -62,10 +62,6 @@ void BM_JournalWrite(benchmark::State& bench, int lifers) {
         }
     }
     std::filesystem::remove_all(folder);
-    for (Population* pop : {parents, child}) {
-        free_population_programs(pop);
-        free_population(pop);
-    }
     bench.counters[kItemsCounter] = lifers;
 }
 

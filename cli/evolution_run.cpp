@@ -20,13 +20,14 @@ void EvolutionRun::grow(char* from_text, char* from_end) {
 }
 
 void EvolutionRun::run(int generations, const GenerationDone& on_generation) {
-    ProgressBar progress("evolve", static_cast<std::int64_t>(generations + 1) * current_->pop_size);
+    ProgressBar progress("evolve", static_cast<std::int64_t>(generations + 1) *
+                                                current_->params.pop_size);
     TurtleState turtle = initial_turtle_state();
     const Scoring measure{&turtle, multipliers_, nullptr};
     const Lineage none;
     const auto done = [&](const Population& generation) {
         add_figures(generation);
-        progress.advance(generation.pop_size);
+        progress.advance(generation.params.pop_size);
         if (on_generation) {
             on_generation(generation, figures_.size() == 1 ? none : driver_.lineage());
         }
@@ -38,19 +39,19 @@ void EvolutionRun::run(int generations, const GenerationDone& on_generation) {
 
 void EvolutionRun::add_figures(const Population& pop) {
     GenerationFigures row{static_cast<int>(figures_.size()), 0, 0, 0, 0};
-    if (pop.pop_size > 0) {
+    if (pop.params.pop_size > 0) {
         double sum = 0;
         double nodes = 0;
         row.best = row.worst = pop.lifers[0].fitness;
-        for (int i = 0; i < pop.pop_size; ++i) {
+        for (int i = 0; i < pop.params.pop_size; ++i) {
             const Lifer& lifer = pop.lifers[i];
             row.best = std::max(row.best, lifer.fitness);
             row.worst = std::min(row.worst, lifer.fitness);
             sum += lifer.fitness;
             nodes += count_nodes(lifer.program);
         }
-        row.mean = sum / pop.pop_size;
-        row.mean_nodes = nodes / pop.pop_size;
+        row.mean = sum / pop.params.pop_size;
+        row.mean_nodes = nodes / pop.params.pop_size;
     }
     figures_.push_back(row);
 }

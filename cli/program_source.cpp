@@ -73,14 +73,14 @@ bool program_source(const ParsedArgs& args, bool whole_population, ProgramSource
 
 namespace {
 
-ExprNode* no_lifer(const std::string& path, int index, int held) {
+ExprTree no_lifer(const std::string& path, int index, int held) {
     input_error(path, "no lifer " + std::to_string(index) + " (the file holds " +
                           std::to_string(held) + (held == 1 ? " program)" : " programs)"));
     return nullptr;
 }
 
 // Only the one lifer's text is read into a tree.
-ExprNode* read_session_lifer(const std::string& path, std::optional<int> generation, int index) {
+ExprTree read_session_lifer(const std::string& path, std::optional<int> generation, int index) {
     const auto session = open_session_input(path);
     if (!session) {
         return nullptr;
@@ -93,7 +93,7 @@ ExprNode* read_session_lifer(const std::string& path, std::optional<int> generat
         return no_lifer(path, index, static_cast<int>(state->lifers.size()));
     }
     const LiferRecord& lifer = state->lifers[static_cast<std::size_t>(index)];
-    ExprNode* program = lifer.program ? parse_expr(lifer.program->c_str()) : nullptr;
+    ExprTree program = lifer.program ? parse_expr(lifer.program->c_str()) : nullptr;
     if (program == nullptr) {
         input_error(path, "generation " + std::to_string(state->generation) + ": lifer " +
                               std::to_string(index) + " holds no program");
@@ -102,7 +102,7 @@ ExprNode* read_session_lifer(const std::string& path, std::optional<int> generat
 }
 
 // Reads no further than the lifer.
-ExprNode* read_lifer(const std::string& path, int index) {
+ExprTree read_lifer(const std::string& path, int index) {
     int loaded = 0;
     PopulationPtr pop = read_population_file(
         path, &loaded,
@@ -113,10 +113,7 @@ ExprNode* read_lifer(const std::string& path, int index) {
     if (index >= loaded) {
         return no_lifer(path, index, loaded);
     }
-    ExprNode* program = pop->lifers[index].program;
-    pop->lifers[index].program = nullptr;
-    program->parent_slot = nullptr;
-    return program;
+    return take_lifer_program(&pop->lifers[index]);
 }
 
 } // namespace
@@ -136,7 +133,7 @@ std::optional<int> parse_program_command_args(const char* command, const char* h
     return std::nullopt;
 }
 
-ExprNode* read_program(const ProgramSource& source) {
+ExprTree read_program(const ProgramSource& source) {
     switch (source.kind) {
     case ProgramSource::TurtleFile:
         return read_turtle_file(source.text);
@@ -148,7 +145,7 @@ ExprNode* read_program(const ProgramSource& source) {
     case ProgramSource::WholePopulation:
         break;
     }
-    ExprNode* program = parse_expr(source.text.c_str());
+    ExprTree program = parse_expr(source.text.c_str());
     if (program == nullptr) {
         input_error("--expr", "no program in the text");
     }
@@ -170,7 +167,7 @@ bool read_population_source(const ProgramSource& source, PopulationPtr* pop,
         }
         *pop = session_population(*session, *state);
         *settings = session->reader().settings();
-        held = *pop ? (*pop)->pop_size : 0;
+        held = *pop ? (*pop)->params.pop_size : 0;
     } else {
         *pop = read_population_file(source.text, &held);
     }

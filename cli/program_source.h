@@ -37,9 +37,9 @@ std::optional<int> parse_program_command_args(const char* command, const char* h
                                               ParsedArgs* args, ProgramSource* source,
                                               bool whole_population = false);
 
-// The program, owned by the caller, or null after a one-line message that
+// The program, or null after a one-line message that
 // names the file (the reader has logged its own diagnostics by then).
-ExprNode* read_program(const ProgramSource& source);
+ExprTree read_program(const ProgramSource& source);
 
 // Every lifer of a WholePopulation source, in index order, each with its
 // program (lifers without one are left out); the population owns the

@@ -152,12 +152,11 @@ int run_stats(int argc, char** argv) {
     if (args.has("--best")) {
         return usage_error("stats", "--best goes with a whole population");
     }
-    ExprNode* program = read_program(source);
+    const ExprTree program = read_program(source);
     if (program == nullptr) {
         return kExitBadInput;
     }
     JsonObject json;
-    add_stats(json, program, max_steps, multipliers);
-    free_expr_tree(program);
+    add_stats(json, program.get(), max_steps, multipliers);
     return print(json.text() + "\n");
 }

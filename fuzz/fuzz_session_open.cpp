@@ -15,14 +15,6 @@
 
 namespace {
 
-struct PopulationOwner {
-    Population* pop;
-    ~PopulationOwner() {
-        free_population_programs(pop);
-        free_population(pop);
-    }
-};
-
 void read_everything(const std::string& path) {
     SessionFile file(path);
     SessionReader& reader = file.reader();
@@ -30,11 +22,11 @@ void read_everything(const std::string& path) {
     reader.closed_cleanly();
     reader.latest_state();
     for (const GenerationRecord& g : reader.generations()) {
-        PopulationOwner owner{new_population(settings.params)};
-        if (owner.pop == nullptr) {
+        const PopulationPtr pop = new_population(settings.params);
+        if (pop == nullptr) {
             return;
         }
-        fill_population(reader.newest_state(g.number), owner.pop);
+        fill_population(reader.newest_state(g.number), pop.get());
         reader.parent_state(g.number);
     }
 }

@@ -298,20 +298,17 @@ SessionFile::SessionFile(const std::string& path)
 }
 
 void fill_population(const StateRecord& state, Population* population) {
-    for (int i = 0; i < population->pop_size; ++i) {
+    for (int i = 0; i < population->params.pop_size; ++i) {
         const LiferRecord& record = state.lifers.at(static_cast<std::size_t>(i));
-        ExprNode* program = nullptr;
+        ExprTree program;
         if (record.program) {
             program = parse_expr(record.program->c_str());
-            const bool reads_back =
-                program != nullptr && expr_line_text(program) == *record.program;
-            if (!reads_back) {
-                free_expr_tree(program);
+            if (program == nullptr || expr_line_text(program.get()) != *record.program) {
                 bad_generation(state.generation,
                                lifer_problem(i, "the program text does not read"));
             }
         }
-        set_lifer_program(&population->lifers[i], program);
+        set_lifer_program(&population->lifers[i], std::move(program));
         population->lifers[i].fitness = record.fitness;
         population->lifers[i].scaled_fitness = record.scaled_fitness;
     }

@@ -89,13 +89,13 @@ template <class Bases>
 std::vector<SessionJournal::LiferRow> SessionJournal::rows_of(const PopulationView& view,
                                                               const Bases& bases) {
     const Population& pop = view.population;
-    const auto count = static_cast<std::size_t>(pop.pop_size);
+    const auto count = static_cast<std::size_t>(pop.params.pop_size);
     std::vector<LiferRow> rows(count);
     std::vector<std::shared_ptr<const std::string>> texts(count);
     std::vector<std::uint64_t> hashes(count);
     // Each thread takes at least 32 lifers: fewer would not pay for starting it.
-    const int threads = std::clamp(pop.pop_size / 32, 1, hardware_threads());
-    parallel_for(pop.pop_size, threads, [&](int item, int) {
+    const int threads = std::clamp(pop.params.pop_size / 32, 1, hardware_threads());
+    parallel_for(pop.params.pop_size, threads, [&](int item, int) {
         const auto i = static_cast<std::size_t>(item);
         const Lifer& lifer = pop.lifers[i];
         rows[i] = {
@@ -243,7 +243,7 @@ int SessionJournal::record_bred(const PopulationView& view, const Lineage& linea
         }
         return current_.lifers[static_cast<std::size_t>(index)].program;
     };
-    const bool has_lineage = static_cast<int>(lineage.size()) == view.population.pop_size;
+    const bool has_lineage = static_cast<int>(lineage.size()) == view.population.params.pop_size;
     std::vector<LiferRow> rows = rows_of(view, [&](int i) {
         if (!has_lineage) {
             return std::vector<std::optional<std::int64_t>>{};

@@ -46,7 +46,7 @@ void read_everything(const std::string& path) {
     const SessionSettings settings = reader.settings();
     reader.latest_state();
     for (const GenerationRecord& g : reader.generations()) {
-        PopulationPtr pop(new_population(settings.params));
+        PopulationPtr pop = new_population(settings.params);
         fill_population(reader.newest_state(g.number), pop.get());
         reader.parent_state(g.number);
     }

@@ -14,36 +14,36 @@ PopParams small_params(int turtles) {
 }
 
 PopulationPtr grown_population(RandomStream& random, const PopParams& params) {
-    PopulationPtr pop(new_population(params));
+    PopulationPtr pop = new_population(params);
     random_population(random, pop.get());
-    for (int i = 0; i < pop->pop_size; ++i) {
+    for (int i = 0; i < pop->params.pop_size; ++i) {
         pop->lifers[i].fitness = i;
-        pop->lifers[i].scaled_fitness = i / static_cast<double>(pop->pop_size - 1);
+        pop->lifers[i].scaled_fitness = i / static_cast<double>(pop->params.pop_size - 1);
     }
     return pop;
 }
 
 PopulationPtr bred_from(RandomStream& random, const Population& parents, Lineage* lineage) {
-    PopParams params = small_params(parents.pop_size);
-    PopulationPtr next(new_population(params));
-    lineage->assign(static_cast<std::size_t>(parents.pop_size), Parentage{});
-    for (int i = 0; i < parents.pop_size; ++i) {
-        const int a = (i * 3 + 1) % parents.pop_size;
+    PopParams params = small_params(parents.params.pop_size);
+    PopulationPtr next = new_population(params);
+    lineage->assign(static_cast<std::size_t>(parents.params.pop_size), Parentage{});
+    for (int i = 0; i < parents.params.pop_size; ++i) {
+        const int a = (i * 3 + 1) % parents.params.pop_size;
         set_lifer_program(&next->lifers[i], copy_expr_tree(parents.lifers[a].program));
         const bool grown =
             i % 2 == 1 && mutate_program(random, &next->lifers[i].program, 3, params.max_child,
                                          params.pfnode, params.pcolor) != 0;
         next->lifers[i].fitness = parents.lifers[a].fitness + 1;
         next->lifers[i].scaled_fitness = parents.lifers[a].scaled_fitness;
-        (*lineage)[static_cast<std::size_t>(i)] = {LiferOrigin::Bred, a, (a + 1) % parents.pop_size,
-                                                   false, grown};
+        (*lineage)[static_cast<std::size_t>(i)] = {LiferOrigin::Bred, a,
+                                                   (a + 1) % parents.params.pop_size, false, grown};
     }
     return next;
 }
 
 std::vector<std::string> texts_of(const Population& pop) {
     std::vector<std::string> texts;
-    for (int i = 0; i < pop.pop_size; ++i) {
+    for (int i = 0; i < pop.params.pop_size; ++i) {
         texts.push_back(pop.lifers[i].program ? expr_line_text(pop.lifers[i].program) : "");
     }
     return texts;

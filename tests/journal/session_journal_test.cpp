@@ -156,7 +156,7 @@ TEST(SessionJournal, GoingOnFromAnEarlierGenerationMakesABranch) {
     const auto journal = SessionJournal::open_existing(path);
     EXPECT_EQ(journal->current_generation(), 4);
     PopParams params = small_params();
-    PopulationPtr pop(new_population(params));
+    PopulationPtr pop = new_population(params);
     {
         SessionFile file(path);
         fill_population(file.reader().newest_state(2), pop.get());
