@@ -11,7 +11,7 @@
 #include "evolve/fitness.h"
 #include "evolve/grow.h"
 #include "evolve/settings.h"
-#include "interp/parallel_for.h"
+#include "parallel/parallel_for.h"
 
 #include <benchmark/benchmark.h>
 #include <utility>
@@ -74,6 +74,19 @@ struct EvolveFixture {
         driver.evolve(current, other, generations - 1, {}, scoring());
     }
     Scoring measure_only() { return {&state, multipliers, nullptr}; }
+
+    // Five Evolves one after the other, each with its pictures.
+    void five_evolves(int threads) {
+        RandomStream random = start;
+        EvolutionDriver driver(random, threads);
+        Population* current = base;
+        Population* other = buffers[0];
+        driver.evolve(current, other, 1, {}, scoring());
+        other = buffers[1];
+        for (int e = 1; e < 5; ++e) {
+            driver.evolve(current, other, 1, {}, scoring());
+        }
+    }
 };
 
 void BM_Evolve(benchmark::State& bench, int lifers, int threads, int generations) {
@@ -83,6 +96,15 @@ void BM_Evolve(benchmark::State& bench, int lifers, int threads, int generations
     }
     bench.counters[kItemsCounter] = lifers;
 }
+
+void BM_FiveEvolves(benchmark::State& bench) {
+    EvolveFixture fixture(4800, hardware_threads());
+    for (auto _ : bench) {
+        fixture.five_evolves(hardware_threads());
+    }
+    bench.counters[kItemsCounter] = 4800;
+}
+BENCHMARK(BM_FiveEvolves)->Name(kFiveEvolvesName)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Breed(benchmark::State& bench) {
     EvolveFixture fixture(4800, 1);

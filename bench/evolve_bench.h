@@ -6,5 +6,15 @@
 // benchmarks are registered under (Args are part of the name).
 std::string evolve_name(int lifers, int threads, int generations);
 
+// Five Evolves of 4800 lifers in a row through the driver, each drawn, on
+// every core: what `zorvane-cli evolve --turtles 4800 --generations 5` does.
+inline constexpr const char* kFiveEvolvesName = "evolve/4800/five-evolves";
+// That command run as a process.
+inline constexpr const char* kCliEvolveName = "process/cli-evolve-4800x5";
+// `zorvane-cli sheet` of 480 lifers, and one Ghostscript process drawing
+// those lifers' EPS files.
+inline constexpr const char* kCliSheetName = "process/cli-sheet-480";
+inline constexpr const char* kGhostscriptSheetName = "process/gs-480-eps";
+
 // "scaling/compute-only/threads:16": the machine's ceiling for the same.
 std::string scaling_name(int threads);

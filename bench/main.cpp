@@ -3,7 +3,7 @@
 
 #include "bench/evolve_bench.h"
 #include "bench/ratio_report.h"
-#include "interp/parallel_for.h"
+#include "parallel/parallel_for.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -42,6 +42,10 @@ int main(int argc, char** argv) {
          evolve_name(480, 1, 5), "", Comparison::Efficiency, all},
         {"Compute only (the machine's ceiling), " + cores, scaling_name(all), scaling_name(1), "",
          Comparison::Efficiency, all},
+        {"zorvane-cli evolve --turtles 4800 --generations 5 vs five driver Evolves", kCliEvolveName,
+         kFiveEvolvesName, "ns/lifer", Comparison::TimeRatio},
+        {"zorvane-cli sheet of 480 lifers vs Ghostscript on their EPS files", kCliSheetName,
+         kGhostscriptSheetName, "ns/lifer", Comparison::SpeedUp},
         {"Population file, read", "file/read", "", "MB/s", Comparison::Throughput},
         {"Population file, write", "file/write", "", "MB/s", Comparison::Throughput},
     });

@@ -7,8 +7,8 @@
 #include "bench/corpus_runs.h"
 #include "bench/evolve_bench.h"
 #include "bench/ratio_report.h"
-#include "interp/parallel_for.h"
 #include "interp/turtle.h"
+#include "parallel/parallel_for.h"
 
 #include <benchmark/benchmark.h>
 

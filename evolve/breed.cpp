@@ -1,7 +1,7 @@
 #include "evolve/breed.h"
 
 #include "evolve/genetic_ops.h"
-#include "interp/parallel_for.h"
+#include "parallel/parallel_for.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "evolve/lineage.h"
 #include "evolve/population.h"
 #include "evolve/random.h"
-#include "interp/parallel_for.h"
+#include "parallel/parallel_for.h"
 
 // One draw: the first lifer whose running sum of weights reaches the spin
 // (so ties go to the lower index); the last lifer takes what rounding leaves.

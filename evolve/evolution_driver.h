@@ -12,7 +12,7 @@
 #include "evolve/population.h"
 #include "evolve/random.h"
 #include "interp/cell_raster.h"
-#include "interp/parallel_for.h"
+#include "parallel/parallel_for.h"
 #include "interp/turtle.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "evolve/population.h"
 
-#include "interp/parallel_for.h"
+#include "parallel/parallel_for.h"
 
 #include <algorithm>
 #include <new>

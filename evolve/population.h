@@ -1,7 +1,7 @@
 #pragma once
 // The settings of an evolution run and the records of one generation.
 
-#include "interp/parallel_for.h"
+#include "parallel/parallel_for.h"
 #include "programs/expr_node.h"
 
 #include <cstdint>

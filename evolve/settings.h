@@ -10,8 +10,8 @@
 #include <string>
 
 // Ranges of what the texts become. Larger numbers are clamped: no grid of more
-// turtles is usable, num_children is 16 bits wide, and deeper trees would risk
-// the stack of every recursive walk.
+// turtles is usable, num_children is 16 bits wide, and growing a tree recurses
+// once per level, so deeper trees would risk its stack.
 inline constexpr std::int32_t kMinTurtles = 8;
 inline constexpr std::int32_t kMaxTurtles = 10000;
 inline constexpr std::int32_t kMaxChildren = 63;

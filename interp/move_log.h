@@ -26,8 +26,8 @@ struct MoveLog {
     std::int32_t pen_width = 0; // no operation changes it during a run
 };
 
-// run_turtle in measure mode (no surface), recording into log.
-int measure_and_log(TurtleState* state, const ExprNode* root, Rect* rect, MoveLog* log);
+// The log is made by measure_and_log (turtle.h), the interpreter's own
+// measure run.
 
 // The draw run, from the state's origin with its scales, on any surface:
 // the same calls in the same order as run_turtle in draw mode would make.

@@ -301,10 +301,6 @@ int run_turtle(Surface* surface, TurtleState* state, const ExprNode* root, Rect*
     return Run{surface, state, rect, nullptr}.run(root);
 }
 
-int interp_logo(Surface* surface, TurtleState* state, const ExprNode* node, Rect* rect) {
-    return Run{surface, state, rect, nullptr}.walk(node);
-}
-
 int measure_and_log(TurtleState* state, const ExprNode* root, Rect* rect, MoveLog* log) {
     log->moves.clear();
     log->pen_width = state->pen_width;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct MoveLog;
+
 // The windows' step limit.
 inline constexpr std::int64_t kDefaultMaxSteps = 10240;
 
@@ -54,4 +56,7 @@ void reset_turtle(TurtleState* state);
 // Measure mode when rect is given (nothing is drawn), draw mode otherwise.
 // 1 when the program ran to its end, 0 when it stopped at the step limit.
 int run_turtle(Surface* surface, TurtleState* state, const ExprNode* root, Rect* rect);
-int interp_logo(Surface* surface, TurtleState* state, const ExprNode* node, Rect* rect);
+
+// run_turtle in measure mode, recording every move into log for a replay
+// (move_log.h) that draws without walking the tree again.
+int measure_and_log(TurtleState* state, const ExprNode* root, Rect* rect, MoveLog* log);

@@ -4,11 +4,16 @@
 #include "output/safe_save.h"
 #include "output/text_format.h"
 #include "output/whole_file.h"
+#include "parallel/parallel_for.h"
 #include "programs/error_log.h"
 #include "programs/reader.h"
 #include "programs/writer.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -77,13 +82,60 @@ int load_pop_file(const std::string& path, Population* population, FileReport& r
     return count;
 }
 
-void write_pop(std::FILE* stream, const Population& population) {
-    std::fprintf(stream, "%d\n", 1);
-    for (int i = 0; i < population.pop_size; ++i) {
+namespace {
+
+// Lifers first to last, each program's line and a line break.
+void write_lifers(std::FILE* stream, const Population& population, int first, int end) {
+    for (int i = first; i < end; ++i) {
         if (const ExprNode* program = population.lifers[i].program) {
             write_expr_line(program, stream);
         }
         std::fputc('\n', stream);
+    }
+}
+
+// Lifers a run at a time, so that a large population's text is made on
+// several threads; a run whose memory stream cannot be opened keeps an empty
+// text and is written straight to the file instead.
+constexpr int kLifersPerRun = 64;
+
+struct RunText {
+    bool made = false;
+    std::string text;
+};
+
+} // namespace
+
+void write_pop(std::FILE* stream, const Population& population) {
+    std::fprintf(stream, "%d\n", 1);
+    const int lifers = std::max(population.pop_size, 0);
+    const int runs = (lifers + kLifersPerRun - 1) / kLifersPerRun;
+    std::vector<RunText> texts(static_cast<std::size_t>(runs));
+    const int threads = std::min(hardware_threads(), 1 + lifers / 512);
+    parallel_for(runs, threads, [&](int r, int) {
+        char* buffer = nullptr;
+        std::size_t size = 0;
+        std::FILE* memory = threads > 1 ? open_memstream(&buffer, &size) : nullptr;
+        if (!memory) {
+            return;
+        }
+        write_lifers(memory, population, r * kLifersPerRun,
+                     std::min(lifers, (r + 1) * kLifersPerRun));
+        RunText& run = texts[static_cast<std::size_t>(r)];
+        run.made = std::fclose(memory) == 0;
+        if (run.made) {
+            run.text.assign(buffer, size);
+        }
+        std::free(buffer);
+    });
+    for (int r = 0; r < runs; ++r) {
+        const RunText& run = texts[static_cast<std::size_t>(r)];
+        if (run.made) {
+            std::fwrite(run.text.data(), 1, run.text.size(), stream);
+        } else {
+            write_lifers(stream, population, r * kLifersPerRun,
+                         std::min(lifers, (r + 1) * kLifersPerRun));
+        }
     }
 }
 

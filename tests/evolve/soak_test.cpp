@@ -4,7 +4,7 @@
 #include "evolve/grow.h"
 #include "evolve/settings.h"
 #include "evolve_fixtures.h"
-#include "interp/parallel_for.h"
+#include "parallel/parallel_for.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "interp/parallel_for.h"
+#include "parallel/parallel_for.h"
 
 #include <algorithm>
 #include <atomic>
