@@ -4,6 +4,7 @@
 #include "evolve/grow.h"
 #include "evolve/settings.h"
 #include "output/pop_file.h"
+#include "programs/ops.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -83,5 +84,39 @@ void BM_ReadPopulation(benchmark::State& bench) {
     bench.counters[kItemsCounter] = static_cast<double>(f.text.size());
 }
 BENCHMARK(BM_ReadPopulation)->Name("file/read")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+bool ends_name(char c) {
+    return c == '(' || c == ')' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The read's floor: the same bytes, token by token, each name looked up once
+// in the operation table, and no tree made.
+void BM_ScanPopulationTokens(benchmark::State& bench) {
+    const FileFixture& f = fixture();
+    for (auto _ : bench) {
+        const char* p = f.text.data();
+        const char* const end = p + f.text.size();
+        long codes = 0;
+        char name[128];
+        while (p < end) {
+            if (ends_name(*p)) {
+                ++p;
+                continue;
+            }
+            std::size_t length = 0;
+            while (p < end && !ends_name(*p) && length + 1 < sizeof name) {
+                name[length++] = *p++;
+            }
+            name[length] = '\0';
+            codes += op_code(name);
+        }
+        benchmark::DoNotOptimize(codes);
+    }
+    bench.counters[kItemsCounter] = static_cast<double>(f.text.size());
+}
+BENCHMARK(BM_ScanPopulationTokens)
+    ->Name("file/token-scan")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
          Comparison::TimeRatio},
         {"Picture making vs floor", "picture/fast", "picture/floor", "ns/segment",
          Comparison::TimeRatio},
+        {"Picture making vs interpreter floor + picture floor", "picture/fast", "interp/floor",
+         "ns/segment", Comparison::CombinedRatio, 1, "picture/floor"},
         {"Picture making vs QPainter per segment", "picture/fast", "picture/qpainter-lines",
          "ns/segment", Comparison::SpeedUp},
         {"Picture making vs straightforward cells", "picture/fast", "picture/straightforward",
@@ -47,6 +49,10 @@ int main(int argc, char** argv) {
         {"zorvane-cli sheet of 480 lifers vs Ghostscript on their EPS files", kCliSheetName,
          kGhostscriptSheetName, "ns/lifer", Comparison::SpeedUp},
         {"Population file, read", "file/read", "", "MB/s", Comparison::Throughput},
+        {"Population file, token scan (the read's floor)", "file/token-scan", "", "MB/s",
+         Comparison::Throughput},
+        {"Population file, read vs token scan", "file/read", "file/token-scan", "ns/byte",
+         Comparison::TimeRatio},
         {"Population file, write", "file/write", "", "MB/s", Comparison::Throughput},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);

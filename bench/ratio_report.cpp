@@ -56,7 +56,18 @@ void RatioReporter::Finalize() {
         }
         const Figure& fr = r->second;
         const double ref_per_item = fr.seconds_per_iteration / fr.items_per_iteration;
-        if (c.kind == Comparison::TimeRatio) {
+        if (c.kind == Comparison::CombinedRatio) {
+            const auto added = figures_.find(c.added_reference);
+            if (added == figures_.end()) {
+                continue;
+            }
+            const double floor_per_item =
+                (fr.seconds_per_iteration + added->second.seconds_per_iteration) /
+                fm.items_per_iteration;
+            std::fprintf(out, "| %s | %.2f %s | %.2f %s | %.2fx |\n", c.what.c_str(),
+                         per_item * 1e9, c.unit.c_str(), floor_per_item * 1e9, c.unit.c_str(),
+                         per_item / floor_per_item);
+        } else if (c.kind == Comparison::TimeRatio) {
             std::fprintf(out, "| %s | %.2f %s | %.2f %s | %.2fx |\n", c.what.c_str(),
                          per_item * 1e9, c.unit.c_str(), ref_per_item * 1e9, c.unit.c_str(),
                          per_item / ref_per_item);

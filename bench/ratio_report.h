@@ -17,13 +17,17 @@ struct Comparison {
     std::string reference; // benchmark name of the floor or baseline
     std::string unit;      // "ns/step", "MB/s", ...
     enum Kind {
-        TimeRatio,  // measured time per item / reference time per item
+        TimeRatio, // measured time per item / reference time per item
+        // measured time / (reference + added_reference time), per iteration:
+        // two floors of the same work together
+        CombinedRatio,
         SpeedUp,    // reference time / measured time
         Efficiency, // reference (one thread) time / (threads x measured time)
         Throughput, // measured items per second / 1e6, no reference
         PlainTime   // measured time per iteration in ms, no reference
     } kind;
-    int threads = 1; // Efficiency only
+    int threads = 1;                  // Efficiency only
+    std::string added_reference = {}; // CombinedRatio only
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {

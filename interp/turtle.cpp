@@ -50,14 +50,24 @@ void count_repeated_passes(TurtleState* state, const PassStart& pass, int rounds
 }
 
 // What changes at nearly every step, held in locals during a run so that no
-// store through the log or the surface makes the compiler reload it.
+// store through the log or the surface makes the compiler reload it. The
+// counters only ever grow, so counting them unbounded and stopping them at
+// the 32-bit limit once, at the end, gives what stopping them at every step
+// gives.
 struct Hot {
     std::int64_t steps;
     double x;
     double y;
     double heading;
+    // A whole heading in -360..360 stays whole, since every angle is: it is
+    // then kept as an integer and its trig read from the table directly.
+    bool whole;
+    int whole_heading;
     HeadingTrig trig; // cos and sin of heading
     Rect bounds;
+    std::int32_t pen_up;
+    double fwd_distance;
+    std::int64_t turns, right_turns, left_turns, loops, pos_loops, neg_loops, color_changes;
 };
 
 // One run: draws on surface (may be null) in draw mode, collects bounds in
@@ -105,39 +115,55 @@ struct Run {
             hot.bounds.top = std::min(hot.bounds.top, y);
             if (log) {
                 log->moves.push_back(
-                    {state->pen_up == 0 ? LoggedMove::PenDownMove : LoggedMove::PenUpMove, 0,
-                     step_x, step_y});
+                    {hot.pen_up == 0 ? LoggedMove::PenDownMove : LoggedMove::PenUpMove, 0, step_x,
+                     step_y});
             }
-        } else if (state->pen_up == 0 && surface) {
+        } else if (hot.pen_up == 0 && surface) {
             surface->move_to(round_coordinate(old_x), round_coordinate(old_y));
             surface->line_to(round_coordinate(hot.x), round_coordinate(hot.y));
         }
-        state->fwd_distance += distance;
+        hot.fwd_distance += distance;
     }
 
-    [[gnu::always_inline]] void turn(Hot& hot, double angle) {
-        add_count(&state->turns, 1);
-        add_count(angle >= 0 ? &state->right_turns : &state->left_turns, 1);
+    [[gnu::always_inline]] void turn(Hot& hot, int angle) {
+        ++hot.turns;
+        ++(angle >= 0 ? hot.right_turns : hot.left_turns);
+        if (hot.whole) {
+            int heading = hot.whole_heading + angle;
+            while (heading > 360) {
+                heading -= 360;
+                ++hot.loops;
+                ++hot.pos_loops;
+            }
+            while (heading < -360) {
+                heading += 360;
+                ++hot.loops;
+                ++hot.neg_loops;
+            }
+            hot.whole_heading = heading;
+            hot.trig = table.entries[heading + kTableHeadingLimit];
+            return;
+        }
         hot.heading += angle;
         while (hot.heading > 360) {
             hot.heading -= 360;
-            add_count(&state->loops, 1);
-            add_count(&state->pos_loops, 1);
+            ++hot.loops;
+            ++hot.pos_loops;
         }
         while (hot.heading < -360) {
             hot.heading += 360;
-            add_count(&state->loops, 1);
-            add_count(&state->neg_loops, 1);
+            ++hot.loops;
+            ++hot.neg_loops;
         }
         hot.trig = trig_of(hot.heading);
     }
 
-    void colour(const TurtleInstr& instr) {
+    [[gnu::always_inline]] void colour(Hot& hot, const TurtleInstr& instr) {
         std::int32_t* value = instr.channel == 0   ? &state->red
                               : instr.channel == 1 ? &state->green
                                                    : &state->blue;
-        *value = channel(*value + static_cast<int>(instr.amount));
-        add_count(&state->color_changes, 1);
+        *value = channel(*value + instr.amount);
+        ++hot.color_changes;
         select_pen();
     }
 
@@ -171,87 +197,185 @@ struct Run {
         }
     }
 
+    static void put_count(std::int32_t* counter, std::int64_t value) {
+        *counter = static_cast<std::int32_t>(
+            std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
+    }
+
     // The loops live on the heap, and the tree is laid out flat first, so a
     // program as deep as the reader allows runs without touching the call
     // stack's limit.
     int walk(const ExprNode* node) {
-        std::vector<TurtleInstr> code;
+        // Kept from one run to the next: a surface never starts another run
+        // on the same thread while one runs.
+        static thread_local std::vector<TurtleInstr> code;
         compile_turtle_code(node, &code);
-        Hot hot{state->steps,         state->x, state->y, state->heading, trig_of(state->heading),
-                rect ? *rect : Rect{}};
-        const int result = execute(code, hot);
+        return execute(code);
+    }
+
+    [[gnu::always_inline]] Hot start() const {
+        const HeadingTrig* whole = table_trig(table, state->heading);
+        return {state->steps,
+                state->x,
+                state->y,
+                state->heading,
+                whole != nullptr,
+                static_cast<int>(whole ? state->heading : 0),
+                trig_of(state->heading),
+                rect ? *rect : Rect{},
+                state->pen_up,
+                state->fwd_distance,
+                state->turns,
+                state->right_turns,
+                state->left_turns,
+                state->loops,
+                state->pos_loops,
+                state->neg_loops,
+                state->color_changes};
+    }
+
+    [[gnu::always_inline]] int finish(const Hot& hot, int result) {
         state->steps = hot.steps;
         state->x = hot.x;
         state->y = hot.y;
-        state->heading = hot.heading;
+        state->heading = hot.whole ? hot.whole_heading : hot.heading;
+        state->pen_up = hot.pen_up;
+        state->fwd_distance = hot.fwd_distance;
+        put_count(&state->turns, hot.turns);
+        put_count(&state->right_turns, hot.right_turns);
+        put_count(&state->left_turns, hot.left_turns);
+        put_count(&state->loops, hot.loops);
+        put_count(&state->pos_loops, hot.pos_loops);
+        put_count(&state->neg_loops, hot.neg_loops);
+        put_count(&state->color_changes, hot.color_changes);
         if (rect) {
             *rect = hot.bounds;
         }
         return result;
     }
 
-    int execute(const std::vector<TurtleInstr>& code, Hot& hot) {
-        const std::int64_t max_steps = state->max_steps;
-        const TurtleInstr* const instrs = code.data();
-        const std::size_t size = code.size();
-        for (std::size_t pc = 0; pc < size;) {
-            const TurtleInstr& instr = instrs[pc++];
-            if (instr.kind <= TurtleInstr::Step && ++hot.steps > max_steps) {
-                return 0;
+    // Enters the straight line of terminals at line, of the given steps.
+    // When the step limit falls within it, the terminal that would go past
+    // the limit is overwritten with a Stop: the run then stops there, as the
+    // walk does, and the line needs no test per terminal.
+    [[gnu::always_inline]] static void enter(Hot& hot, std::int64_t max_steps, std::int32_t steps,
+                                             TurtleInstr* line) {
+        if (hot.steps + steps > max_steps && steps > 0) [[unlikely]] {
+            std::int64_t allowed = std::max<std::int64_t>(0, max_steps - hot.steps);
+            hot.steps += allowed;
+            for (; allowed >= instr_steps(line->kind); ++line) {
+                allowed -= instr_steps(line->kind);
             }
-            switch (instr.kind) {
-            case TurtleInstr::PenUp:
-                state->pen_up = 1;
-                break;
-            case TurtleInstr::PenDown:
-                state->pen_up = 0;
-                break;
-            case TurtleInstr::Forward:
-                forward(hot, instr.amount);
-                break;
-            case TurtleInstr::Turn:
-                turn(hot, instr.amount);
-                break;
-            case TurtleInstr::Colour:
-                colour(instr);
-                break;
-            case TurtleInstr::Step:
-                break;
-            case TurtleInstr::RepeatCount:
-            case TurtleInstr::LoopBegin:
-                add_count(&state->repeat_blocks, 1);
-                add_count(&state->repetitions, instr.target);
-                if (instr.kind == TurtleInstr::LoopBegin) {
-                    loops.push_back({instr.target, pass_start(hot.steps)});
-                }
-                break;
-            case TurtleInstr::LoopEnd:
-                if (next_pass(hot.steps)) {
-                    pc = static_cast<std::size_t>(instr.target);
-                }
-                break;
-            case TurtleInstr::IfPenUp:
-                if (state->pen_up != 1) {
-                    pc = static_cast<std::size_t>(instr.target);
-                }
-                break;
-            case TurtleInstr::IfPenDown:
-                if (state->pen_up == 1) {
-                    pc = static_cast<std::size_t>(instr.target);
-                }
-                break;
-            case TurtleInstr::Jump:
-                pc = static_cast<std::size_t>(instr.target);
-                break;
-            case TurtleInstr::ReportChildCount:
-            case TurtleInstr::ReportNoChildren:
-            case TurtleInstr::ReportNullChild:
-                report(instr);
-                break;
+            if (allowed > 0) {
+                // The limit falls between the two moves of a pair: the first
+                // stays, alone.
+                line->kind = line->kind <= TurtleInstr::TurnForward ? TurtleInstr::Turn
+                                                                    : TurtleInstr::Forward;
+                ++line;
             }
+            line->kind = TurtleInstr::Stop;
+            return;
         }
-        return 1;
+        hot.steps += steps;
     }
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic" // labels as values
+    // Each instruction jumps straight to the next one's handler (labels as
+    // values, which GCC and clang offer), so every handler has an indirect
+    // jump of its own for the branch predictor to learn, where a switch has
+    // one for all. What changes at every step stays in the local hot.
+    int execute(std::vector<TurtleInstr>& code) {
+        static const void* const handlers[] = {
+            &&pen_up,       &&pen_down,   &&forward,      &&turn,         &&colour,
+            &&step,         &&turn_turn,  &&turn_forward, &&forward_turn, &&forward_forward,
+            &&repeat_count, &&loop_begin, &&loop_end,     &&if_pen_up,    &&if_pen_down,
+            &&jump,         &&report,     &&report,       &&report,       &&stop,
+            &&end,
+        };
+        static_assert(std::size(handlers) == TurtleInstr::End + 1);
+        Hot hot = start();
+        const std::int64_t max_steps = state->max_steps;
+        TurtleInstr* const instrs = code.data();
+        TurtleInstr* next = instrs;
+        const TurtleInstr* instr = instrs;
+        // To the next instruction; after a control one, with the straight line
+        // of terminals it enters counted and checked against the limit.
+#define NEXT_INSTR() goto* handlers[(instr = next++)->kind]
+#define ENTER_LINE(steps)                                                                          \
+    enter(hot, max_steps, (steps), next);                                                          \
+    NEXT_INSTR()
+#define CONTINUE_OR_JUMP(jumps)                                                                    \
+    if (jumps) {                                                                                   \
+        next = instrs + instr->target;                                                             \
+        ENTER_LINE(instr->steps_at_target);                                                        \
+    }                                                                                              \
+    ENTER_LINE(instr->steps_after)
+
+        NEXT_INSTR();
+    pen_up:
+        hot.pen_up = 1;
+        NEXT_INSTR();
+    pen_down:
+        hot.pen_up = 0;
+        NEXT_INSTR();
+    forward:
+        forward(hot, instr->amount);
+        NEXT_INSTR();
+    turn:
+        turn(hot, instr->amount);
+        NEXT_INSTR();
+    colour:
+        colour(hot, *instr);
+        NEXT_INSTR();
+    step:
+        NEXT_INSTR();
+    turn_turn:
+        turn(hot, instr->amount);
+        turn(hot, instr->target);
+        NEXT_INSTR();
+    turn_forward:
+        turn(hot, instr->amount);
+        forward(hot, instr->target);
+        NEXT_INSTR();
+    forward_turn:
+        forward(hot, instr->amount);
+        turn(hot, instr->target);
+        NEXT_INSTR();
+    forward_forward:
+        forward(hot, instr->amount);
+        forward(hot, instr->target);
+        NEXT_INSTR();
+    repeat_count:
+        add_count(&state->repeat_blocks, 1);
+        add_count(&state->repetitions, instr->target);
+        ENTER_LINE(instr->steps_after);
+    loop_begin:
+        add_count(&state->repeat_blocks, 1);
+        add_count(&state->repetitions, instr->target);
+        loops.push_back({instr->target, pass_start(hot.steps)});
+        ENTER_LINE(instr->steps_after);
+    loop_end:
+        CONTINUE_OR_JUMP(next_pass(hot.steps));
+    if_pen_up:
+        CONTINUE_OR_JUMP(hot.pen_up != 1);
+    if_pen_down:
+        CONTINUE_OR_JUMP(hot.pen_up == 1);
+    jump:
+        CONTINUE_OR_JUMP(true);
+    report:
+        report(*instr);
+        ENTER_LINE(instr->steps_after);
+    stop:
+        ++hot.steps; // the step past the limit
+        return finish(hot, 0);
+    end:
+        return finish(hot, 1);
+#undef CONTINUE_OR_JUMP
+#undef ENTER_LINE
+#undef NEXT_INSTR
+    }
+#pragma GCC diagnostic pop
 
     int run(const ExprNode* root) {
         if (rect) {

@@ -17,7 +17,7 @@ struct TerminalTable {
             TurtleInstr& instr = by_code[code];
             instr.kind = terminal_instr_kind(op.kind);
             instr.channel = static_cast<std::uint8_t>(op.channel);
-            instr.amount = op.operand;
+            instr.amount = static_cast<std::int16_t>(op.operand);
         }
     }
 
@@ -41,6 +41,8 @@ struct TerminalTable {
 
 constexpr TerminalTable kTerminals;
 
+constexpr int kMostUnrolledSteps = 64;
+
 // Work still to do, kept on the heap so that a tree as deep as the reader
 // allows compiles without touching the call stack's limit.
 struct Task {
@@ -53,9 +55,10 @@ struct Task {
 
 class Compiler {
 public:
-    explicit Compiler(std::vector<TurtleInstr>* code) : code_(code) {}
+    explicit Compiler(std::vector<TurtleInstr>* code) : code_(code) { tasks_.clear(); }
 
     void run(const ExprNode* root) {
+        emit(TurtleInstr::Jump, 1);
         tasks_.push_back({Task::Node, root, 0});
         while (!tasks_.empty()) {
             const Task task = tasks_.back();
@@ -77,6 +80,7 @@ public:
                 break;
             case Task::EndIf:
                 (*code_)[static_cast<std::size_t>(task.index)].target = here();
+                may_pair_ = false; // a jump lands on the next instruction
                 break;
             }
         }
@@ -84,13 +88,54 @@ public:
 
 private:
     std::vector<TurtleInstr>* code_;
-    std::vector<Task> tasks_;
+    // Kept from one run to the next, as every run lays out its code.
+    static inline thread_local std::vector<Task> tasks_;
+    // The last instruction is a lone move that the next move may join.
+    bool may_pair_ = false;
+
+    void terminal(const TurtleInstr& instr) {
+        const bool move = instr.kind == TurtleInstr::Turn || instr.kind == TurtleInstr::Forward;
+        if (move && may_pair_) {
+            TurtleInstr& first = code_->back();
+            first.kind = first.kind == TurtleInstr::Turn
+                             ? (instr.kind == TurtleInstr::Turn ? TurtleInstr::TurnTurn
+                                                                : TurtleInstr::TurnForward)
+                             : (instr.kind == TurtleInstr::Turn ? TurtleInstr::ForwardTurn
+                                                                : TurtleInstr::ForwardForward);
+            first.target = instr.amount;
+            may_pair_ = false;
+            return;
+        }
+        code_->push_back(instr);
+        may_pair_ = move;
+    }
 
     int here() const { return static_cast<int>(code_->size()); }
 
     int emit(TurtleInstr::Kind kind, int target) {
-        code_->push_back({kind, 0, target, 0});
+        may_pair_ = false;
+        code_->push_back({kind, 0, 0, target, 0, 0});
         return here() - 1;
+    }
+
+    static const TurtleInstr& terminal_instr(const ExprNode* node) {
+        return kTerminals.by_code[static_cast<std::uint8_t>(node->op)];
+    }
+
+    // A loop whose children are all terminals runs each of them on every
+    // pass, so no pass is empty and the passes may as well be laid out one
+    // after the other: it counts its entry as a childless REPEAT does, and
+    // needs no loop marks. Short loops only, as the code is laid out per run.
+    static bool unrolls(const ExprNode* node, int count) {
+        if (count * node->num_children > kMostUnrolledSteps) {
+            return false;
+        }
+        for (int i = 0; i < node->num_children; ++i) {
+            if (!node->children[i] || node->children[i]->kind != TERMINAL) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // The child slot i of node: its code, or the walk's complaint when empty.
@@ -104,7 +149,7 @@ private:
             return;
         }
         if (node->kind == TERMINAL) {
-            code_->push_back(kTerminals.by_code[static_cast<std::uint8_t>(node->op)]);
+            terminal(terminal_instr(node));
             return;
         }
         if (node->kind != FUNCTION) {
@@ -134,6 +179,15 @@ private:
             }
             return;
         }
+        if (count > 1 && unrolls(node, count)) {
+            emit(TurtleInstr::RepeatCount, count);
+            for (int pass = 0; pass < count; ++pass) {
+                for (int i = 0; i < node->num_children; ++i) {
+                    terminal(terminal_instr(node->children[i]));
+                }
+            }
+            return;
+        }
         // One pass needs no loop: the children's code simply follows.
         if (count > 1) {
             emit(TurtleInstr::LoopBegin, count);
@@ -150,4 +204,25 @@ private:
 void compile_turtle_code(const ExprNode* root, std::vector<TurtleInstr>* code) {
     code->clear();
     Compiler(code).run(root);
+    code->push_back({TurtleInstr::End, 0, 0, 0, 0, 0});
+    // Backwards, the steps from each instruction on to the next control one.
+    std::int32_t line = 0;
+    for (auto instr = code->rbegin(); instr != code->rend(); ++instr) {
+        if (is_terminal_instr(instr->kind)) {
+            line += instr_steps(instr->kind);
+            instr->steps_after = line;
+        } else {
+            instr->steps_after = line;
+            line = 0;
+        }
+    }
+    for (TurtleInstr& instr : *code) {
+        const bool jumps = instr.kind == TurtleInstr::LoopEnd ||
+                           instr.kind == TurtleInstr::IfPenUp ||
+                           instr.kind == TurtleInstr::IfPenDown || instr.kind == TurtleInstr::Jump;
+        if (jumps) {
+            const TurtleInstr& at = (*code)[static_cast<std::size_t>(instr.target)];
+            instr.steps_at_target = is_terminal_instr(at.kind) ? at.steps_after : 0;
+        }
+    }
 }

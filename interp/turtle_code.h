@@ -20,6 +20,12 @@ struct TurtleInstr {
         Turn,    // amount: degrees, negative to the left
         Colour,  // channel 0 red, 1 green, 2 blue; amount: step
         Step,    // a terminal code that does nothing but count
+        // Two moves in one instruction, two steps: the first's amount in
+        // amount, the second's in target.
+        TurnTurn,
+        TurnForward,
+        ForwardTurn,
+        ForwardForward,
         // Control.
         RepeatCount, // a REPEAT with no children: target is its count
         LoopBegin,   // target is the count; the children follow
@@ -31,11 +37,32 @@ struct TurtleInstr {
         ReportChildCount, // target: the IF's num_children
         ReportNoChildren,
         ReportNullChild, // target: the child's index
+        // Written by a run over the terminal where the step limit stops it.
+        Stop,
+        End, // the last instruction
     } kind;
     std::uint8_t channel;
+    std::int16_t amount;
     std::int32_t target;
-    double amount;
+    // Control: the steps of the straight line of terminals that follows the
+    // instruction, and of the one at target, up to the next control
+    // instruction (a terminal: of its line from it on). No jump lands inside
+    // such a line, so a run counts and checks each line's steps once, where
+    // it enters the line.
+    std::int32_t steps_after;
+    std::int32_t steps_at_target;
 };
+
+// The code starts with a Jump to 1, which enters the first line, and ends
+// with End.
+constexpr bool is_terminal_instr(TurtleInstr::Kind kind) {
+    return kind <= TurtleInstr::ForwardForward;
+}
+
+// The steps a terminal instruction takes.
+constexpr int instr_steps(TurtleInstr::Kind kind) {
+    return kind >= TurtleInstr::TurnTurn ? 2 : 1;
+}
 
 // The code of the tree under root, replacing what code held. A null root
 // gives no code.

@@ -108,6 +108,28 @@ TEST(InterpreterExactness, RunsOfTreesWithEmptyChildSlotsMatchTheReference) {
     EXPECT_GT(logged, 100);
 }
 
+// A run checks the step limit once per straight line of terminals, and two
+// moves may share one instruction: whichever terminal the limit falls on,
+// the run stops right there, as the walk does.
+TEST(InterpreterExactness, EveryStepLimitStopsWhereTheReferenceStops) {
+    for (int p = 0; p < 40; ++p) {
+        const CorpusEntry& entry = corpus().entries[static_cast<std::size_t>(p)];
+        SCOPED_TRACE(entry.name);
+        for (std::int64_t limit = 0; limit <= 90; ++limit) {
+            SCOPED_TRACE(limit);
+            TurtleState fast = initial_turtle_state();
+            TurtleState reference = initial_turtle_state();
+            fast.max_steps = reference.max_steps = limit;
+            Rect fast_bounds;
+            Rect reference_bounds;
+            ASSERT_EQ(run_turtle(nullptr, &fast, entry.program, &fast_bounds),
+                      reference_run(nullptr, &reference, entry.program, &reference_bounds));
+            ASSERT_EQ(fast_bounds, reference_bounds);
+            ASSERT_TRUE(same_run(fast, reference));
+        }
+    }
+}
+
 // The corpus must exercise what it is there for, or the tests above prove little.
 TEST(InterpreterExactness, TheCorpusReachesTheStepLimitAndDrawsInColour) {
     int capped = 0;
