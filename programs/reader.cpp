@@ -164,7 +164,7 @@ void read_blocks(ExprNode* node, const char** position, int depth) {
 
 } // namespace
 
-ExprNode* parse_expr(const char* text) {
+ExprTree parse_expr(const char* text) {
     const char* position = std::strchr(text, '(');
     if (!position) {
         error_logf("ERROR: PARSE EXPR has no opening paren!\n");
@@ -173,11 +173,11 @@ ExprNode* parse_expr(const char* text) {
     return parse_sub_tree(&position);
 }
 
-ExprNode* parse_sub_tree(const char** position) {
+ExprTree parse_sub_tree(const char** position) {
     bool opens_block = false;
-    ExprNode* node = read_head(position, &opens_block);
+    ExprTree node(read_head(position, &opens_block));
     if (opens_block) {
-        read_blocks(node, position, 1);
+        read_blocks(node.get(), position, 1);
     }
     return node;
 }
