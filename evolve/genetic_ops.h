@@ -2,7 +2,8 @@
 // Subtree crossover, mating of two parents and mutation of one program.
 //
 // A holder is the pointer that holds a root and that the root's parent_slot
-// addresses: a lifer's program field, or a local inside mate.
+// addresses: a lifer's program field. In Debug builds every tree an operation
+// leaves is checked, and a malformed one stops the program there.
 
 #include "evolve/population.h"
 #include "evolve/random.h"

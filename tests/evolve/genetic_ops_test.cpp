@@ -320,4 +320,28 @@ TEST(MutateProgram, RandomProgramsStayWellFormed) {
     }
 }
 
+// A parent slot gone wrong stops a Debug build (the sanitizer build is one)
+// where the operation leaves the tree.
+TEST(GeneticOpsDeathTest, DebugBuildsStopWhereATreeLeavesMalformed) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is built into Debug builds only";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Lifer a;
+    Lifer b;
+    set_lifer_program(&a, parse("(BLOCK (FWD_1 ) (PEN_UP ) )"));
+    set_lifer_program(&b, parse("(RED_2 )"));
+    a.program->children[1]->parent_slot = nullptr;
+    RandomStream swap_roots = scripted_stream({0.9, 0.0});
+    EXPECT_DEATH(crossover(swap_roots, &a.program, &b.program, nullptr, 0.75),
+                 "malformed tree: .*parent_slot");
+
+    Lifer lifer;
+    set_lifer_program(&lifer, parse("(BLOCK (FWD_1 ) (PEN_UP ) )"));
+    lifer.program->children[1]->parent_slot = nullptr;
+    RandomStream replace_first_leaf = scripted_stream({0.5, 0.99, 0.9, 0.5});
+    EXPECT_DEATH(mutate_program(replace_first_leaf, &lifer.program, 1, 4, 0.75, 0.1),
+                 "malformed tree: .*parent_slot");
+}
+
 } // namespace
