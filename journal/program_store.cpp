@@ -15,9 +15,13 @@ std::uint64_t mix(std::uint64_t h) {
     return h;
 }
 
+// Eight bytes at a time, then one.
 std::size_t common_head(std::string_view a, std::string_view b) {
     const std::size_t limit = std::min(a.size(), b.size());
     std::size_t n = 0;
+    while (n + 8 <= limit && std::memcmp(a.data() + n, b.data() + n, 8) == 0) {
+        n += 8;
+    }
     while (n < limit && a[n] == b[n]) {
         ++n;
     }
@@ -26,6 +30,10 @@ std::size_t common_head(std::string_view a, std::string_view b) {
 
 std::size_t common_tail(std::string_view a, std::string_view b, std::size_t limit) {
     std::size_t n = 0;
+    while (n + 8 <= limit &&
+           std::memcmp(a.data() + a.size() - n - 8, b.data() + b.size() - n - 8, 8) == 0) {
+        n += 8;
+    }
     while (n < limit && a[a.size() - 1 - n] == b[b.size() - 1 - n]) {
         ++n;
     }
@@ -80,9 +88,12 @@ ProgramRow encode_program(std::int64_t id, const std::string& text,
         if (middle.size() < 16 || donor->depth + 1 > kMaxChain) {
             continue;
         }
-        if (const std::size_t at = donor->text->find(middle); at != std::string::npos) {
+        // memmem's two-way search: the texts repeat short runs that would
+        // keep a naive search busy.
+        const std::string& in = *donor->text;
+        if (const void* at = memmem(in.data(), in.size(), middle.data(), middle.size())) {
             row.donor = donor->id;
-            row.donor_at = static_cast<std::int64_t>(at);
+            row.donor_at = static_cast<const char*>(at) - in.data();
             row.depth = std::max(row.depth, donor->depth + 1);
             return row;
         }
