@@ -13,8 +13,6 @@
 #include "journal/program_store.h"
 #include "journal/session_records.h"
 
-#include <deque>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
