@@ -76,53 +76,24 @@ bool SessionReader::closed_cleanly() {
 }
 
 std::vector<GenerationRecord> SessionReader::generations() {
+    std::vector<std::int64_t> numbers;
     try {
-        // Live lifers of each generation's newest state.
-        Statement select(db_, "SELECT g.number, g.parent, g.parent_state, g.best, g.mean, g.worst, "
-                              "g.mean_nodes, (SELECT count(*) FROM lifer WHERE live != 0 AND "
-                              "state = (SELECT max(id) FROM state WHERE generation = g.number)) "
-                              "FROM generation AS g ORDER BY g.number");
-        std::vector<GenerationRecord> all;
+        Statement select(db_, "SELECT number FROM generation ORDER BY number");
         while (select.step()) {
-            GenerationRecord g;
-            const std::int64_t number = select.integer(0);
-            if (!fits_int(number, 0, INT32_MAX)) {
-                throw SessionError("the file is damaged (generation number " +
-                                   std::to_string(number) + ")");
-            }
-            g.number = static_cast<int>(number);
-            if (!select.is_null(1)) {
-                const std::int64_t parent = select.integer(1);
-                if (!fits_int(parent, 0, number - 1)) {
-                    bad_generation(g.number, "its parent " + std::to_string(parent) +
-                                                 " is not an earlier generation");
-                }
-                g.parent = static_cast<int>(parent);
-            }
-            if (!select.is_null(2)) {
-                g.parent_state = select.integer(2);
-            }
-            g.best = select.real(3);
-            g.mean = select.real(4);
-            g.worst = select.real(5);
-            g.mean_nodes = select.real(6);
-            g.live = static_cast<int>(select.integer(7));
-            all.push_back(g);
+            numbers.push_back(select.integer(0));
         }
-        std::vector<bool> present(all.empty() ? 0 : all.back().number + 1, false);
-        for (const GenerationRecord& g : all) {
-            present[g.number] = true;
-        }
-        for (const GenerationRecord& g : all) {
-            if (g.parent && !present[*g.parent]) {
-                bad_generation(g.number, "its parent generation " + std::to_string(*g.parent) +
-                                             " is missing");
-            }
-        }
-        return all;
     } catch (const SqlError& error) {
         throw SessionError(session_error_reason(error));
     }
+    std::vector<GenerationRecord> all;
+    for (const std::int64_t number : numbers) {
+        if (!fits_int(number, 0, INT32_MAX)) {
+            throw SessionError("the file is damaged (generation number " + std::to_string(number) +
+                               ")");
+        }
+        all.push_back(generation(static_cast<int>(number)));
+    }
+    return all;
 }
 
 GenerationRecord SessionReader::generation(int number) {
