@@ -98,9 +98,12 @@ std::vector<SessionJournal::LiferRow> SessionJournal::rows_of(const PopulationVi
     parallel_for(pop.params.pop_size, threads, [&](int item, int) {
         const auto i = static_cast<std::size_t>(item);
         const Lifer& lifer = pop.lifers[i];
-        rows[i] = {
-            std::nullopt, lifer.fitness, lifer.scaled_fitness, 0, view.live.empty() || view.live[i],
-            Parentage{}};
+        rows[i] = {std::nullopt,
+                   lifer.fitness,
+                   lifer.scaled_fitness,
+                   0,
+                   i >= view.live.size() || view.live[i],
+                   Parentage{}};
         if (lifer.program != nullptr) {
             auto text = std::make_shared<const std::string>(expr_line_text(lifer.program));
             // Every node writes one "(" and no operation's name holds one, so

@@ -22,7 +22,7 @@ struct JournalStatements;
 // What a population window shows, as the journal takes it.
 struct PopulationView {
     const Population& population;
-    std::vector<bool> live; // one per lifer; empty: every lifer live
+    std::vector<bool> live; // by lifer; a lifer past its end is live
     int selection = -1;     // -1: none
 };
 
