@@ -93,8 +93,12 @@ std::vector<SessionJournal::LiferRow> SessionJournal::rows_of(const PopulationVi
     std::vector<LiferRow> rows(count);
     std::vector<std::shared_ptr<const std::string>> texts(count);
     std::vector<std::uint64_t> hashes(count);
-    // Each thread takes at least 32 lifers: fewer would not pay for starting it.
-    const int threads = std::clamp(pop.params.pop_size / 32, 1, hardware_threads());
+    // The work goes by the size of the texts, which the last generation's
+    // foretell: a thread for every 256 KB (or 32 lifers), fewer would not pay
+    // for starting it.
+    const auto by_size = static_cast<int>(last_text_bytes_ / (std::size_t{256} << 10));
+    const int threads = std::clamp(std::max(by_size, pop.params.pop_size / 32), 1,
+                                   std::min(hardware_threads(), std::max(pop.params.pop_size, 1)));
     parallel_for(pop.params.pop_size, threads, [&](int item, int) {
         const auto i = static_cast<std::size_t>(item);
         const Lifer& lifer = pop.lifers[i];
@@ -138,6 +142,10 @@ std::vector<SessionJournal::LiferRow> SessionJournal::rows_of(const PopulationVi
         index_.add(hashes[i], id);
         rows[i].program = id;
         fresh.push_back(i);
+    }
+    last_text_bytes_ = 0;
+    for (const auto& text : texts) {
+        last_text_bytes_ += text ? text->size() : 0;
     }
     std::vector<ProgramRow> encoded(fresh.size());
     parallel_for(static_cast<int>(fresh.size()), threads, [&](int k, int) {
