@@ -44,13 +44,11 @@ struct TurtleInstr {
     std::uint8_t channel;
     std::int16_t amount;
     std::int32_t target;
-    // Control: the steps of the straight line of terminals that follows the
-    // instruction, and of the one at target, up to the next control
-    // instruction (a terminal: of its line from it on). No jump lands inside
-    // such a line, so a run counts and checks each line's steps once, where
-    // it enters the line.
-    std::int32_t steps_after;
-    std::int32_t steps_at_target;
+    // Where a straight line of terminals (up to the next control
+    // instruction) is entered, after a control instruction or by a jump: the
+    // steps from here to the line's end; 0 for every other instruction. A
+    // run counts and checks a line's steps once, where it enters the line.
+    std::int32_t line_steps;
 };
 
 // The code starts with a Jump to 1, which enters the first line, and ends
