@@ -24,8 +24,8 @@ struct EvolveFixture {
     FitnessMultipliers multipliers = fitness_multipliers(params);
     TurtleState state = initial_turtle_state();
     RandomStream start;
-    Population* base;
-    Population* buffers[2];
+    PopulationPtr base;
+    PopulationPtr buffers[2];
     std::vector<CellImage> cells;
     std::vector<CellImage*> cell_pointers;
 
@@ -39,14 +39,8 @@ struct EvolveFixture {
             cell_pointers.push_back(&cell);
         }
         start.seed_random(0.5);
-        random_population(start, base);
-        score_population(base, scoring(), threads);
-    }
-    ~EvolveFixture() {
-        for (Population* pop : {base, buffers[0], buffers[1]}) {
-            free_population_programs(pop);
-            free_population(pop);
-        }
+        random_population(start, base.get());
+        score_population(base.get(), scoring(), threads);
     }
 
     Scoring scoring() { return {&state, multipliers, cell_pointers.data()}; }
@@ -55,9 +49,9 @@ struct EvolveFixture {
     // order; the children are built on all of them.
     void breed_only(int threads) {
         RandomStream random = start;
-        scale_population(base);
-        free_population_programs(buffers[0], threads);
-        breed_population(random, *base, buffers[0], threads);
+        scale_population(base.get());
+        free_population_programs(buffers[0].get(), threads);
+        breed_population(random, *base, buffers[0].get(), threads);
     }
 
     // The driver's Evolve from base: pictures only of the last generation,
@@ -67,10 +61,10 @@ struct EvolveFixture {
     void evolve(int generations, int threads) {
         RandomStream random = start;
         EvolutionDriver driver(random, threads);
-        Population* current = base;
-        Population* other = buffers[0];
+        Population* current = base.get();
+        Population* other = buffers[0].get();
         driver.evolve(current, other, 1, {}, generations == 1 ? scoring() : measure_only());
-        other = buffers[1];
+        other = buffers[1].get();
         driver.evolve(current, other, generations - 1, {}, scoring());
     }
     Scoring measure_only() { return {&state, multipliers, nullptr}; }
@@ -79,10 +73,10 @@ struct EvolveFixture {
     void five_evolves(int threads) {
         RandomStream random = start;
         EvolutionDriver driver(random, threads);
-        Population* current = base;
-        Population* other = buffers[0];
+        Population* current = base.get();
+        Population* other = buffers[0].get();
         driver.evolve(current, other, 1, {}, scoring());
-        other = buffers[1];
+        other = buffers[1].get();
         for (int e = 1; e < 5; ++e) {
             driver.evolve(current, other, 1, {}, scoring());
         }

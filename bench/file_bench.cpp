@@ -18,7 +18,7 @@ constexpr int kFileLifers = 4800;
 constexpr int kLargeDepth = 12; // three levels deeper than a new population's
 
 struct FileFixture {
-    Population* population;
+    PopulationPtr population;
     std::string text;
 
     FileFixture() {
@@ -28,12 +28,8 @@ struct FileFixture {
         population = new_population(params);
         RandomStream random;
         random.seed_random(0.5);
-        random_population(random, population);
+        random_population(random, population.get());
         text = written(*population);
-    }
-    ~FileFixture() {
-        free_population_programs(population);
-        free_population(population);
     }
 
     static std::string written(const Population& pop) {
@@ -66,21 +62,19 @@ void BM_ReadPopulation(benchmark::State& bench) {
     const FileFixture& f = fixture();
     PopParams params = default_pop_params();
     params.pop_size = kFileLifers;
-    Population* target = new_population(params);
+    PopulationPtr target = new_population(params);
     std::string text;
     for (auto _ : bench) {
         bench.PauseTiming();
-        free_population_programs(target);
+        free_population_programs(target.get());
         text = f.text; // the reader splits its text in place
         bench.ResumeTiming();
-        const int count = load_pop_text(text.data(), text.data() + text.size(), target);
+        const int count = load_pop_text(text.data(), text.data() + text.size(), target.get());
         if (count != kFileLifers) {
             bench.SkipWithError("the population file did not read back whole");
             break;
         }
     }
-    free_population_programs(target);
-    free_population(target);
     bench.counters[kItemsCounter] = static_cast<double>(f.text.size());
 }
 BENCHMARK(BM_ReadPopulation)->Name("file/read")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -59,14 +59,14 @@ struct SheetFiles {
         population = folder + "/sheet.lpf";
         PopParams params = default_pop_params();
         params.pop_size = kSheetLifers;
-        Population* pop = new_population(params);
+        const PopulationPtr pop = new_population(params);
         RandomStream random;
         random.seed_random(0.5);
-        random_population(random, pop);
+        random_population(random, pop.get());
         std::FILE* stream = std::fopen(population.c_str(), "w");
         write_pop(stream, *pop);
         std::fclose(stream);
-        for (int i = 0; i < pop->pop_size; ++i) {
+        for (int i = 0; i < pop->params.pop_size; ++i) {
             TurtleState state = initial_turtle_state();
             Rect bounds;
             run_turtle(nullptr, &state, pop->lifers[i].program, &bounds);
@@ -75,8 +75,6 @@ struct SheetFiles {
             write_eps(file, pop->lifers[i].program, bounds, state.max_steps);
             std::fclose(file);
         }
-        free_population_programs(pop);
-        free_population(pop);
     }
     ~SheetFiles() {
         const std::vector<std::string> remove = {"rm", "-rf", folder};

@@ -13,7 +13,8 @@ EvolutionRun::EvolutionRun(RandomStream& random, const PopParams& params)
       current_(new_population(params)), other_(new_population(params)) {}
 
 void EvolutionRun::run(char* from_text, char* from_end, int generations) {
-    ProgressBar progress("evolve", static_cast<std::int64_t>(generations + 1) * current_->pop_size);
+    ProgressBar progress("evolve",
+                         static_cast<std::int64_t>(generations + 1) * current_->params.pop_size);
     random_population(random_, current_.get());
     if (from_text != nullptr) {
         load_pop_text(from_text, from_end, current_.get());
@@ -22,7 +23,7 @@ void EvolutionRun::run(char* from_text, char* from_end, int generations) {
     const Scoring measure{&turtle, multipliers_, nullptr};
     const auto done = [&](const Population& generation) {
         add_figures(generation);
-        progress.advance(generation.pop_size);
+        progress.advance(generation.params.pop_size);
     };
     driver_.score(current_.get(), measure);
     done(*current_);
@@ -31,19 +32,19 @@ void EvolutionRun::run(char* from_text, char* from_end, int generations) {
 
 void EvolutionRun::add_figures(const Population& pop) {
     GenerationFigures row{static_cast<int>(figures_.size()), 0, 0, 0, 0};
-    if (pop.pop_size > 0) {
+    if (pop.params.pop_size > 0) {
         double sum = 0;
         double nodes = 0;
         row.best = row.worst = pop.lifers[0].fitness;
-        for (int i = 0; i < pop.pop_size; ++i) {
+        for (int i = 0; i < pop.params.pop_size; ++i) {
             const Lifer& lifer = pop.lifers[i];
             row.best = std::max(row.best, lifer.fitness);
             row.worst = std::min(row.worst, lifer.fitness);
             sum += lifer.fitness;
             nodes += count_nodes(lifer.program);
         }
-        row.mean = sum / pop.pop_size;
-        row.mean_nodes = nodes / pop.pop_size;
+        row.mean = sum / pop.params.pop_size;
+        row.mean_nodes = nodes / pop.params.pop_size;
     }
     figures_.push_back(row);
 }

@@ -12,11 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-void PopulationDeleter::operator()(Population* pop) const {
-    free_population_programs(pop);
-    free_population(pop);
-}
-
 std::string unreadable_reason(const std::string& path) {
     // Non-blocking, so that probing a FIFO does not wait for a writer.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
@@ -57,13 +52,13 @@ int program_lines(const char* text, const char* end) {
 
 } // namespace
 
-ExprNode* read_turtle_file(const std::string& path) {
+ExprTree read_turtle_file(const std::string& path) {
     if (const std::string reason = unreadable_reason(path); !reason.empty()) {
         input_error(path, reason);
         return nullptr;
     }
     CliFileReport report;
-    ExprNode* program = load_turtle_path(path, report);
+    ExprTree program = load_turtle_path(path, report);
     if (program == nullptr) {
         input_error(path, report.last_alert.empty() ? "no program in the text" : report.last_alert);
     }
@@ -92,7 +87,7 @@ PopulationPtr read_population_file(const std::string& path, int* loaded) {
     char* end = text + file.size;
     PopParams params = default_pop_params();
     params.pop_size = program_lines(text, end);
-    PopulationPtr pop(new_population(params));
+    PopulationPtr pop = new_population(params);
     if (!pop) {
         input_error(path, "not enough memory for its population");
         return nullptr;

@@ -9,11 +9,6 @@
 #include <memory>
 #include <string>
 
-struct PopulationDeleter {
-    void operator()(Population* pop) const; // frees the programs too
-};
-using PopulationPtr = std::unique_ptr<Population, PopulationDeleter>;
-
 // Why the file cannot be read ("No such file or directory", "Is a
 // directory", "not a regular file"...), or empty when it can.
 std::string unreadable_reason(const std::string& path);
@@ -22,7 +17,7 @@ std::string unreadable_reason(const std::string& path);
 bool read_input_file(const std::string& path, WholeFile* file);
 
 // The turtle file's program; null after the message.
-ExprNode* read_turtle_file(const std::string& path);
+ExprTree read_turtle_file(const std::string& path);
 
 // A population as large as the file's program lines (the lines after the
 // header that are not empty), filled as Load Population fills one; *loaded

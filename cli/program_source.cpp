@@ -46,7 +46,7 @@ bool program_source(const ParsedArgs& args, ProgramSource* source, std::string* 
     return true;
 }
 
-static ExprNode* read_lifer(const std::string& path, int index) {
+static ExprTree read_lifer(const std::string& path, int index) {
     int loaded = 0;
     PopulationPtr pop = read_population_file(path, &loaded);
     if (!pop) {
@@ -57,10 +57,7 @@ static ExprNode* read_lifer(const std::string& path, int index) {
                               std::to_string(loaded) + (loaded == 1 ? " program)" : " programs)"));
         return nullptr;
     }
-    ExprNode* program = pop->lifers[index].program;
-    pop->lifers[index].program = nullptr;
-    program->parent_slot = nullptr;
-    return program;
+    return take_lifer_program(&pop->lifers[index]);
 }
 
 std::optional<int> parse_program_command_args(const char* command, const char* help, int argc,
@@ -77,7 +74,7 @@ std::optional<int> parse_program_command_args(const char* command, const char* h
     return std::nullopt;
 }
 
-ExprNode* read_program(const ProgramSource& source) {
+ExprTree read_program(const ProgramSource& source) {
     switch (source.kind) {
     case ProgramSource::TurtleFile:
         return read_turtle_file(source.text);
@@ -86,7 +83,7 @@ ExprNode* read_program(const ProgramSource& source) {
     case ProgramSource::Expression:
         break;
     }
-    ExprNode* program = parse_expr(source.text.c_str());
+    ExprTree program = parse_expr(source.text.c_str());
     if (program == nullptr) {
         input_error("--expr", "no program in the text");
     }

@@ -27,6 +27,6 @@ std::optional<int> parse_program_command_args(const char* command, const char* h
                                               char** argv, std::span<const OptionSpec> options,
                                               ParsedArgs* args, ProgramSource* source);
 
-// The program, owned by the caller, or null after a one-line message that
+// The program, or null after a one-line message that
 // names the file (the reader has logged its own diagnostics by then).
-ExprNode* read_program(const ProgramSource& source);
+ExprTree read_program(const ProgramSource& source);

@@ -162,7 +162,7 @@ bool save_picture(RenderRequest& request, const ExprNode* program, CliFileReport
 bool save_one_lifer(const std::string& path, ExprNode* program, CliFileReport& report) {
     PopParams params = default_pop_params();
     params.pop_size = 1;
-    PopulationPtr pop(new_population(params));
+    PopulationPtr pop = new_population(params);
     if (!pop) {
         report.alert("Could not save '" + path + "': not enough memory.");
         return false;
@@ -207,12 +207,11 @@ int run_render(int argc, char** argv) {
     if (!request_from(args, &request, &problem)) {
         return usage_error("render", problem);
     }
-    ExprNode* program = read_program(source);
+    const ExprTree program = read_program(source);
     if (program == nullptr) {
         return kExitBadInput;
     }
     CliFileReport report;
-    const bool saved = save_render(request, program, report);
-    free_expr_tree(program);
+    const bool saved = save_render(request, program.get(), report);
     return saved ? kExitOk : save_failed(report);
 }

@@ -84,17 +84,16 @@ int run_stats(int argc, char** argv) {
         !multipliers_option(args, &multipliers, &problem)) {
         return usage_error("stats", problem);
     }
-    ExprNode* program = read_program(source);
+    const ExprTree program = read_program(source);
     if (program == nullptr) {
         return kExitBadInput;
     }
     TurtleState state = initial_turtle_state();
     state.max_steps = max_steps;
     Rect bounds{};
-    const bool completed = run_turtle(nullptr, &state, program, &bounds) != 0;
+    const bool completed = run_turtle(nullptr, &state, program.get(), &bounds) != 0;
     const double fitness = evaluate_fitness(state, multipliers);
-    const std::string line = stats_json(state, bounds, completed, fitness, program) + "\n";
-    free_expr_tree(program);
+    const std::string line = stats_json(state, bounds, completed, fitness, program.get()) + "\n";
     if (std::fputs(line.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
         return input_error("standard output", std::strerror(errno));
     }

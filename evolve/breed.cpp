@@ -4,6 +4,7 @@
 #include "parallel/parallel_for.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -11,13 +12,13 @@ namespace {
 // The walk of select_parent for a given spin.
 int parent_at(const Population& pop, double spin) {
     double running = 0.0;
-    for (int i = 0; i < pop.pop_size - 1; ++i) {
+    for (int i = 0; i < pop.params.pop_size - 1; ++i) {
         running += pop.lifers[i].scaled_fitness;
         if (running >= spin) {
             return i;
         }
     }
-    return pop.pop_size - 1;
+    return pop.params.pop_size - 1;
 }
 
 // select_parent's running sums, added once per generation in the walk's order,
@@ -28,7 +29,7 @@ class ParentWheel {
 public:
     explicit ParentWheel(const Population& pop) : pop_(pop) {
         double running = 0.0;
-        for (int i = 0; i < pop.pop_size - 1 && ordered_; ++i) {
+        for (int i = 0; i < pop.params.pop_size - 1 && ordered_; ++i) {
             ordered_ = pop.lifers[i].scaled_fitness >= 0.0;
             running += pop.lifers[i].scaled_fitness;
             sums_.push_back(running);
@@ -42,7 +43,7 @@ public:
         }
         // A NaN spin reaches no sum, as in the walk.
         if (sums_.empty() || !(sums_.back() >= spin)) {
-            return pop_.pop_size - 1;
+            return pop_.params.pop_size - 1;
         }
         const auto first = std::partition_point(sums_.begin(), sums_.end(),
                                                 [spin](double sum) { return !(sum >= spin); });
@@ -87,23 +88,23 @@ void record_lineage(const std::vector<Pair>& pairs, int size, Lineage* lineage) 
 void breed_population(RandomStream& random, const Population& old, Population* next, int threads,
                       Lineage* lineage) {
     // A thread is worth starting only for a good batch of pairs.
-    threads = std::min(threads, 1 + next->pop_size / 32);
-    std::vector<TreeCounts> counts(static_cast<std::size_t>(std::max(old.pop_size, 0)));
-    parallel_for(old.pop_size, threads,
+    threads = std::min(threads, 1 + next->params.pop_size / 32);
+    std::vector<TreeCounts> counts(static_cast<std::size_t>(std::max(old.params.pop_size, 0)));
+    parallel_for(old.params.pop_size, threads,
                  [&](int i, int) { counts[i] = tree_counts(old.lifers[i].program); });
     std::vector<Pair> pairs;
     const ParentWheel wheel(old);
-    for (int i = 1; i < next->pop_size; i += 2) {
+    for (int i = 1; i < next->params.pop_size; i += 2) {
         const int a = wheel.select(random);
         const int b = wheel.select(random);
         pairs.push_back({a, b, plan_mate(random, old, counts[a], counts[b])});
     }
     if (lineage) {
-        record_lineage(pairs, next->pop_size, lineage);
+        record_lineage(pairs, next->params.pop_size, lineage);
     }
     parallel_for(static_cast<int>(pairs.size()), threads, [&](int p, int) {
-        const Pair& pair = pairs[static_cast<std::size_t>(p)];
-        carry_out_mate(pair.plan, old.lifers[pair.a], old.lifers[pair.b], &next->lifers[2 * p],
-                       &next->lifers[2 * p + 1]);
+        Pair& pair = pairs[static_cast<std::size_t>(p)];
+        carry_out_mate(std::move(pair.plan), old.lifers[pair.a], old.lifers[pair.b],
+                       &next->lifers[2 * p], &next->lifers[2 * p + 1]);
     });
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 void score_population(Population* pop, const Scoring& scoring, int threads) {
-    const int count = pop->pop_size;
+    const int count = pop->params.pop_size;
     if (count > 0) {
         struct Worker {
             TurtleState state;
@@ -31,14 +31,14 @@ void score_population(Population* pop, const Scoring& scoring, int threads) {
 
 void EvolutionDriver::retire(Population* pop, std::span<const int> retired) {
     for (const int i : retired) {
-        if (i >= 0 && i < pop->pop_size) {
+        if (i >= 0 && i < pop->params.pop_size) {
             pop->lifers[i].fitness = 0.0;
         }
     }
 }
 
 bool EvolutionDriver::can_revert(const Population& other) {
-    for (int i = 0; i < other.pop_size; ++i) {
+    for (int i = 0; i < other.params.pop_size; ++i) {
         if (other.lifers[i].program) {
             return true;
         }

@@ -25,13 +25,13 @@ double evaluate_fitness(const TurtleState& state, const FitnessMultipliers& m) {
 }
 
 void scale_population(Population* pop) {
-    if (pop->pop_size < 1) {
+    if (pop->params.pop_size < 1) {
         pop->fitness_sum = 0.0;
         return;
     }
     double low = pop->lifers[0].fitness;
     double high = low;
-    for (int i = 1; i < pop->pop_size; ++i) {
+    for (int i = 1; i < pop->params.pop_size; ++i) {
         const double f = pop->lifers[i].fitness;
         if (f < low) {
             low = f;
@@ -46,7 +46,7 @@ void scale_population(Population* pop) {
     const double slope = all_equal ? 0.0 : 1.0 / (high - low);
     const double offset = -low;
     double sum = 0.0;
-    for (int i = 0; i < pop->pop_size; ++i) {
+    for (int i = 0; i < pop->params.pop_size; ++i) {
         Lifer& lifer = pop->lifers[i];
         lifer.scaled_fitness = all_equal ? 1.0 : (lifer.fitness + offset) * slope;
         sum += lifer.scaled_fitness;

@@ -1,12 +1,19 @@
 #include "evolve/genetic_ops.h"
 
 #include "evolve/grow.h"
+#include "programs/tree_check.h"
 
 namespace {
 
 void put_in_place(ExprNode* node, ExprNode** slot) {
     *slot = node;
     node->parent_slot = slot;
+}
+
+// Frees a subtree that has already been replaced in its tree.
+void discard(ExprNode* subtree) {
+    subtree->parent_slot = nullptr;
+    free_expr_tree(subtree);
 }
 
 // The point of a tree that a crossover plan names. A single terminal has no
@@ -37,7 +44,7 @@ CrossoverPlan plan_crossover(RandomStream& random, const TreeCounts& a, const Tr
     return plan;
 }
 
-void apply_crossover(ExprNode** a, ExprNode** b, ExprNode* fresh, const CrossoverPlan& plan) {
+void apply_crossover(ExprNode** a, ExprNode** b, ExprTree fresh, const CrossoverPlan& plan) {
     (*a)->parent_slot = a;
     (*b)->parent_slot = b;
     ExprNode* pa = planned_point(*a, plan.function_nodes, plan.point_a);
@@ -47,71 +54,68 @@ void apply_crossover(ExprNode** a, ExprNode** b, ExprNode* fresh, const Crossove
     if (!fresh) {
         put_in_place(pb, slot_a);
         put_in_place(pa, slot_b);
-        return;
-    }
-    ExprNode* discarded = nullptr;
-    if (plan.fresh_in_a) {
+    } else if (plan.fresh_in_a) {
         put_in_place(pa, slot_b);
-        put_in_place(fresh, slot_a);
-        discarded = pb;
+        put_in_place(fresh.release(), slot_a);
+        discard(pb);
     } else {
         put_in_place(pb, slot_a);
-        put_in_place(fresh, slot_b);
-        discarded = pa;
+        put_in_place(fresh.release(), slot_b);
+        discard(pa);
     }
-    discarded->parent_slot = nullptr;
-    free_expr_tree(discarded);
+    assert_tree(*a, a);
+    assert_tree(*b, b);
 }
 
-void crossover(RandomStream& random, ExprNode** a, ExprNode** b, ExprNode* fresh, double pfnode) {
+void crossover(RandomStream& random, ExprNode** a, ExprNode** b, ExprTree fresh, double pfnode) {
     const CrossoverPlan plan =
         plan_crossover(random, tree_counts(*a), tree_counts(*b), fresh != nullptr, pfnode);
-    apply_crossover(a, b, fresh, plan);
+    apply_crossover(a, b, std::move(fresh), plan);
 }
 
 MatePlan plan_mate(RandomStream& random, const Population& pop, const TreeCounts& a,
                    const TreeCounts& b) {
     MatePlan plan{};
-    plan.cross = random.flip(pop.pcross);
+    const PopParams& params = pop.params;
+    plan.cross = random.flip(params.pcross);
     if (plan.cross) {
-        if (random.flip(pop.pmutate)) {
-            plan.fresh =
-                grow_tree(random, pop.max_depth / 2, pop.max_child, pop.pfnode, pop.pcolor);
+        if (random.flip(params.pmutate)) {
+            plan.fresh = grow_tree(random, params.max_depth / 2, params.max_child, params.pfnode,
+                                   params.pcolor);
         }
-        plan.crossover = plan_crossover(random, a, b, plan.fresh != nullptr, pop.pfnode);
+        plan.crossover = plan_crossover(random, a, b, plan.fresh != nullptr, params.pfnode);
     }
     return plan;
 }
 
-void carry_out_mate(const MatePlan& plan, const Lifer& a, const Lifer& b, Lifer* first,
-                    Lifer* second) {
-    ExprNode* from_a = copy_expr_tree(a.program);
-    ExprNode* from_b = copy_expr_tree(b.program);
-    from_a->parent_slot = &from_a;
-    from_b->parent_slot = &from_b;
+void carry_out_mate(MatePlan plan, const Lifer& a, const Lifer& b, Lifer* first, Lifer* second) {
+    // Both copies are made before either destination lets go of its program,
+    // in case a destination is also a parent.
+    ExprTree from_a = copy_expr_tree(a.program);
+    ExprTree from_b = copy_expr_tree(b.program);
+    set_lifer_program(first, std::move(from_b));
+    set_lifer_program(second, std::move(from_a));
     if (plan.cross) {
-        apply_crossover(&from_a, &from_b, plan.fresh, plan.crossover);
+        apply_crossover(&second->program, &first->program, std::move(plan.fresh), plan.crossover);
     }
-    set_lifer_program(first, from_b);
-    set_lifer_program(second, from_a);
 }
 
 void mate(RandomStream& random, const Population& pop, const Lifer& a, const Lifer& b, Lifer* first,
           Lifer* second) {
-    const MatePlan plan = plan_mate(random, pop, tree_counts(a.program), tree_counts(b.program));
-    carry_out_mate(plan, a, b, first, second);
+    MatePlan plan = plan_mate(random, pop, tree_counts(a.program), tree_counts(b.program));
+    carry_out_mate(std::move(plan), a, b, first, second);
 }
 
 int mutate_program(RandomStream& random, ExprNode** holder, int depth, int max_child, double pfnode,
                    double pcolor) {
-    ExprNode* fresh = grow_tree(random, depth, max_child, pfnode, pcolor);
+    ExprTree fresh = grow_tree(random, depth, max_child, pfnode, pcolor);
     if (!fresh) {
         return 0;
     }
     (*holder)->parent_slot = holder;
     ExprNode* point = choose_point(random, *holder, random.flip(pfnode));
-    put_in_place(fresh, point->parent_slot);
-    point->parent_slot = nullptr;
-    free_expr_tree(point);
+    put_in_place(fresh.release(), point->parent_slot);
+    discard(point);
+    assert_tree(*holder, holder);
     return 1;
 }

@@ -2,7 +2,8 @@
 // Subtree crossover, mating of two parents and mutation of one program.
 //
 // A holder is the pointer that holds a root and that the root's parent_slot
-// addresses: a lifer's program field, or a local inside mate.
+// addresses: a lifer's program field. In Debug builds every tree an operation
+// leaves is checked, and a malformed one stops the program there.
 
 #include "evolve/population.h"
 #include "evolve/random.h"
@@ -14,7 +15,7 @@
 // moves a's point into b's place and fresh into a's; false moves b's point
 // into a's place and fresh into b's. The displaced subtree is freed.
 // The trees must be distinct; both holders are rewritten when a point is a root.
-void crossover(RandomStream& random, ExprNode** a, ExprNode** b, ExprNode* fresh, double pfnode);
+void crossover(RandomStream& random, ExprNode** a, ExprNode** b, ExprTree fresh, double pfnode);
 
 // Mating in two parts: first every draw (plan_mate, which also grows the
 // fresh subtree), then the copying and crossing, which draws nothing
@@ -37,11 +38,11 @@ struct CrossoverPlan {
 };
 CrossoverPlan plan_crossover(RandomStream& random, const TreeCounts& a, const TreeCounts& b,
                              bool with_fresh, double pfnode);
-void apply_crossover(ExprNode** a, ExprNode** b, ExprNode* fresh, const CrossoverPlan& plan);
+void apply_crossover(ExprNode** a, ExprNode** b, ExprTree fresh, const CrossoverPlan& plan);
 
 struct MatePlan {
-    bool cross;      // the pcross coin
-    ExprNode* fresh; // grown when the pmutate coin was true; owned by the plan until carried out
+    bool cross;     // the pcross coin
+    ExprTree fresh; // grown when the pmutate coin was true
     CrossoverPlan crossover;
 };
 // mate's draws for parents whose trees have these counts.
@@ -49,8 +50,7 @@ MatePlan plan_mate(RandomStream& random, const Population& pop, const TreeCounts
                    const TreeCounts& b);
 // mate's trees from the plan; parents are only read, so pairs may be carried
 // out at the same time as long as their destinations differ.
-void carry_out_mate(const MatePlan& plan, const Lifer& a, const Lifer& b, Lifer* first,
-                    Lifer* second);
+void carry_out_mate(MatePlan plan, const Lifer& a, const Lifer& b, Lifer* first, Lifer* second);
 
 // Copies both parents; with the pcross coin crosses the copies, bringing in a
 // tree grown to max_depth / 2 when the pmutate coin is also true. The child

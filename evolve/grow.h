@@ -11,7 +11,7 @@
 // its child count random_range(2, max_child) (below 2 acts as 2). IF_PEN_UP
 // and IF_PEN_DOWN get two children; REPEAT_50 and REPEAT_100 none. The
 // root's parent_slot is null.
-ExprNode* grow_tree(RandomStream& random, int depth, int max_child, double pfnode, double pcolor);
+ExprTree grow_tree(RandomStream& random, int depth, int max_child, double pfnode, double pcolor);
 
 // Gives every lifer, in index order, a tree grown from the population's
 // settings. The fitness values are left alone.

@@ -5,6 +5,7 @@
 #include "programs/expr_node.h"
 
 #include <cstdint>
+#include <memory>
 
 struct PopParams {
     std::int32_t pop_size;
@@ -22,39 +23,39 @@ struct PopParams {
     double repmult;
 };
 
+// A lifer owns its program and frees it when it goes or when
+// set_lifer_program stores another. The field stays a plain pointer because
+// it is a slot: the root's parent_slot addresses it, so crossover and
+// mutation replace a root by storing through its parent_slot exactly as they
+// replace any other subtree. For the same reason a lifer never moves.
 struct Lifer {
-    ExprNode* program; // its root's parent_slot addresses this field
-    double scaled_fitness;
-    double fitness;
+    ExprNode* program = nullptr;
+    double scaled_fitness = 0.0;
+    double fitness = 0.0;
+
+    Lifer() = default;
+    Lifer(const Lifer&) = delete;
+    Lifer& operator=(const Lifer&) = delete;
+    ~Lifer();
 };
 
 struct Population {
-    std::int32_t max_depth;
-    std::int32_t max_child;
-    std::int32_t pop_size;
-    Lifer* lifers;
-    double pcross;
-    double pmutate;
-    double pfnode;
-    double pcolor;
-    double fwdmult;
-    double turnmult;
-    double loopmult;
-    double clrmult;
-    double rptmult;
-    double repmult;
+    PopParams params;
+    std::unique_ptr<Lifer[]> lifers; // params.pop_size of them
     double fitness_sum;
+
+    ~Population(); // frees the programs on several threads
 };
+using PopulationPtr = std::unique_ptr<Population>;
 
 // Every program null, every fitness 0.0. Null when memory is short or
 // pop_size is negative.
-Population* new_population(const PopParams& params);
+PopulationPtr new_population(const PopParams& params);
 // Every program freed (on several threads for a large population) and null.
 void free_population_programs(Population* pop, int threads = hardware_threads());
-// Frees the records, not the programs.
-void free_population(Population* pop);
 
-// Stores a tree (or null) into a lifer and points its root's parent_slot at
-// the lifer's program field. The lifer owns its program, so the tree it held
-// before is freed, unless it is the one being stored.
-void set_lifer_program(Lifer* lifer, ExprNode* program);
+// Stores a tree (or null) into a lifer, freeing the one it held, and points
+// its root's parent_slot at the lifer's program field.
+void set_lifer_program(Lifer* lifer, ExprTree program);
+// Hands the lifer's program over (its root's parent_slot null), leaving none.
+ExprTree take_lifer_program(Lifer* lifer);

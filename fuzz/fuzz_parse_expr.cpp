@@ -12,11 +12,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<char> text = fuzz_text(data, size);
-    ExprNode* root = parse_expr(text.data());
+    ExprTree root = parse_expr(text.data());
     std::string why;
-    if (root && !check_tree(root, nullptr, &why)) {
+    if (root && !check_tree(root.get(), nullptr, &why)) {
         property_failed("parse_expr built a malformed tree: " + why);
     }
-    free_expr_tree(root);
     return 0;
 }

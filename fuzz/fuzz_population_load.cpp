@@ -10,29 +10,26 @@
 #include "programs/ops.h"
 #include "programs/tree_check.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int kTurtles = 48;
 
 // A population of kTurtles whose every lifer holds a lone FWD_1.
-Population* filled_population() {
+PopulationPtr filled_population() {
     PopParams params{};
     params.pop_size = kTurtles;
-    Population* population = new_population(params);
+    PopulationPtr population = new_population(params);
     if (!population) {
         std::abort();
     }
     for (int i = 0; i < kTurtles; ++i) {
-        ExprNode* program = new_expr_node(TERMINAL);
+        ExprTree program(new_expr_node(TERMINAL));
         program->op = FWD_1;
-        set_lifer_program(&population->lifers[i], program);
+        set_lifer_program(&population->lifers[i], std::move(program));
     }
     return population;
-}
-
-void release(Population* population) {
-    free_population_programs(population);
-    free_population(population);
 }
 
 void check_lifers(const Population& population, const std::vector<const ExprNode*>& before,
@@ -63,12 +60,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<char> text(data, data + size);
     text.push_back('\0');
-    Population* population = filled_population();
+    const PopulationPtr population = filled_population();
     std::vector<const ExprNode*> before;
     for (int i = 0; i < kTurtles; ++i) {
         before.push_back(population->lifers[i].program);
     }
-    const int count = load_pop_text(text.data(), text.data() + size, population);
+    const int count = load_pop_text(text.data(), text.data() + size, population.get());
     check_lifers(*population, before, count);
 
     bool readable = true;
@@ -77,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (readable) {
         std::string saved = written_text([&](std::FILE* s) { write_pop(s, *population); });
-        Population* reloaded = filled_population();
+        const PopulationPtr reloaded = filled_population();
         const int reloaded_count =
-            load_pop_text(saved.data(), saved.data() + saved.size(), reloaded);
+            load_pop_text(saved.data(), saved.data() + saved.size(), reloaded.get());
         for (int i = 0; i < kTurtles; ++i) {
             if (!trees_equal(population->lifers[i].program, reloaded->lifers[i].program)) {
                 property_failed("lifer " + std::to_string(i) + " does not load back from:\n" +
@@ -89,8 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (reloaded_count != kTurtles) {
             property_failed("a saved population of 48 loads " + std::to_string(reloaded_count));
         }
-        release(reloaded);
     }
-    release(population);
     return 0;
 }

@@ -14,23 +14,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<char> text = fuzz_text(data, size);
-    ExprNode* program = split_turtle_text(text.data());
+    ExprTree program = split_turtle_text(text.data());
     std::string why;
-    if (program && !check_tree(program, nullptr, &why)) {
+    if (program && !check_tree(program.get(), nullptr, &why)) {
         property_failed("split_turtle_text built a malformed tree: " + why);
     }
-    if (program && reads_back_whole(program)) {
+    if (program && reads_back_whole(program.get())) {
         std::string saved = written_text([&](std::FILE* stream) {
             std::fprintf(stream, "%d\n", 1);
-            write_expr(program, stream, "");
+            write_expr(program.get(), stream, "");
         });
-        ExprNode* loaded = split_turtle_text(saved.data());
-        const bool equal = trees_equal(program, loaded);
-        free_expr_tree(loaded);
+        ExprTree loaded = split_turtle_text(saved.data());
+        const bool equal = trees_equal(program.get(), loaded.get());
         if (!equal) {
             property_failed("a saved turtle file does not load back:\n" + saved);
         }
     }
-    free_expr_tree(program);
     return 0;
 }

@@ -5,9 +5,8 @@
 
 #include "programs/expr_node.h"
 
-inline bool reads_back_whole(ExprNode* tree) {
+inline bool reads_back_whole(const ExprNode* tree) {
     constexpr int kMaxReadableChildren = 63;
     return walk_pre_order(
-        tree, [](ExprNode* node, void*) { return int{node->num_children <= kMaxReadableChildren}; },
-        nullptr);
+        tree, [](const ExprNode* node) { return node->num_children <= kMaxReadableChildren; });
 }

@@ -7,12 +7,14 @@
 #include "parallel/parallel_for.h"
 #include "programs/error_log.h"
 #include "programs/reader.h"
+#include "programs/tree_check.h"
 #include "programs/writer.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,12 +51,14 @@ int load_pop_text(char* text, char* end, Population* population) {
         if (header_pending) {
             header_pending = false;
         } else {
-            if (count >= population->pop_size) {
+            if (count >= population->params.pop_size) {
                 break;
             }
-            if (ExprNode* tree = parse_expr(line)) {
-                set_lifer_program(&population->lifers[count], tree);
-                if (++count >= population->pop_size) {
+            if (ExprTree tree = parse_expr(line)) {
+                Lifer& lifer = population->lifers[count];
+                set_lifer_program(&lifer, std::move(tree));
+                assert_tree(lifer.program, &lifer.program);
+                if (++count >= population->params.pop_size) {
                     break;
                 }
             }
@@ -108,7 +112,7 @@ struct RunText {
 
 void write_pop(std::FILE* stream, const Population& population) {
     std::fprintf(stream, "%d\n", 1);
-    const int lifers = std::max(population.pop_size, 0);
+    const int lifers = std::max(population.params.pop_size, 0);
     const int runs = (lifers + kLifersPerRun - 1) / kLifersPerRun;
     std::vector<RunText> texts(static_cast<std::size_t>(runs));
     const int threads = std::min(hardware_threads(), 1 + lifers / 512);

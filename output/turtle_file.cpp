@@ -16,7 +16,7 @@ bool is_line_break(char c) {
 
 } // namespace
 
-ExprNode* split_turtle_text(char* text) {
+ExprTree split_turtle_text(char* text) {
     char* scan = text;
     while (*scan != '\0' && !is_line_break(*scan)) {
         ++scan;
@@ -30,7 +30,7 @@ ExprNode* split_turtle_text(char* text) {
     return parse_expr(scan);
 }
 
-ExprNode* load_turtle_path(const std::string& path, FileReport& report) {
+ExprTree load_turtle_path(const std::string& path, FileReport& report) {
     WholeFile file;
     std::string message;
     if (!read_whole_file(path, &file, &message)) {

@@ -11,11 +11,11 @@
 // holds a line break, the first line and the run of CR and LF after it are the
 // header and are skipped; otherwise the whole text is the program. Null when
 // it holds none (the reader logs why).
-ExprNode* split_turtle_text(char* text);
+ExprTree split_turtle_text(char* text);
 
-// The program in the file, owned by the caller; null when the file could not
+// The program in the file; null when the file could not
 // be read (alerted with the reason) or holds no program (only logged).
-ExprNode* load_turtle_path(const std::string& path, FileReport& report);
+ExprTree load_turtle_path(const std::string& path, FileReport& report);
 
 // Saves to the chosen path (".txt" added when it holds no "."). On success the
 // status line says "Sucessfully saved turtle expression."; on failure the

@@ -11,15 +11,27 @@ namespace {
 
 ExprAllocator allocate = std::calloc;
 
-int child_count(const ExprNode* node) {
-    return node->children ? node->num_children : 0;
+// The last node a walk reached when it stopped at the nth node it counts.
+ExprNode* nth_counted(ExprNode* root, int n, bool count_terminals) {
+    int counter = 0;
+    ExprNode* last = root;
+    walk_pre_order(root, [&](ExprNode* node) {
+        last = node;
+        return (!count_terminals && node->kind != FUNCTION) || ++counter <= n;
+    });
+    return last;
 }
 
-struct Selection {
-    int counter = 0;
-    int n = 0;
-    ExprNode* last = nullptr;
-};
+// A node's kind, code and child count; its children are the caller's to copy.
+ExprNode* copy_expr_node(const ExprNode* node) {
+    if (!node) {
+        return nullptr;
+    }
+    ExprNode* copy = new_expr_node(node->kind);
+    copy->op = node->op;
+    copy->num_children = node->num_children;
+    return copy;
+}
 
 } // namespace
 
@@ -47,22 +59,12 @@ ExprNode** new_child_array(int n) {
     return array;
 }
 
-ExprNode* copy_expr_node(const ExprNode* node) {
-    if (!node) {
-        return nullptr;
-    }
-    ExprNode* copy = new_expr_node(node->kind);
-    copy->op = node->op;
-    copy->num_children = node->num_children;
-    return copy;
-}
-
-ExprNode* copy_expr_tree(const ExprNode* root) {
-    ExprNode* copy = copy_expr_node(root);
+ExprTree copy_expr_tree(const ExprNode* root) {
+    ExprTree copy(copy_expr_node(root));
     if (!copy) {
-        return nullptr;
+        return copy;
     }
-    std::vector<std::pair<const ExprNode*, ExprNode*>> pending{{root, copy}};
+    std::vector<std::pair<const ExprNode*, ExprNode*>> pending{{root, copy.get()}};
     while (!pending.empty()) {
         auto [source, target] = pending.back();
         pending.pop_back();
@@ -91,81 +93,26 @@ bool free_expr_node(ExprNode* node) {
 }
 
 bool free_expr_tree(ExprNode* root) {
-    walk_post_order(
-        root, [](ExprNode* node, void*) { return free_expr_node(node) ? 1 : 0; }, nullptr);
+    walk_post_order(root, free_expr_node);
     return true;
 }
 
-bool walk_pre_order(ExprNode* root, ExprVisit visit, void* context) {
-    std::vector<ExprNode*> pending;
-    if (root) {
-        pending.push_back(root);
-    }
-    while (!pending.empty()) {
-        ExprNode* node = pending.back();
-        pending.pop_back();
-        if (!visit(node, context)) {
-            return false;
-        }
-        for (int i = child_count(node) - 1; i >= 0; --i) {
-            if (node->children[i]) {
-                pending.push_back(node->children[i]);
-            }
-        }
-    }
-    return true;
-}
-
-bool walk_post_order(ExprNode* root, ExprVisit visit, void* context) {
-    struct Frame {
-        ExprNode* node;
-        int next;
-    };
-    std::vector<Frame> stack;
-    if (root) {
-        stack.push_back({root, 0});
-    }
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        if (top.next < child_count(top.node)) {
-            ExprNode* child = top.node->children[top.next++];
-            if (child) {
-                stack.push_back({child, 0});
-            }
-            continue;
-        }
-        ExprNode* node = top.node;
-        stack.pop_back();
-        if (!visit(node, context)) {
-            return false;
-        }
-    }
-    return true;
+void TreeDeleter::operator()(ExprNode* root) const {
+    free_expr_tree(root);
 }
 
 int count_nodes(const ExprNode* root) {
     int count = 0;
-    walk_pre_order(
-        const_cast<ExprNode*>(root),
-        [](ExprNode*, void* context) {
-            ++*static_cast<int*>(context);
-            return 1;
-        },
-        &count);
+    walk_pre_order(root, [&count](const ExprNode*) { return ++count > 0; });
     return count;
 }
 
 int count_function_nodes(const ExprNode* root) {
     int count = 0;
-    walk_pre_order(
-        const_cast<ExprNode*>(root),
-        [](ExprNode* node, void* context) {
-            if (node->kind == FUNCTION) {
-                ++*static_cast<int*>(context);
-            }
-            return 1;
-        },
-        &count);
+    walk_pre_order(root, [&count](const ExprNode* node) {
+        count += node->kind == FUNCTION;
+        return true;
+    });
     return count;
 }
 
@@ -189,30 +136,9 @@ int tree_depth(const ExprNode* root) {
 }
 
 ExprNode* nth_node(ExprNode* root, int n) {
-    Selection selection{0, n, root};
-    walk_pre_order(
-        root,
-        [](ExprNode* node, void* context) {
-            auto* s = static_cast<Selection*>(context);
-            s->last = node;
-            return ++s->counter <= s->n ? 1 : 0;
-        },
-        &selection);
-    return selection.last;
+    return nth_counted(root, n, true);
 }
 
 ExprNode* nth_function_node(ExprNode* root, int n) {
-    Selection selection{0, n, root};
-    walk_pre_order(
-        root,
-        [](ExprNode* node, void* context) {
-            auto* s = static_cast<Selection*>(context);
-            s->last = node;
-            if (node->kind != FUNCTION) {
-                return 1;
-            }
-            return ++s->counter <= s->n ? 1 : 0;
-        },
-        &selection);
-    return selection.last;
+    return nth_counted(root, n, false);
 }

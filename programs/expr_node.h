@@ -3,11 +3,14 @@
 //
 // Invariant: a child's parent_slot addresses its own element of the parent's
 // children array; a root's addresses whatever holds it (a lifer's program
-// field), or is null while nobody holds it. Replacing a subtree means storing
-// through parent_slot and giving the new node the same parent_slot.
+// field), or is null while an ExprTree holds it. Replacing a subtree means
+// storing through parent_slot and giving the new node the same parent_slot.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 struct ExprNode {
     std::int8_t kind;          // TERMINAL or FUNCTION
@@ -17,12 +20,14 @@ struct ExprNode {
     ExprNode** parent_slot;    // the pointer that holds this node
 };
 
-// Walks, copies and counts keep their own stack on the heap, so a tree as deep
-// as the reader's nesting limit (or deeper) never exhausts the call stack.
-// Null children are skipped, never visited.
-//
-// A visit returns non-zero to go on, zero to stop the walk.
-using ExprVisit = int (*)(ExprNode* node, void* context);
+// Releases a whole tree. Nodes and child arrays come only from new_expr_node
+// and new_child_array and go back only through here, so where they live can
+// change in one place.
+struct TreeDeleter {
+    void operator()(ExprNode* root) const;
+};
+// A whole tree, owned: what the reader, copying, growing and the loaders hand out.
+using ExprTree = std::unique_ptr<ExprNode, TreeDeleter>;
 
 // Allocation failures end the process with exit code 2 after a "fatal - " line.
 ExprNode* new_expr_node(int kind);
@@ -34,13 +39,61 @@ ExprNode** new_child_array(int n);
 using ExprAllocator = void* (*)(std::size_t count, std::size_t size);
 void set_expr_allocator(ExprAllocator allocator);
 
-ExprNode* copy_expr_node(const ExprNode* node);
-ExprNode* copy_expr_tree(const ExprNode* root);
+ExprTree copy_expr_tree(const ExprNode* root);
 bool free_expr_node(ExprNode* node);
 bool free_expr_tree(ExprNode* root);
 
-bool walk_pre_order(ExprNode* root, ExprVisit visit, void* context);
-bool walk_post_order(ExprNode* root, ExprVisit visit, void* context);
+// Walks keep their own stack on the heap, so a tree as deep as the reader's
+// nesting limit (or deeper) never exhausts the call stack. Null children are
+// skipped, never visited. visit(node) returns true to go on, false to stop the
+// walk; the walk returns false when it was stopped. Node is ExprNode or
+// const ExprNode.
+template <class Node, class Visit> bool walk_pre_order(Node* root, Visit&& visit) {
+    std::vector<Node*> pending;
+    if (root) {
+        pending.push_back(root);
+    }
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        if (!visit(node)) {
+            return false;
+        }
+        for (int i = node->children ? node->num_children - 1 : -1; i >= 0; --i) {
+            if (node->children[i]) {
+                pending.push_back(node->children[i]);
+            }
+        }
+    }
+    return true;
+}
+
+template <class Node, class Visit> bool walk_post_order(Node* root, Visit&& visit) {
+    struct Frame {
+        Node* node;
+        int next;
+    };
+    std::vector<Frame> stack;
+    if (root) {
+        stack.push_back({root, 0});
+    }
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.node->children && top.next < top.node->num_children) {
+            Node* child = top.node->children[top.next++];
+            if (child) {
+                stack.push_back({child, 0});
+            }
+            continue;
+        }
+        Node* node = top.node;
+        stack.pop_back();
+        if (!visit(node)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 int count_nodes(const ExprNode* root);
 int count_function_nodes(const ExprNode* root);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,7 +41,7 @@ void skip_expression(const char** position) {
 // An expression up to the end of its name; a terminal also up to its ")".
 // A function node comes back with *opens_block set and the position right
 // after its name, for its block to be read.
-ExprNode* read_head(const char** position, bool* opens_block) {
+ExprTree read_head(const char** position, bool* opens_block) {
     *opens_block = false;
     const char* start = *position;
     skip_space(position);
@@ -64,7 +65,7 @@ ExprNode* read_head(const char** position, bool* opens_block) {
         error_logf("parse_sub_tree: UNKNOWN OP '%.64s' @ <%.64s>\n", name, *position);
         return nullptr;
     }
-    ExprNode* node = new_expr_node(code > kLastTerminalCode ? FUNCTION : TERMINAL);
+    ExprTree node(new_expr_node(code > kLastTerminalCode ? FUNCTION : TERMINAL));
     node->op = static_cast<std::int8_t>(code);
     if (node->kind == FUNCTION) {
         *opens_block = true;
@@ -82,28 +83,27 @@ ExprNode* read_head(const char** position, bool* opens_block) {
 // A function node whose block is being read, with its children so far held
 // in a table shared by all open blocks (from base to the table's end).
 struct OpenBlock {
-    ExprNode* node;
+    ExprTree node;
     const char* block_start;
     std::size_t base;
     int depth;
 };
 
-void close_block(const OpenBlock& block, std::vector<ExprNode*>& table, const char** position) {
+// The block's children go to its node when its ")" follows, and are freed
+// otherwise.
+void close_block(const OpenBlock& block, std::vector<ExprTree>& table, const char** position) {
     std::size_t count = table.size() - block.base;
     if (**position == ')') {
-        ExprNode* node = block.node;
+        ExprNode* node = block.node.get();
         node->num_children = static_cast<std::int16_t>(count);
         node->children = new_child_array(static_cast<int>(count));
         for (std::size_t i = 0; i < count; ++i) {
-            node->children[i] = table[block.base + i];
+            node->children[i] = table[block.base + i].release();
             node->children[i]->parent_slot = &node->children[i];
         }
         ++*position;
     } else {
         error_logf("parse_expr_block: UNSUCCESSFUL\n");
-        for (std::size_t i = block.base; i < table.size(); ++i) {
-            free_expr_tree(table[i]);
-        }
     }
     table.resize(block.base);
     if (count == kMaxChildren) {
@@ -113,21 +113,22 @@ void close_block(const OpenBlock& block, std::vector<ExprNode*>& table, const ch
 }
 
 // Reads node's block and, with an explicit stack in place of recursion, the
-// blocks of every function node inside it. depth is node's nesting depth.
-void read_blocks(ExprNode* node, const char** position, int depth) {
+// blocks of every function node inside it, and gives node back. depth is
+// node's nesting depth.
+ExprTree read_blocks(ExprTree node, const char** position, int depth) {
     std::vector<OpenBlock> open;
-    std::vector<ExprNode*> table;
-    auto open_block = [&](ExprNode* function, int function_depth) {
+    std::vector<ExprTree> table;
+    auto open_block = [&](ExprTree function, int function_depth) {
         function->num_children = 0;
-        open.push_back({function, *position, table.size(), function_depth});
+        open.push_back({std::move(function), *position, table.size(), function_depth});
     };
-    open_block(node, depth);
-    while (!open.empty()) {
+    open_block(std::move(node), depth);
+    for (;;) {
         const OpenBlock& top = open.back();
         skip_space(position);
         bool leave = true;
         if (**position == '(') {
-            ExprNode* child = nullptr;
+            ExprTree child;
             bool opens_block = false;
             if (top.depth >= kMaxNestingDepth) {
                 error_logf("ERROR: NESTED TOO DEEP <%.32s>\n", *position);
@@ -138,10 +139,10 @@ void read_blocks(ExprNode* node, const char** position, int depth) {
             if (!child) {
                 error_logf("ERROR: BAD CHILD - <%.32s>\nEXPR: %.96s\n", *position, top.block_start);
             } else if (opens_block) {
-                open_block(child, top.depth + 1);
+                open_block(std::move(child), top.depth + 1);
                 continue;
             } else {
-                table.push_back(child);
+                table.push_back(std::move(child));
                 leave = table.size() - top.base == kMaxChildren;
             }
         } else if (**position != ')') {
@@ -150,13 +151,13 @@ void read_blocks(ExprNode* node, const char** position, int depth) {
         // The block leaves its loop; a finished child that fills its parent's
         // table makes the parent leave its loop too, with no whitespace skipped.
         while (leave) {
-            OpenBlock done = open.back();
+            OpenBlock done = std::move(open.back());
             open.pop_back();
             close_block(done, table, position);
             if (open.empty()) {
-                break;
+                return std::move(done.node);
             }
-            table.push_back(done.node);
+            table.push_back(std::move(done.node));
             leave = table.size() - open.back().base == kMaxChildren;
         }
     }
@@ -164,7 +165,7 @@ void read_blocks(ExprNode* node, const char** position, int depth) {
 
 } // namespace
 
-ExprNode* parse_expr(const char* text) {
+ExprTree parse_expr(const char* text) {
     const char* position = std::strchr(text, '(');
     if (!position) {
         error_logf("ERROR: PARSE EXPR has no opening paren!\n");
@@ -173,17 +174,15 @@ ExprNode* parse_expr(const char* text) {
     return parse_sub_tree(&position);
 }
 
-ExprNode* parse_sub_tree(const char** position) {
+ExprTree parse_sub_tree(const char** position) {
     bool opens_block = false;
-    ExprNode* node = read_head(position, &opens_block);
-    if (opens_block) {
-        read_blocks(node, position, 1);
-    }
-    return node;
+    ExprTree node = read_head(position, &opens_block);
+    return opens_block ? read_blocks(std::move(node), position, 1) : std::move(node);
 }
 
 void parse_expr_block(ExprNode* node, const char** position) {
-    read_blocks(node, position, 1);
+    // node stays the caller's; the reading only holds it while it reads.
+    read_blocks(ExprTree(node), position, 1).release();
 }
 
 void read_token(const char** position, char* buffer, int size) {

@@ -8,7 +8,7 @@
 // Text nested deeper than this is refused; breeding never comes near it.
 inline constexpr int kMaxNestingDepth = 10000;
 
-ExprNode* parse_expr(const char* text);
-ExprNode* parse_sub_tree(const char** position);
+ExprTree parse_expr(const char* text);
+ExprTree parse_sub_tree(const char** position);
 void parse_expr_block(ExprNode* node, const char** position);
 void read_token(const char** position, char* buffer, int size);

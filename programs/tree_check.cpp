@@ -2,6 +2,8 @@
 
 #include "programs/ops.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -102,3 +104,13 @@ bool trees_equal(const ExprNode* a, const ExprNode* b) {
     }
     return true;
 }
+
+#ifndef NDEBUG
+void assert_tree(const ExprNode* root, ExprNode* const* expected_root_slot) {
+    std::string why;
+    if (!check_tree(root, expected_root_slot, &why)) {
+        std::fprintf(stderr, "malformed tree: %s\n", why.c_str());
+        std::abort();
+    }
+}
+#endif

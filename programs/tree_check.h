@@ -18,3 +18,11 @@ bool check_tree(const ExprNode* root, ExprNode* const* expected_root_slot, std::
 // Same kinds, codes and children in the same order. Null equals only null; a
 // null children array equals an empty one.
 bool trees_equal(const ExprNode* a, const ExprNode* b);
+
+// In Debug builds, stops the program at once when an operation that rewrote
+// or installed a tree left it malformed, rather than where the fault shows.
+#ifdef NDEBUG
+inline void assert_tree(const ExprNode*, ExprNode* const*) {}
+#else
+void assert_tree(const ExprNode* root, ExprNode* const* expected_root_slot);
+#endif

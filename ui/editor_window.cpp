@@ -21,6 +21,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace zorvane {
 
@@ -48,10 +49,11 @@ void EditorCanvas::resizeEvent(QResizeEvent*) {
     update();
 }
 
-EditorWindow::EditorWindow(ExprNode* program)
-    : CommandWindow(res::kEngineMenu, load_string(res::kStrEngineClass)), program_(program),
-      turtle_state_(initial_turtle_state()), canvas_(new EditorCanvas(*this, this)),
-      redraw_(new QPushButton(canvas_)), step_edit_(nullptr), step_slider_(nullptr) {
+EditorWindow::EditorWindow(ExprTree program)
+    : CommandWindow(res::kEngineMenu, load_string(res::kStrEngineClass)),
+      program_(std::move(program)), turtle_state_(initial_turtle_state()),
+      canvas_(new EditorCanvas(*this, this)), redraw_(new QPushButton(canvas_)),
+      step_edit_(nullptr), step_slider_(nullptr) {
     turtle_state_.max_steps = step_limit_;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(load_string(res::kStrEngineTitle)));
@@ -73,21 +75,18 @@ EditorWindow::EditorWindow(ExprNode* program)
 
     auto* slider = new QSlider(Qt::Horizontal, canvas_);
     slider->setObjectName(QStringLiteral("control_%1").arg(res::kEngineStepSlider));
-    slider->setRange(0, program_steps(program_));
+    slider->setRange(0, program_steps(program_.get()));
     slider->setValue(std::min(step_limit_, slider->maximum()));
     slider->setToolTip(QStringLiteral("Steps drawn"));
     step_slider_ = slider;
     connect(slider, &QSlider::valueChanged, this, [this](int position) { slide(position); });
 }
 
-EditorWindow::~EditorWindow() {
-    free_expr_tree(program_);
-}
+EditorWindow::~EditorWindow() = default;
 
-EditorWindow* EditorWindow::create(ExprNode* program) {
-    auto* window = new (std::nothrow) EditorWindow(program);
+EditorWindow* EditorWindow::create(ExprTree program) {
+    auto* window = new (std::nothrow) EditorWindow(std::move(program));
     if (!window) {
-        free_expr_tree(program);
         MessageAlert(nullptr, "Could not allocate memory for EngineWindow [1].");
         return nullptr;
     }
@@ -160,18 +159,18 @@ void EditorWindow::paint(QPaintDevice* device, const QRect& area) {
     const int height = client.height() - kEditorDrawTop;
     turtle_state_.max_steps = step_limit_;
     PainterSurface surface(painter);
-    draw_fitted(&surface, &turtle_state_, program_, static_cast<float>(client.width()),
+    draw_fitted(&surface, &turtle_state_, program_.get(), static_cast<float>(client.width()),
                 static_cast<float>(height), 0.0f, static_cast<float>(kEditorDrawTop));
 }
 
 void EditorWindow::print() {
     turtle_state_.max_steps = step_limit_;
-    print_turtle(this, &turtle_state_, program_);
+    print_turtle(this, &turtle_state_, program_.get());
 }
 
 void EditorWindow::save_eps() {
     turtle_state_.max_steps = step_limit_;
-    save_turtle_eps(this, &turtle_state_, program_);
+    save_turtle_eps(this, &turtle_state_, program_.get());
 }
 
 bool EditorWindow::on_command(int id) {

@@ -48,9 +48,9 @@ class EditorWindow : public CommandWindow {
     Q_OBJECT
 public:
     // Opens (not yet shown) an editor that takes program over, or reports why
-    // it could not and returns null, freeing program. It deletes itself on
+    // it could not and returns null. It deletes itself on
     // close.
-    static EditorWindow* create(ExprNode* program);
+    static EditorWindow* create(ExprTree program);
     ~EditorWindow() override;
 
     // What the step field's text asks for.
@@ -58,7 +58,7 @@ public:
     // The steps the whole program takes, at most kMaxEditorSteps.
     static std::int32_t program_steps(const ExprNode* program);
 
-    const ExprNode* program() const { return program_; } // null only for one made without
+    const ExprNode* program() const { return program_.get(); } // null only for one made without
     std::int32_t step_limit() const { return step_limit_; }
     QLineEdit* step_edit() const { return step_edit_; }
     QSlider* step_slider() const { return step_slider_; }
@@ -76,7 +76,7 @@ protected:
 private:
     friend class EditorCanvas;
 
-    explicit EditorWindow(ExprNode* program);
+    explicit EditorWindow(ExprTree program);
     // The band's frame and the picture below it, on a client of the given size.
     void paint(QPaintDevice* device, const QRect& area);
     // Places the slider in what the band leaves right of the button.
@@ -85,7 +85,7 @@ private:
     void print();
     void save_eps();
 
-    ExprNode* program_; // owned
+    ExprTree program_;
     TurtleState turtle_state_;
     std::int32_t step_limit_ = static_cast<std::int32_t>(kDefaultMaxSteps);
     EditorCanvas* canvas_;

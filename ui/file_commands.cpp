@@ -28,7 +28,7 @@ void DeferredReport::deliver(FileReport& to) const {
     }
 }
 
-ExprNode* load_turtle_file(QWidget* owner) {
+ExprTree load_turtle_file(QWidget* owner) {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Open;
     request.owner = owner;

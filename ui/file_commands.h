@@ -41,10 +41,10 @@ private:
     std::vector<std::pair<bool, std::string>> reports_; // true: alert
 };
 
-// The program in the chosen turtle file, owned by the caller; null when the
+// The program in the chosen turtle file; null when the
 // dialog was cancelled, the file could not be read (alerted over owner) or
 // it holds no program (only logged).
-ExprNode* load_turtle_file(QWidget* owner);
+ExprTree load_turtle_file(QWidget* owner);
 
 // Saves program as a turtle file; the status line says when it worked.
 void save_turtle_expr(QWidget* owner, const ExprNode* program);

@@ -5,6 +5,7 @@
 
 #include "evolve/genetic_ops.h"
 #include "platform/alert.h"
+#include "programs/tree_check.h"
 #include "ui/editor_window.h"
 #include "ui/file_commands.h"
 #include "ui/image_export.h"
@@ -22,7 +23,7 @@ constexpr const char* kSelectToSave = "You must select a turtle to save.";
 } // namespace
 
 bool PopulationWindow::check_selection(const char* message) {
-    if (selected_ < 0 || selected_ >= num_turtles_ || selected_ >= cur_pop_->pop_size) {
+    if (selected_ < 0 || selected_ >= num_turtles_ || selected_ >= cur_pop_->params.pop_size) {
         MessageAlert(this, message);
         return false;
     }
@@ -36,13 +37,14 @@ ExprNode* PopulationWindow::selected_program(const char* message) {
     return cur_pop_->lifers[selected_].program;
 }
 
-void PopulationWindow::set_program(ExprNode* program) {
+void PopulationWindow::set_program(ExprTree program) {
     const int i = selected_;
     if (i < 0 || i >= num_turtles_) {
-        free_expr_tree(program);
         return;
     }
-    set_lifer_program(&cur_pop_->lifers[i], program);
+    Lifer& lifer = cur_pop_->lifers[i];
+    set_lifer_program(&lifer, std::move(program));
+    assert_tree(lifer.program, &lifer.program);
     make_pict(i);
     invalidate_cell(i);
 }
@@ -51,10 +53,10 @@ void PopulationWindow::mutate_turtle() {
     if (!selected_program("You must select a turtle to mutate.")) {
         return;
     }
-    const Population& pop = *cur_pop_;
+    const PopParams& params = cur_pop_->params;
     Lifer& lifer = cur_pop_->lifers[selected_];
-    mutate_program(process_random(), &lifer.program, pop.max_depth, pop.max_child, pop.pfnode,
-                   pop.pcolor);
+    mutate_program(process_random(), &lifer.program, params.max_depth, params.max_child,
+                   params.pfnode, params.pcolor);
     make_pict(selected_);
     invalidate_cell(selected_);
 }
@@ -81,8 +83,8 @@ void PopulationWindow::load_turtle() {
     if (!check_selection("You must select a turtle to load into.")) {
         return;
     }
-    if (ExprNode* program = load_turtle_file(this)) {
-        set_program(program);
+    if (ExprTree program = load_turtle_file(this)) {
+        set_program(std::move(program));
     }
 }
 

@@ -12,7 +12,7 @@ namespace zorvane {
 
 std::vector<int> PopulationWindow::take_retired() {
     std::vector<int> retired;
-    for (int i = 0; i < num_turtles_ && i < cur_pop_->pop_size; ++i) {
+    for (int i = 0; i < num_turtles_ && i < cur_pop_->params.pop_size; ++i) {
         if (!(marks_[i] & kLiveMark)) {
             retired.push_back(i);
             marks_[i] |= kLiveMark;
@@ -79,7 +79,7 @@ void PopulationWindow::save_pop() {
 // marks and selection stay.
 void PopulationWindow::load_pop() {
     Busy busy(*this);
-    if (zorvane::load_pop(this, cur_pop_)) {
+    if (zorvane::load_pop(this, cur_pop_.get())) {
         WaitCursor wait;
         make_pop_picts();
     }

@@ -57,14 +57,7 @@ PopulationWindow::PopulationWindow(const PopParams& params)
     update_command_states();
 }
 
-PopulationWindow::~PopulationWindow() {
-    for (Population* pop : {cur_pop_, prev_pop_}) {
-        if (pop) {
-            free_population_programs(pop);
-            free_population(pop);
-        }
-    }
-}
+PopulationWindow::~PopulationWindow() = default;
 
 PopulationWindow* PopulationWindow::create(const PopParams& params) {
     auto* window = new (std::nothrow) PopulationWindow(params);
@@ -120,7 +113,7 @@ bool PopulationWindow::init_pops(const PopParams& params) {
         // A picture that cannot be made leaves its cell unpainted.
         picture = new_cell_picture();
     }
-    random_population(process_random(), cur_pop_);
+    random_population(process_random(), cur_pop_.get());
     make_pop_picts();
     busy_ = false;
     return true;
@@ -135,8 +128,8 @@ void PopulationWindow::make_pict(int i) {
 }
 
 std::vector<CellImage*> PopulationWindow::cells_to_draw() {
-    std::vector<CellImage*> cells(static_cast<std::size_t>(cur_pop_->pop_size));
-    for (int i = 0; i < cur_pop_->pop_size && i < num_turtles_; ++i) {
+    std::vector<CellImage*> cells(static_cast<std::size_t>(cur_pop_->params.pop_size));
+    for (int i = 0; i < cur_pop_->params.pop_size && i < num_turtles_; ++i) {
         cells[static_cast<std::size_t>(i)] = cell_pixels(cell_pictures_[i]);
     }
     return cells;
@@ -144,7 +137,7 @@ std::vector<CellImage*> PopulationWindow::cells_to_draw() {
 
 void PopulationWindow::make_pop_picts() {
     const std::vector<CellImage*> cells = cells_to_draw();
-    driver_.score(cur_pop_, {&turtle_state_, multipliers_, cells.data()});
+    driver_.score(cur_pop_.get(), {&turtle_state_, multipliers_, cells.data()});
 }
 
 void PopulationWindow::invalidate_cell(int i) {

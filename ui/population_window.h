@@ -40,8 +40,10 @@ public:
     static QRect placement();
 
     // What the window shows and holds.
-    Population* cur_pop() const { return cur_pop_; }   // shown: lifer i in cell i
-    Population* prev_pop() const { return prev_pop_; } // the other buffer, bred into by Evolve
+    Population* cur_pop() const { return cur_pop_.get(); } // shown: lifer i in cell i
+    Population* prev_pop() const {
+        return prev_pop_.get();
+    } // the other buffer, bred into by Evolve
     int num_turtles() const { return num_turtles_; }
     const std::vector<std::uint16_t>& marks() const { return marks_; }
     // 88 x 88 each; a null image leaves its cell unpainted.
@@ -78,8 +80,8 @@ public:
     // driver; neither invalidates nor repaints.
     void make_pop_picts();
     // Puts program in place of the selected lifer's program (freeing the old
-    // one) and remakes its picture. The window takes the program over.
-    void set_program(ExprNode* program);
+    // one) and remakes its picture.
+    void set_program(ExprTree program);
 
     // Repaints cell i grown by 4 (its frames and selection ring).
     void invalidate_cell(int i);
@@ -177,8 +179,8 @@ private:
     std::int16_t selected_ = -1;
     std::vector<std::uint16_t> marks_;
     std::vector<QImage> cell_pictures_;
-    Population* cur_pop_ = nullptr;
-    Population* prev_pop_ = nullptr;
+    PopulationPtr cur_pop_;
+    PopulationPtr prev_pop_;
     EvolutionDriver driver_{process_random()};
 };
 

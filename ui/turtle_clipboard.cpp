@@ -10,6 +10,7 @@
 #include "ui/population_window.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace zorvane {
 
@@ -38,15 +39,15 @@ void paste_turtle(PopulationWindow& window) {
     if (!text) {
         return;
     }
-    ExprNode* program = nullptr;
+    bool parsed = false;
     {
         WaitCursor wait;
-        program = parse_expr(text->c_str());
-        if (program) {
-            window.set_program(program);
+        if (ExprTree program = parse_expr(text->c_str())) {
+            parsed = true;
+            window.set_program(std::move(program));
         }
     }
-    if (!program) {
+    if (!parsed) {
         MessageAlert(&window, "Could not parse expression on Clipboard. It does not appear to be a "
                               "valid Wendrake program.");
     }

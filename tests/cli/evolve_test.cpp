@@ -46,19 +46,18 @@ Figures figures_of(const std::vector<std::string>& programs) {
     std::vector<double> fitness;
     double nodes = 0;
     for (const std::string& line : programs) {
-        ExprNode* program = parse_expr(line.c_str());
-        EXPECT_NE(program, nullptr) << line;
-        if (program == nullptr) {
+        ExprTree program = parse_expr(line.c_str());
+        EXPECT_NE(program.get(), nullptr) << line;
+        if (program.get() == nullptr) {
             continue;
         }
         std::string why;
-        EXPECT_TRUE(check_tree(program, nullptr, &why)) << why;
+        EXPECT_TRUE(check_tree(program.get(), nullptr, &why)) << why;
         TurtleState state = initial_turtle_state();
         Rect bounds;
-        run_turtle(nullptr, &state, program, &bounds);
+        run_turtle(nullptr, &state, program.get(), &bounds);
         fitness.push_back(evaluate_fitness(state, multipliers));
-        nodes += count_nodes(program);
-        free_expr_tree(program);
+        nodes += count_nodes(program.get());
     }
     double sum = 0;
     for (double f : fitness) {
@@ -156,10 +155,9 @@ TEST(Evolve, StatsHaveARowPerGenerationAndEveryTreeStaysWellFormed) {
     const std::vector<std::string> programs = program_lines(read_file(folder.file("p.lpf")));
     ASSERT_EQ(programs.size(), 48u) << "the dialog's default size";
     for (const std::string& line : programs) {
-        ExprNode* program = parse_expr(line.c_str());
+        ExprTree program = parse_expr(line.c_str());
         std::string why;
-        EXPECT_TRUE(program && check_tree(program, nullptr, &why)) << why;
-        free_expr_tree(program);
+        EXPECT_TRUE(program && check_tree(program.get(), nullptr, &why)) << why;
     }
     // The saved population is the last generation bred: its row, re-evaluated.
     expect_row(csv_fields(rows[5]), 4, figures_of(programs));
@@ -227,9 +225,8 @@ TEST(Evolve, SettingsAreLoggedAsTheDialogLogsThem) {
     // no tree is deeper than asked.
     for (const std::string& line : program_lines(read_file(folder.file("p.lpf")))) {
         EXPECT_EQ(line.find("FWD"), std::string::npos) << line;
-        ExprNode* program = parse_expr(line.c_str());
-        EXPECT_LE(tree_depth(program), 3) << line;
-        free_expr_tree(program);
+        ExprTree program = parse_expr(line.c_str());
+        EXPECT_LE(tree_depth(program.get()), 3) << line;
     }
 }
 

@@ -46,9 +46,9 @@ PopulationPtr parents(int size, double seed) {
 PopulationPtr empty_like(const Population& pop, int size) {
     PopParams params = default_pop_params();
     params.pop_size = size;
-    params.max_depth = pop.max_depth;
-    params.pcross = pop.pcross;
-    params.pmutate = pop.pmutate;
+    params.max_depth = pop.params.max_depth;
+    params.pcross = pop.params.pcross;
+    params.pmutate = pop.params.pmutate;
     return PopulationPtr(new_population(params));
 }
 
@@ -164,7 +164,7 @@ TEST(EvolutionDriver, EvolvesGenerationsAndDrawsTheLast) {
                       [&](const Population& generation) {
                           seen.push_back(&generation);
                           double sum = 0;
-                          for (int i = 0; i < generation.pop_size; ++i) {
+                          for (int i = 0; i < generation.params.pop_size; ++i) {
                               sum += generation.lifers[i].scaled_fitness;
                           }
                           EXPECT_DOUBLE_EQ(sum, generation.fitness_sum);

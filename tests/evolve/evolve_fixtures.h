@@ -1,6 +1,6 @@
 #pragma once
 // Fixtures shared by the evolution tests: streams that return chosen
-// fractions, trees written as text, and tree ownership.
+// fractions, trees written as text, and checks of their shape.
 
 #include "evolve/population.h"
 #include "evolve/random.h"
@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,22 +27,9 @@ inline RandomStream scripted_stream(const std::vector<double>& fractions) {
     return stream;
 }
 
-struct TreeDeleter {
-    void operator()(ExprNode* root) const { free_expr_tree(root); }
-};
-using Tree = std::unique_ptr<ExprNode, TreeDeleter>;
-
-struct PopulationDeleter {
-    void operator()(Population* pop) const {
-        free_population_programs(pop);
-        free_population(pop);
-    }
-};
-using PopulationPtr = std::unique_ptr<Population, PopulationDeleter>;
-
 // Program text such as "(BLOCK (FWD_1 ) (PEN_UP ) )"; names end at white space.
-inline ExprNode* parse(const char* text) {
-    ExprNode* root = parse_expr(text);
+inline ExprTree parse(const char* text) {
+    ExprTree root = parse_expr(text);
     EXPECT_NE(root, nullptr) << text;
     return root;
 }
@@ -71,7 +57,7 @@ inline ::testing::AssertionResult well_formed(const ExprNode* root, ExprNode* co
 }
 
 inline ::testing::AssertionResult same_tree(const ExprNode* actual, const char* expected_text) {
-    Tree expected(parse_expr(expected_text));
+    const ExprTree expected = parse_expr(expected_text);
     if (trees_equal(actual, expected.get())) {
         return ::testing::AssertionSuccess();
     }

@@ -85,7 +85,7 @@ TEST(EvaluateFitness, AddsRepetitionsFirstAndForwardLast) {
 }
 
 TEST(EvaluateFitness, ChildlessRepeatScoresOneBlockOfAHundred) {
-    Tree program(parse("(REPEAT_100 )"));
+    ExprTree program = parse("(REPEAT_100 )");
     TurtleState state = initial_turtle_state();
     reset_turtle(&state);
     run_turtle(nullptr, &state, program.get(), nullptr);
@@ -95,7 +95,7 @@ TEST(EvaluateFitness, ChildlessRepeatScoresOneBlockOfAHundred) {
 PopulationPtr population_with(const std::vector<double>& fitness) {
     PopParams params = default_pop_params();
     params.pop_size = static_cast<int>(fitness.size());
-    PopulationPtr pop(new_population(params));
+    PopulationPtr pop = new_population(params);
     for (std::size_t i = 0; i < fitness.size(); ++i) {
         pop->lifers[i].fitness = fitness[i];
     }
@@ -173,7 +173,7 @@ TEST(BreedPopulation, SelectsTwoParentsThenMatesEachPair) {
     for (int i = 0; i < 4; ++i) {
         set_lifer_program(&old->lifers[i], parse(programs[i]));
     }
-    old->pcross = 0.0; // each pair then draws only its crossover coin
+    old->params.pcross = 0.0; // each pair then draws only its crossover coin
     PopulationPtr next = population_with({9, 9, 9, 9});
     // Pair 1: a spins to lifer 3, b to lifer 1; pair 2: a to lifer 2, b to lifer 0.
     RandomStream stream = scripted_stream({0.9, 0.1, 0.5, 0.4, 0.0, 0.7});

@@ -83,34 +83,30 @@ TEST(Crossover, DrawsInOrderAndMovesTheChosenSubtrees) {
     for (const CrossCase& c : cases) {
         SCOPED_TRACE(c.name);
         RandomStream stream = scripted_stream(c.fractions);
-        ExprNode* a = parse(c.a);
-        ExprNode* b = parse(c.b);
-        a->parent_slot = &a;
-        b->parent_slot = &b;
-        crossover(stream, &a, &b, c.fresh ? parse(c.fresh) : nullptr, 0.75);
+        Lifer a;
+        Lifer b;
+        set_lifer_program(&a, parse(c.a));
+        set_lifer_program(&b, parse(c.b));
+        crossover(stream, &a.program, &b.program, c.fresh ? parse(c.fresh) : nullptr, 0.75);
         EXPECT_EQ(stream.p, static_cast<int>(c.fractions.size()));
-        EXPECT_TRUE(well_formed(a, &a));
-        EXPECT_TRUE(well_formed(b, &b));
-        EXPECT_TRUE(same_tree(a, c.expected_a));
-        EXPECT_TRUE(same_tree(b, c.expected_b));
-        free_expr_tree(a);
-        free_expr_tree(b);
+        EXPECT_TRUE(well_formed(a.program, &a.program));
+        EXPECT_TRUE(well_formed(b.program, &b.program));
+        EXPECT_TRUE(same_tree(a.program, c.expected_a));
+        EXPECT_TRUE(same_tree(b.program, c.expected_b));
     }
 }
 
 TEST(Crossover, SwappingRootsMovesTheNodesThemselves) {
     RandomStream stream = scripted_stream({0.5});
-    ExprNode* a = parse("(FWD_1 )");
-    ExprNode* b = parse("(RED_2 )");
-    ExprNode* const original_a = a;
-    ExprNode* const original_b = b;
-    a->parent_slot = &a;
-    b->parent_slot = &b;
-    crossover(stream, &a, &b, nullptr, 0.75);
-    EXPECT_EQ(a, original_b);
-    EXPECT_EQ(b, original_a);
-    free_expr_tree(a);
-    free_expr_tree(b);
+    Lifer a;
+    Lifer b;
+    set_lifer_program(&a, parse("(FWD_1 )"));
+    set_lifer_program(&b, parse("(RED_2 )"));
+    ExprNode* const original_a = a.program;
+    ExprNode* const original_b = b.program;
+    crossover(stream, &a.program, &b.program, nullptr, 0.75);
+    EXPECT_EQ(a.program, original_b);
+    EXPECT_EQ(b.program, original_a);
 }
 
 TEST(Crossover, RandomTreesStayWellFormedAndKeepTheirNodes) {
@@ -118,20 +114,18 @@ TEST(Crossover, RandomTreesStayWellFormedAndKeepTheirNodes) {
     RandomStream stream;
     stream.seed_random(0.125);
     for (int round = 0; round < 300; ++round) {
-        ExprNode* a = random_tree(shapes);
-        ExprNode* b = random_tree(shapes);
-        a->parent_slot = &a;
-        b->parent_slot = &b;
-        const int nodes = count_nodes(a) + count_nodes(b);
+        Lifer a;
+        Lifer b;
+        set_lifer_program(&a, random_tree(shapes));
+        set_lifer_program(&b, random_tree(shapes));
+        const int nodes = count_nodes(a.program) + count_nodes(b.program);
         const bool with_fresh = round % 3 == 0;
-        crossover(stream, &a, &b, with_fresh ? random_tree(shapes) : nullptr, 0.6);
-        ASSERT_TRUE(well_formed(a, &a)) << "round " << round;
-        ASSERT_TRUE(well_formed(b, &b)) << "round " << round;
+        crossover(stream, &a.program, &b.program, with_fresh ? random_tree(shapes) : nullptr, 0.6);
+        ASSERT_TRUE(well_formed(a.program, &a.program)) << "round " << round;
+        ASSERT_TRUE(well_formed(b.program, &b.program)) << "round " << round;
         if (!with_fresh) {
-            EXPECT_EQ(count_nodes(a) + count_nodes(b), nodes) << "round " << round;
+            EXPECT_EQ(count_nodes(a.program) + count_nodes(b.program), nodes) << "round " << round;
         }
-        free_expr_tree(a);
-        free_expr_tree(b);
     }
 }
 
@@ -194,8 +188,8 @@ TEST(Mate, DrawsInOrderAndGivesTheChildOfBFirst) {
         params.pmutate = c.pmutate;
         params.pfnode = 0.75;
         params.pcolor = 0.1;
-        PopulationPtr parents(new_population(params));
-        PopulationPtr children(new_population(params));
+        PopulationPtr parents = new_population(params);
+        PopulationPtr children = new_population(params);
         set_lifer_program(&parents->lifers[0], parse("(BLOCK (FWD_1 ) (PEN_UP ) )"));
         set_lifer_program(&parents->lifers[1], parse("(REPEAT_2 (LEFT_1 ) (RED_1 ) )"));
         set_lifer_program(&children->lifers[2], parse("(PEN_DOWN )")); // replaced and freed
@@ -222,7 +216,7 @@ TEST(Mate, SingleTerminalParentsGiveChildrenEqualToTheirParents) {
     params.pop_size = 8;
     params.max_depth = 1;
     params.pcross = slider_value(100);
-    PopulationPtr pop(new_population(params));
+    PopulationPtr pop = new_population(params);
     set_lifer_program(&pop->lifers[0], parse("(FWD_1 )"));
     set_lifer_program(&pop->lifers[1], parse("(RED_2 )"));
     RandomStream stream;
@@ -240,7 +234,7 @@ TEST(Mate, ALiferMatedWithItselfGivesTwoSeparateTrees) {
     params.pop_size = 8;
     params.pcross = 1.0;
     params.pmutate = 0.5;
-    PopulationPtr pop(new_population(params));
+    PopulationPtr pop = new_population(params);
     std::mt19937 shapes(11);
     RandomStream stream;
     stream.seed_random(0.3);
@@ -299,7 +293,7 @@ TEST(MutateProgram, GrowsFirstThenChoosesThePoint) {
     };
     for (const MutateCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Lifer lifer{};
+        Lifer lifer;
         set_lifer_program(&lifer, parse(c.program));
         lifer.fitness = 2.5;
         RandomStream stream = scripted_stream(c.fractions);
@@ -308,7 +302,6 @@ TEST(MutateProgram, GrowsFirstThenChoosesThePoint) {
         EXPECT_TRUE(well_formed(lifer.program, &lifer.program));
         EXPECT_TRUE(same_tree(lifer.program, c.expected));
         EXPECT_EQ(lifer.fitness, 2.5);
-        set_lifer_program(&lifer, nullptr);
     }
 }
 
@@ -316,7 +309,7 @@ TEST(MutateProgram, RandomProgramsStayWellFormed) {
     std::mt19937 shapes(3);
     RandomStream stream;
     stream.seed_random(0.625);
-    Lifer lifer{};
+    Lifer lifer;
     set_lifer_program(&lifer, random_tree(shapes));
     for (int round = 0; round < 300; ++round) {
         if (round % 20 == 0) {
@@ -325,7 +318,30 @@ TEST(MutateProgram, RandomProgramsStayWellFormed) {
         ASSERT_EQ(mutate_program(stream, &lifer.program, 1 + round % 5, 4, 0.75, 0.1), 1);
         ASSERT_TRUE(well_formed(lifer.program, &lifer.program)) << "round " << round;
     }
-    set_lifer_program(&lifer, nullptr);
+}
+
+// A parent slot gone wrong stops a Debug build (the sanitizer build is one)
+// where the operation leaves the tree.
+TEST(GeneticOpsDeathTest, DebugBuildsStopWhereATreeLeavesMalformed) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is built into Debug builds only";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Lifer a;
+    Lifer b;
+    set_lifer_program(&a, parse("(BLOCK (FWD_1 ) (PEN_UP ) )"));
+    set_lifer_program(&b, parse("(RED_2 )"));
+    a.program->children[1]->parent_slot = nullptr;
+    RandomStream swap_roots = scripted_stream({0.9, 0.0});
+    EXPECT_DEATH(crossover(swap_roots, &a.program, &b.program, nullptr, 0.75),
+                 "malformed tree: .*parent_slot");
+
+    Lifer lifer;
+    set_lifer_program(&lifer, parse("(BLOCK (FWD_1 ) (PEN_UP ) )"));
+    lifer.program->children[1]->parent_slot = nullptr;
+    RandomStream replace_first_leaf = scripted_stream({0.5, 0.99, 0.9, 0.5});
+    EXPECT_DEATH(mutate_program(replace_first_leaf, &lifer.program, 1, 4, 0.75, 0.1),
+                 "malformed tree: .*parent_slot");
 }
 
 } // namespace

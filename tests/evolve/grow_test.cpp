@@ -56,7 +56,7 @@ TEST(GrowTree, DrawsInOrder) {
     for (const GrowCase& c : cases) {
         SCOPED_TRACE(c.name);
         RandomStream stream = scripted_stream(c.fractions);
-        Tree grown(grow_tree(stream, c.depth, c.max_child, 0.75, c.pcolor));
+        ExprTree grown = grow_tree(stream, c.depth, c.max_child, 0.75, c.pcolor);
         EXPECT_EQ(stream.p, static_cast<int>(c.fractions.size()));
         if (!c.expected) {
             EXPECT_EQ(grown, nullptr);
@@ -118,7 +118,7 @@ TEST(GrowTree, TreesKeepToTheirGroupsAndDepth) {
     stream.seed_random(0.25);
     for (const ShapeCase& c : cases) {
         for (int tree = 0; tree < 40; ++tree) {
-            Tree grown(grow_tree(stream, c.depth, c.max_child, c.pfnode, c.pcolor));
+            ExprTree grown = grow_tree(stream, c.depth, c.max_child, c.pfnode, c.pcolor);
             ASSERT_TRUE(well_formed(grown.get(), nullptr));
             EXPECT_LE(levels(grown.get()), c.depth);
             EXPECT_EQ(group_fault(grown.get(), c.max_child, c.pcolor), "")
@@ -130,16 +130,16 @@ TEST(GrowTree, TreesKeepToTheirGroupsAndDepth) {
 TEST(RandomPopulation, GrowsLiferByLiferAndLinksEveryRoot) {
     PopParams params = default_pop_params();
     params.max_depth = 4;
-    PopulationPtr pop(new_population(params));
+    PopulationPtr pop = new_population(params);
     pop->lifers[5].fitness = 3.0;
     RandomStream stream;
     stream.seed_random(0.75);
     RandomStream replay = stream;
     random_population(stream, pop.get());
-    for (int i = 0; i < pop->pop_size; ++i) {
+    for (int i = 0; i < pop->params.pop_size; ++i) {
         const Lifer& lifer = pop->lifers[i];
         ASSERT_TRUE(well_formed(lifer.program, &lifer.program)) << "lifer " << i;
-        Tree expected(
+        ExprTree expected(
             grow_tree(replay, params.max_depth, params.max_child, params.pfnode, params.pcolor));
         EXPECT_TRUE(trees_equal(lifer.program, expected.get())) << "lifer " << i;
     }
@@ -150,11 +150,11 @@ TEST(RandomPopulation, GrowsLiferByLiferAndLinksEveryRoot) {
 TEST(RandomPopulation, DepthOneGivesSingleTerminals) {
     PopParams params = default_pop_params();
     params.max_depth = 1;
-    PopulationPtr pop(new_population(params));
+    PopulationPtr pop = new_population(params);
     RandomStream stream;
     stream.seed_random(0.5);
     random_population(stream, pop.get());
-    for (int i = 0; i < pop->pop_size; ++i) {
+    for (int i = 0; i < pop->params.pop_size; ++i) {
         EXPECT_EQ(count_nodes(pop->lifers[i].program), 1) << i;
     }
 }

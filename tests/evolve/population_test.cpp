@@ -11,23 +11,23 @@ TEST(Population, NewFromDefaultsIsEmptyAndCopiesTheSettings) {
     params.max_depth = 5;
     params.pcolor = 0.25;
     params.repmult = 0.75;
-    PopulationPtr pop(new_population(params));
+    PopulationPtr pop = new_population(params);
     ASSERT_NE(pop, nullptr);
-    EXPECT_EQ(pop->pop_size, 48);
-    EXPECT_EQ(pop->max_depth, 5);
-    EXPECT_EQ(pop->max_child, 4);
-    EXPECT_EQ(pop->pcross, params.pcross);
-    EXPECT_EQ(pop->pmutate, params.pmutate);
-    EXPECT_EQ(pop->pfnode, params.pfnode);
-    EXPECT_EQ(pop->pcolor, 0.25);
-    EXPECT_EQ(pop->fwdmult, params.fwdmult);
-    EXPECT_EQ(pop->turnmult, params.turnmult);
-    EXPECT_EQ(pop->loopmult, params.loopmult);
-    EXPECT_EQ(pop->clrmult, params.clrmult);
-    EXPECT_EQ(pop->rptmult, params.rptmult);
-    EXPECT_EQ(pop->repmult, 0.75);
+    EXPECT_EQ(pop->params.pop_size, 48);
+    EXPECT_EQ(pop->params.max_depth, 5);
+    EXPECT_EQ(pop->params.max_child, 4);
+    EXPECT_EQ(pop->params.pcross, params.pcross);
+    EXPECT_EQ(pop->params.pmutate, params.pmutate);
+    EXPECT_EQ(pop->params.pfnode, params.pfnode);
+    EXPECT_EQ(pop->params.pcolor, 0.25);
+    EXPECT_EQ(pop->params.fwdmult, params.fwdmult);
+    EXPECT_EQ(pop->params.turnmult, params.turnmult);
+    EXPECT_EQ(pop->params.loopmult, params.loopmult);
+    EXPECT_EQ(pop->params.clrmult, params.clrmult);
+    EXPECT_EQ(pop->params.rptmult, params.rptmult);
+    EXPECT_EQ(pop->params.repmult, 0.75);
     EXPECT_EQ(pop->fitness_sum, 0.0);
-    for (int i = 0; i < pop->pop_size; ++i) {
+    for (int i = 0; i < pop->params.pop_size; ++i) {
         EXPECT_EQ(pop->lifers[i].program, nullptr) << i;
         EXPECT_EQ(pop->lifers[i].fitness, 0.0) << i;
         EXPECT_EQ(pop->lifers[i].scaled_fitness, 0.0) << i;
@@ -41,25 +41,30 @@ TEST(Population, NegativeSizeIsRefused) {
 }
 
 TEST(Population, FreeingProgramsKeepsFitnessAndCanRepeat) {
-    PopulationPtr pop(new_population(default_pop_params()));
+    PopulationPtr pop = new_population(default_pop_params());
     set_lifer_program(&pop->lifers[3], parse("(BLOCK (FWD_1 ) (PEN_UP ) )"));
     pop->lifers[3].fitness = 7.5;
     free_population_programs(pop.get());
     free_population_programs(pop.get());
     EXPECT_EQ(pop->lifers[3].program, nullptr);
     EXPECT_EQ(pop->lifers[3].fitness, 7.5);
-    free_population(nullptr);
 }
 
 TEST(Population, StoringAProgramLinksItsRootAndFreesTheOldOne) {
-    Lifer lifer{};
+    Lifer lifer;
     set_lifer_program(&lifer, parse("(FWD_1 )"));
-    ExprNode* replacement = parse("(REPEAT_2 (LEFT_1 ) )");
-    set_lifer_program(&lifer, replacement); // the sanitizer build reports a leak otherwise
-    EXPECT_EQ(lifer.program, replacement);
+    ExprTree replacement = parse("(REPEAT_2 (LEFT_1 ) )");
+    ExprNode* const replacement_root = replacement.get();
+    set_lifer_program(&lifer,
+                      std::move(replacement)); // the sanitizer build reports a leak otherwise
+    EXPECT_EQ(lifer.program, replacement_root);
     EXPECT_TRUE(well_formed(lifer.program, &lifer.program));
-    set_lifer_program(&lifer, lifer.program); // storing the same tree keeps it
+    ExprTree taken = take_lifer_program(&lifer); // taking it out and back keeps it
+    EXPECT_EQ(lifer.program, nullptr);
+    EXPECT_TRUE(well_formed(taken.get(), nullptr));
+    set_lifer_program(&lifer, std::move(taken));
     EXPECT_TRUE(same_tree(lifer.program, "(REPEAT_2 (LEFT_1 ) )"));
+    EXPECT_TRUE(well_formed(lifer.program, &lifer.program));
     set_lifer_program(&lifer, nullptr);
     EXPECT_EQ(lifer.program, nullptr);
 }

@@ -22,7 +22,7 @@ void measure_population(Population* pop, TurtleState* turtle, const FitnessMulti
 
 std::string population_text(const Population& pop) {
     std::string text;
-    for (int i = 0; i < pop.pop_size; ++i) {
+    for (int i = 0; i < pop.params.pop_size; ++i) {
         text += one_line(pop.lifers[i].program) + "\n";
     }
     return text;
@@ -32,8 +32,8 @@ std::string population_text(const Population& pop) {
 std::string evolve_headless(double seed) {
     const PopParams params = default_pop_params();
     const FitnessMultipliers multipliers = fitness_multipliers(params);
-    PopulationPtr current(new_population(params));
-    PopulationPtr next(new_population(params));
+    PopulationPtr current = new_population(params);
+    PopulationPtr next = new_population(params);
     TurtleState turtle = initial_turtle_state();
     EXPECT_EQ(turtle.max_steps, 10240);
 
@@ -46,7 +46,7 @@ std::string evolve_headless(double seed) {
         free_population_programs(next.get());
         breed_population(stream, *current, next.get());
         std::swap(current, next);
-        for (int i = 0; i < current->pop_size; ++i) {
+        for (int i = 0; i < current->params.pop_size; ++i) {
             const Lifer& lifer = current->lifers[i];
             if (!well_formed(lifer.program, &lifer.program)) {
                 ADD_FAILURE() << "generation " << generation << ", lifer " << i << ": "

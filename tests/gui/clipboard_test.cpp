@@ -29,7 +29,7 @@ protected:
         open_window();
         click_cell(6);
         // Twice as wide as tall, so a stretch and a fit differ.
-        window_->set_program(node(BLOCK, {node(FWD_100), node(LEFT_90), node(RED_64), node(FWD_50),
+        window_->set_program(tree(BLOCK, {node(FWD_100), node(LEFT_90), node(RED_64), node(FWD_50),
                                           node(LEFT_90), node(FWD_100)}));
     }
     const ExprNode* program(int i) const { return window_->cur_pop()->lifers[i].program; }
@@ -106,9 +106,8 @@ TEST_F(ClipboardTest, PasteTakesTextAfterOtherWordsAndRefusesTextWithoutAProgram
     click_cell(1);
     QGuiApplication::clipboard()->setText(QStringLiteral("my turtle: ( REPEAT_3 ( FWD_10 ) )"));
     ASSERT_TRUE(choose(res::kCmdPaste));
-    ExprNode* expected = node(REPEAT_3, {node(FWD_10)});
-    EXPECT_TRUE(trees_equal(program(1), expected));
-    free_expr_tree(expected);
+    ExprTree expected = tree(REPEAT_3, {node(FWD_10)});
+    EXPECT_TRUE(trees_equal(program(1), expected.get()));
     EXPECT_TRUE(alerts.empty());
 
     QGuiApplication::clipboard()->setText(QStringLiteral("FWD_10 without parentheses"));

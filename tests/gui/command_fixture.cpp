@@ -129,7 +129,7 @@ std::string program_text(const ExprNode* program) {
 
 std::vector<std::string> program_texts(const Population& pop) {
     std::vector<std::string> texts;
-    for (int i = 0; i < pop.pop_size; ++i) {
+    for (int i = 0; i < pop.params.pop_size; ++i) {
         texts.push_back(program_text(pop.lifers[i].program));
     }
     return texts;

@@ -103,14 +103,14 @@ TEST_F(EvolveCommandsTest, RetiredLifersBreedWithTheLowestFitnessAndEveryCellCom
     // Two retired by Shift-click: only they lose their fitness.
     const Population* first = window_->cur_pop();
     std::vector<double> measured;
-    for (int i = 0; i < first->pop_size; ++i) {
+    for (int i = 0; i < first->params.pop_size; ++i) {
         measured.push_back(first->lifers[i].fitness);
     }
     click_cell(4, true);
     click_cell(7, true);
     ASSERT_TRUE(choose(res::kCmdEvolve));
     ASSERT_EQ(window_->prev_pop(), first);
-    for (int i = 0; i < first->pop_size; ++i) {
+    for (int i = 0; i < first->params.pop_size; ++i) {
         EXPECT_EQ(first->lifers[i].fitness, (i == 4 || i == 7) ? 0.0 : measured[i]) << i;
     }
 
@@ -122,11 +122,11 @@ TEST_F(EvolveCommandsTest, RetiredLifersBreedWithTheLowestFitnessAndEveryCellCom
     const Population* parents = window_->cur_pop();
     press(window_, Qt::Key_E);
     ASSERT_EQ(window_->prev_pop(), parents);
-    for (int i = 0; i < parents->pop_size; ++i) {
+    for (int i = 0; i < parents->params.pop_size; ++i) {
         EXPECT_EQ(parents->lifers[i].fitness, 0.0) << i;
         EXPECT_EQ(parents->lifers[i].scaled_fitness, 1.0) << i;
     }
-    EXPECT_EQ(parents->fitness_sum, parents->pop_size);
+    EXPECT_EQ(parents->fitness_sum, parents->params.pop_size);
     for (std::uint16_t mark : marks()) {
         EXPECT_TRUE(mark & kLiveMark);
     }
@@ -170,7 +170,7 @@ TEST_F(EvolveCommandsTest, MutateChangesOnlyTheSelectedCellAlsoWhenItReplacesThe
     EXPECT_EQ(lifer.fitness, evaluate_fitness(state, window_->multipliers()));
 
     // A lone terminal: the only point there is to replace is the root.
-    window_->set_program(node(FWD_10));
+    window_->set_program(tree(FWD_10));
     for (int tries = 0;
          tries < 50 && count_nodes(lifer.program) == 1 && lifer.program->op == FWD_10; ++tries) {
         ASSERT_TRUE(choose(res::kCmdMutate));
@@ -199,7 +199,7 @@ TEST_F(EvolveCommandsTest, EvolveFiveDrawsTheCellsOnceAtTheEnd) {
     EXPECT_NE(fourth, fifth);
 
     // The fourth generation's fitness came from measure runs: as a drawing's.
-    for (int i = 0; i < window_->prev_pop()->pop_size; ++i) {
+    for (int i = 0; i < window_->prev_pop()->params.pop_size; ++i) {
         TurtleState state = initial_turtle_state();
         draw_fitted(nullptr, &state, window_->prev_pop()->lifers[i].program, 88, 88);
         EXPECT_EQ(window_->prev_pop()->lifers[i].fitness,

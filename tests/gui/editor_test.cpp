@@ -30,8 +30,8 @@ std::vector<EditorWindow*> editors() {
 }
 
 // 50 steps east, a turn, then 100 steps north.
-ExprNode* ell_program() {
-    return node(BLOCK,
+ExprTree ell_program() {
+    return tree(BLOCK,
                 {node(REPEAT_50, {node(FWD_1)}), node(LEFT_90), node(REPEAT_100, {node(FWD_1)})});
 }
 

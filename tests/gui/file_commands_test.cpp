@@ -28,8 +28,8 @@
 namespace {
 
 // A small picture in three colours that turns both ways.
-ExprNode* sample_program() {
-    return node(BLOCK, {node(REPEAT_5, {node(FWD_50), node(RIGHT_90), node(RED_64)}), node(LEFT_45),
+ExprTree sample_program() {
+    return tree(BLOCK, {node(REPEAT_5, {node(FWD_50), node(RIGHT_90), node(RED_64)}), node(LEFT_45),
                         node(BLU_64), node(FWD_100), node(PEN_UP), node(FWD_10), node(PEN_DOWN),
                         node(GRN_64), node(FWD_50)});
 }
@@ -78,9 +78,8 @@ TEST_F(FileCommandsTest, SaveTurtleWritesAFileThatLoadTurtleReadsBackOntoAnother
     EXPECT_TRUE(file_requests[0].overwrite_prompt);
     EXPECT_STREQ(status_text(), "Sucessfully saved turtle expression.");
     RecordingReport report;
-    ExprNode* read = load_turtle_path(dir.file("turtle.txt"), report);
-    EXPECT_TRUE(trees_equal(read, selected_program()));
-    free_expr_tree(read);
+    ExprTree read = load_turtle_path(dir.file("turtle.txt"), report);
+    EXPECT_TRUE(trees_equal(read.get(), selected_program()));
 
     click_cell(1);
     const QImage before = window_->cell_pictures()[1];
@@ -196,8 +195,8 @@ TEST_F(FileCommandsTest, SaveTurtleMetafileTakesTheMappingDialogsSettingsAndKeep
 // and 14.29 down, with (0, 0) at (42.86, 171.43): the red leg runs along row
 // 171 from x 43 to 257 and, the turtle's +y up, the red-and-green one climbs
 // column 257 to row 29.
-ExprNode* two_colour_l() {
-    return node(BLOCK, {node(RED_64), node(FWD_10), node(RIGHT_90), node(GRN_32), node(FWD_10)});
+ExprTree two_colour_l() {
+    return tree(BLOCK, {node(RED_64), node(FWD_10), node(RIGHT_90), node(GRN_32), node(FWD_10)});
 }
 
 bool ink_near(const QImage& image, int x, int y) {
@@ -320,7 +319,7 @@ TEST_F(FileCommandsTest, SavePopulationWritesEveryLiferAndASecondWindowLoadsThem
 TEST_F(FileCommandsTest, LoadPopulationCancelledStillRemakesThePicturesAndStatistics) {
     click_cell(3, true);
     const std::vector<QImage> pictures = window_->cell_pictures();
-    for (int i = 0; i < window_->cur_pop()->pop_size; ++i) {
+    for (int i = 0; i < window_->cur_pop()->params.pop_size; ++i) {
         window_->cur_pop()->lifers[i].scaled_fitness = -1.0;
     }
     const std::vector<std::uint16_t> marks = window_->marks();
@@ -331,7 +330,7 @@ TEST_F(FileCommandsTest, LoadPopulationCancelledStillRemakesThePicturesAndStatis
     EXPECT_EQ(window_->cell_pictures(), pictures);
     // The statistics are made anew: the worst lifer scaled to 0, the best to 1.
     double lowest = 2.0, highest = -2.0;
-    for (int i = 0; i < window_->cur_pop()->pop_size; ++i) {
+    for (int i = 0; i < window_->cur_pop()->params.pop_size; ++i) {
         lowest = std::min(lowest, window_->cur_pop()->lifers[i].scaled_fitness);
         highest = std::max(highest, window_->cur_pop()->lifers[i].scaled_fitness);
     }

@@ -137,7 +137,7 @@ TEST_F(LogoWindowTest, RightClickZoomsAndLeftClickGoesBack) {
 
     window->set_program(nullptr); // nothing selected: nothing to replace
     click(window, QPoint(150, 50));
-    window->set_program(node(BLOCK, {node(RIGHT_90), node(FWD_10)}));
+    window->set_program(tree(BLOCK, {node(RIGHT_90), node(FWD_10)}));
     click(window, QPoint(150, 50), Qt::RightButton);
     EXPECT_EQ(window->showing_grid(), false);
     EXPECT_EQ(window->selected(), 1);
@@ -160,7 +160,7 @@ TEST_F(LogoWindowTest, TheZoomViewFollowsTheLiferWhenItsProgramIsReplaced) {
     click(window, QPoint(50, 50), Qt::RightButton);
     ASSERT_EQ(window->showing_grid(), false);
     // The zoomed tree is freed here; painting it would read released memory.
-    window->set_program(node(FWD_10));
+    window->set_program(tree(FWD_10));
     const QImage zoom = client_image(window);
     EXPECT_EQ(window->zoom_program(), window->cur_pop()->lifers[0].program);
     // A horizontal line through the middle of the client, as FWD_10 draws.
@@ -171,7 +171,7 @@ TEST_F(LogoWindowTest, TheZoomViewFollowsTheLiferWhenItsProgramIsReplaced) {
 TEST_F(LogoWindowTest, AForwardLineThroughTheStartIsDrawnAcrossTheMiddleOfItsCell) {
     PopulationWindow* window = open_logo_window(12, QSize(560, 400));
     click(window, QPoint(50, 150)); // cell 5
-    window->set_program(node(FWD_10));
+    window->set_program(tree(FWD_10));
     const QImage& picture = window->cell_pictures()[5];
     int ink = 0;
     for (int y = 0; y < kCellSize; ++y) {
@@ -192,7 +192,7 @@ TEST_F(LogoWindowTest, AForwardLineThroughTheStartIsDrawnAcrossTheMiddleOfItsCel
 TEST_F(LogoWindowTest, GridPicturesKeepTheProgramsColours) {
     PopulationWindow* window = open_logo_window(12, QSize(560, 400));
     click(window, QPoint(50, 50));
-    window->set_program(node(BLOCK, {node(RED_64), node(GRN_32), node(FWD_10)}));
+    window->set_program(tree(BLOCK, {node(RED_64), node(GRN_32), node(FWD_10)}));
     const QPoint ink = first_ink(window->cell_pictures()[0]);
     ASSERT_NE(ink, QPoint(-1, -1));
     EXPECT_EQ(at(window->cell_pictures()[0], ink.x(), ink.y()), qRgb(64, 32, 0) & 0xFFFFFFu);
@@ -221,7 +221,7 @@ TEST_F(LogoWindowTest, TheGridScrollsWhenItsRowsDoNotFit) {
 TEST_F(LogoWindowTest, HoveringOverACellShowsItsFitnessAndSize) {
     PopulationWindow* window = open_logo_window(12, QSize(560, 400));
     click(window, QPoint(250, 50));
-    window->set_program(node(BLOCK, {node(FWD_100), node(RIGHT_90), node(FWD_100)}));
+    window->set_program(tree(BLOCK, {node(FWD_100), node(RIGHT_90), node(FWD_100)}));
     window->cur_pop()->lifers[2].scaled_fitness = 0.25;
     click(window, QPoint(250, 50), Qt::LeftButton, Qt::ShiftModifier); // retires it
     EXPECT_EQ(window->cell_tool_tip(2),
@@ -249,7 +249,7 @@ TEST_F(LogoWindowTest, ClosingOneWindowLeavesAnotherWorking) {
 
     click(second, QPoint(50, 150));
     EXPECT_EQ(second->selected(), 5);
-    second->set_program(node(FWD_10));
+    second->set_program(tree(FWD_10));
     second->make_pop_picts();
     EXPECT_EQ(first_ink(second->cell_pictures()[5]).y(), 44);
 }

@@ -102,13 +102,13 @@ protected:
 TEST_F(PrintTest, OnePageWithThePictureFittedByItsTighterDirectionFromTheAreasCorner) {
     const struct {
         const char* name;
-        ExprNode* (*program)();
+        ExprTree (*program)();
         Rect path; // the turtle's path: least and greatest x and y
     } cases[] = {
-        {"FWD_10", [] { return node(FWD_10); }, {0, 0, 10, 0}},
+        {"FWD_10", [] { return tree(FWD_10); }, {0, 0, 10, 0}},
         {"twice as wide as tall",
          [] {
-             return node(BLOCK, {node(FWD_100), node(LEFT_90), node(FWD_50), node(LEFT_90),
+             return tree(BLOCK, {node(FWD_100), node(LEFT_90), node(FWD_50), node(LEFT_90),
                                  node(FWD_100), node(LEFT_90), node(FWD_50)});
          },
          {0, 0, 100, 50}},
@@ -183,7 +183,7 @@ TEST_F(PrintTest, ThePenDialogKeepsItsTextAndDismissingEitherDialogPrintsNothing
 
 TEST_F(PrintTest, TheEditorPrintsAtItsOwnStepLimit) {
     // East 50, then north 100: at 50 steps only the eastward line is printed.
-    window_->set_program(node(
+    window_->set_program(tree(
         BLOCK, {node(REPEAT_50, {node(FWD_1)}), node(LEFT_90), node(REPEAT_100, {node(FWD_1)})}));
     press(window_, Qt::Key_D);
     ASSERT_EQ(editor_windows().size(), 1u);

@@ -58,7 +58,7 @@ TEST_F(SettingsDialogTest, TheTurtleCountIsMadeEvenAndAtLeastEight) {
         const auto windows = logo_windows();
         ASSERT_EQ(windows.size(), 1u) << c.text;
         EXPECT_EQ(windows[0]->num_turtles(), c.turtles) << c.text;
-        EXPECT_EQ(windows[0]->cur_pop()->pop_size, c.turtles) << c.text;
+        EXPECT_EQ(windows[0]->cur_pop()->params.pop_size, c.turtles) << c.text;
         EXPECT_EQ(remembered_settings().turtles, c.text);
         delete windows[0];
     }
@@ -84,9 +84,9 @@ TEST_F(SettingsDialogTest, NewPopulationLogsTheTwelveSettingsLines) {
     const PopulationWindow* window = logo_windows()[0];
     EXPECT_TRUE(logo_windows()[0]->isVisible());
     EXPECT_EQ(window->num_turtles(), 48);
-    EXPECT_EQ(window->cur_pop()->max_depth, 9);
-    EXPECT_EQ(window->cur_pop()->max_child, 4);
-    EXPECT_EQ(window->cur_pop()->pcross, static_cast<double>(0.8f));
+    EXPECT_EQ(window->cur_pop()->params.max_depth, 9);
+    EXPECT_EQ(window->cur_pop()->params.max_child, 4);
+    EXPECT_EQ(window->cur_pop()->params.pcross, static_cast<double>(0.8f));
     EXPECT_EQ(window->multipliers().repmult, static_cast<double>(0.05f));
     EXPECT_EQ(shown_dialogs, std::vector<int>{res::kPopulationDialog});
 }
@@ -113,8 +113,8 @@ TEST_F(SettingsDialogTest, ADepthBelowOneIsRaisedToOneAndTheStatusLineSaysSo) {
     new_population_command();
     ASSERT_EQ(logo_windows().size(), 1u);
     const Population* pop = logo_windows()[0]->cur_pop();
-    EXPECT_EQ(pop->max_depth, 1);
-    for (int i = 0; i < pop->pop_size; ++i) {
+    EXPECT_EQ(pop->params.max_depth, 1);
+    for (int i = 0; i < pop->params.pop_size; ++i) {
         ASSERT_NE(pop->lifers[i].program, nullptr);
         EXPECT_EQ(pop->lifers[i].program->num_children, 0);
     }
@@ -167,7 +167,7 @@ TEST_F(SettingsDialogTest, SlidersStepByFiveAndPageByTen) {
     EXPECT_EQ(after_keys, 30);
     EXPECT_EQ(remembered_settings().pmutate, 0.3f);
     ASSERT_EQ(logo_windows().size(), 1u);
-    EXPECT_EQ(logo_windows()[0]->cur_pop()->pmutate, static_cast<double>(0.3f));
+    EXPECT_EQ(logo_windows()[0]->cur_pop()->params.pmutate, static_cast<double>(0.3f));
 }
 
 TEST_F(SettingsDialogTest, OkStopsAtTheFirstEmptyFieldAndKeepsTheDialogOpen) {

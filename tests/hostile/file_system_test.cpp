@@ -35,12 +35,11 @@ Outcome load_both_ways(const std::string& path) {
     RecordingReport pop_report;
     const int count = load_pop_file(path, pop.get(), pop_report);
     RecordingReport turtle_report;
-    ExprNode* turtle = load_turtle_path(path, turtle_report);
+    ExprTree turtle = load_turtle_path(path, turtle_report);
     Outcome outcome;
     outcome.population_kept =
         count == -1 && programs_of(*pop) == before && lifer_fault(*pop).empty();
-    outcome.no_turtle = turtle == nullptr;
-    free_expr_tree(turtle);
+    outcome.no_turtle = turtle.get() == nullptr;
     if (pop_report.alerts.size() == 1 && turtle_report.alerts == pop_report.alerts) {
         outcome.alert = pop_report.alerts[0];
     } else {

@@ -2,6 +2,7 @@
 
 #include "programs/ops.h"
 #include "programs/tree_check.h"
+#include "tests/support/tree_builder.h"
 
 #include <atomic>
 #include <chrono>
@@ -26,25 +27,23 @@ std::string write_scratch(const ScratchDir& dir, const std::string& name,
 PopulationPtr held_population(int n) {
     PopParams params{};
     params.pop_size = n;
-    PopulationPtr pop(new_population(params));
+    PopulationPtr pop = new_population(params);
     for (int i = 0; i < n; ++i) {
-        ExprNode* program = new_expr_node(TERMINAL);
-        program->op = static_cast<std::int8_t>(1 + i % kLastTerminalCode);
-        set_lifer_program(&pop->lifers[i], program);
+        set_lifer_program(&pop->lifers[i], tree(1 + i % kLastTerminalCode));
     }
     return pop;
 }
 
 std::vector<const ExprNode*> programs_of(const Population& pop) {
     std::vector<const ExprNode*> programs;
-    for (int i = 0; i < pop.pop_size; ++i) {
+    for (int i = 0; i < pop.params.pop_size; ++i) {
         programs.push_back(pop.lifers[i].program);
     }
     return programs;
 }
 
 std::string lifer_fault(const Population& pop) {
-    for (int i = 0; i < pop.pop_size; ++i) {
+    for (int i = 0; i < pop.params.pop_size; ++i) {
         std::string why;
         if (!check_tree(pop.lifers[i].program, &pop.lifers[i].program, &why)) {
             return "lifer " + std::to_string(i) + ": " + why;

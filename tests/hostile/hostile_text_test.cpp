@@ -76,12 +76,11 @@ class HostileTextTest : public ::testing::TestWithParam<HostileText> {};
 TEST_P(HostileTextTest, AsClipboardText) {
     const HostileText& row = GetParam();
     LogCapture log;
-    ExprNode* tree = parse_expr(row.text.c_str());
-    EXPECT_EQ(shape_of(tree), row.shape);
+    ExprTree tree = parse_expr(row.text.c_str());
+    EXPECT_EQ(shape_of(tree.get()), row.shape);
     std::string why;
-    EXPECT_TRUE(!tree || check_tree(tree, nullptr, &why)) << why;
+    EXPECT_TRUE(!tree || check_tree(tree.get(), nullptr, &why)) << why;
     expect_log(log.text(), row.logged);
-    free_expr_tree(tree);
 }
 
 TEST_P(HostileTextTest, AsTurtleFile) {
@@ -90,13 +89,12 @@ TEST_P(HostileTextTest, AsTurtleFile) {
     const std::string path = write_scratch(dir, "turtle.txt", "1\r\n" + row.text);
     LogCapture log;
     RecordingReport report;
-    ExprNode* tree = load_turtle_path(path, report);
+    ExprTree tree = load_turtle_path(path, report);
     EXPECT_EQ(report.alerts, std::vector<std::string>{});
-    EXPECT_EQ(shape_of(tree), row.shape);
+    EXPECT_EQ(shape_of(tree.get()), row.shape);
     std::string why;
-    EXPECT_TRUE(!tree || check_tree(tree, nullptr, &why)) << why;
+    EXPECT_TRUE(!tree || check_tree(tree.get(), nullptr, &why)) << why;
     expect_log(log.text(), row.logged);
-    free_expr_tree(tree);
 }
 
 TEST_P(HostileTextTest, AsPopulationFileLine) {
@@ -135,41 +133,37 @@ TEST(HostileText, DeepestReadableTreeSurvivesEveryTreeOperation) {
     const std::string text =
         repeated("( BLOCK ", kMillion) + "( FWD_1 )" + repeated(" )", kMillion);
     LogCapture log;
-    ExprNode* tree = parse_expr(text.c_str());
-    ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(tree_depth(tree), kMaxNestingDepth);
-    EXPECT_EQ(count_nodes(tree), kMaxNestingDepth);
+    ExprTree tree = parse_expr(text.c_str());
+    ASSERT_NE(tree.get(), nullptr);
+    EXPECT_EQ(tree_depth(tree.get()), kMaxNestingDepth);
+    EXPECT_EQ(count_nodes(tree.get()), kMaxNestingDepth);
     std::string why;
-    EXPECT_TRUE(check_tree(tree, nullptr, &why)) << why;
+    EXPECT_TRUE(check_tree(tree.get(), nullptr, &why)) << why;
 
-    ExprNode* copy = copy_expr_tree(tree);
-    EXPECT_TRUE(trees_equal(tree, copy));
-    free_expr_tree(copy);
+    ExprTree copy = copy_expr_tree(tree.get());
+    EXPECT_TRUE(trees_equal(tree.get(), copy.get()));
 
     char* line = nullptr;
     std::size_t length = 0;
     std::FILE* stream = open_memstream(&line, &length);
-    write_expr_line(tree, stream);
+    write_expr_line(tree.get(), stream);
     std::fclose(stream);
-    ExprNode* back = parse_expr(line);
-    EXPECT_TRUE(trees_equal(tree, back));
-    free_expr_tree(back);
+    ExprTree back = parse_expr(line);
+    EXPECT_TRUE(trees_equal(tree.get(), back.get()));
     std::free(line);
 
     TurtleState state = initial_turtle_state();
     Rect bounds{};
-    EXPECT_EQ(run_turtle(nullptr, &state, tree, &bounds), 1);
+    EXPECT_EQ(run_turtle(nullptr, &state, tree.get(), &bounds), 1);
     EXPECT_EQ(state.steps, 0);
-    free_expr_tree(tree);
 }
 
 TEST(HostileText, CarriageReturnOnlyFilesLoadLikeAnyOther) {
     ScratchDir dir;
     RecordingReport report;
-    ExprNode* tree = load_turtle_path(
+    const ExprTree tree = load_turtle_path(
         write_scratch(dir, "cr.txt", "1\r( BLOCK\r    ( FWD_5 )\r    ( RIGHT_90 )\r)\r"), report);
-    EXPECT_EQ(shape_of(tree), "BLOCK(FWD_5,RIGHT_90)");
-    free_expr_tree(tree);
+    EXPECT_EQ(shape_of(tree.get()), "BLOCK(FWD_5,RIGHT_90)");
 
     PopulationPtr pop = held_population(kTurtles);
     EXPECT_EQ(

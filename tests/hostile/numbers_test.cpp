@@ -70,15 +70,15 @@ TEST(GrowthEstimate, MatchesWhatGrowingMakes) {
                                        TypedSettings{"", "48", "63", "3", 0.9f, false}}) {
         const PopParams params = params_of(typed);
         PopulationPtr pop = held_population(params.pop_size);
-        pop->max_depth = params.max_depth;
-        pop->max_child = params.max_child;
-        pop->pfnode = params.pfnode;
-        pop->pcolor = params.pcolor;
+        pop->params.max_depth = params.max_depth;
+        pop->params.max_child = params.max_child;
+        pop->params.pfnode = params.pfnode;
+        pop->params.pcolor = params.pcolor;
         RandomStream random;
         random.seed_random(0.25);
         random_population(random, pop.get());
         double grown = 0;
-        for (int i = 0; i < pop->pop_size; ++i) {
+        for (int i = 0; i < pop->params.pop_size; ++i) {
             grown += count_nodes(pop->lifers[i].program);
         }
         const double expected = expected_grown_nodes(params);

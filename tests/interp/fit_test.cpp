@@ -38,40 +38,38 @@ TEST(Fit, BoundsStretchOverTheTarget) {
 TEST(Fit, DrawFittedFillsTheCellWithYUp) {
     struct Case {
         const char* name;
-        ExprNode* program;
+        ExprTree program;
         float dy;
         std::vector<SurfaceCall> calls;
     } cases[] = {
         // Bounds (-2, -2, 12, 2): x from 2/14 to 12/14 of the width, y at mid height.
-        {"along x", node(FWD_10), 0, {black_pen(), black_pen(), move(13, 44), line(75, 44)}},
+        {"along x", tree(FWD_10), 0, {black_pen(), black_pen(), move(13, 44), line(75, 44)}},
         // Bounds (-2, -2, 2, 12): the turtle's +y goes up the cell.
         {"along y",
-         node(BLOCK, {node(RIGHT_90), node(FWD_10)}),
+         tree(BLOCK, {node(RIGHT_90), node(FWD_10)}),
          0,
          {black_pen(), black_pen(), move(44, 75), line(44, 13)}},
         {"shifted down",
-         node(BLOCK, {node(RIGHT_90), node(FWD_10)}),
+         tree(BLOCK, {node(RIGHT_90), node(FWD_10)}),
          40,
          {black_pen(), black_pen(), move(44, 115), line(44, 53)}},
     };
     for (Case& c : cases) {
         TurtleState state = initial_turtle_state();
         RecordingSurface surface;
-        EXPECT_EQ(draw_fitted(&surface, &state, c.program, 88, 88, 0, c.dy), 1) << c.name;
+        EXPECT_EQ(draw_fitted(&surface, &state, c.program.get(), 88, 88, 0, c.dy), 1) << c.name;
         EXPECT_EQ(surface.calls, c.calls) << c.name;
-        EXPECT_EQ(state.steps, count_nodes(c.program) - count_function_nodes(c.program))
+        EXPECT_EQ(state.steps, count_nodes(c.program.get()) - count_function_nodes(c.program.get()))
             << c.name; // the draw run's counters, not both runs'
-        free_expr_tree(c.program);
     }
 }
 
 TEST(Fit, LimitedRunIsFittedByItsOwnExtent) {
-    ExprNode* program = node(BLOCK, {node(FWD_10), node(FWD_100)});
+    ExprTree program = tree(BLOCK, {node(FWD_10), node(FWD_100)});
     TurtleState state = initial_turtle_state();
     state.max_steps = 1;
     RecordingSurface surface;
-    EXPECT_EQ(draw_fitted(&surface, &state, program, 88, 88), 0);
+    EXPECT_EQ(draw_fitted(&surface, &state, program.get(), 88, 88), 0);
     EXPECT_EQ(surface.calls,
               (std::vector<SurfaceCall>{black_pen(), black_pen(), move(13, 44), line(75, 44)}));
-    free_expr_tree(program);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,8 +26,8 @@ Call line(int x, int y) {
     return {Call::LineTo, x, y, 0, 0};
 }
 
-ExprNode* read(const std::string& text) {
-    ExprNode* root = parse_expr(text.c_str());
+ExprTree read(const std::string& text) {
+    ExprTree root = parse_expr(text.c_str());
     EXPECT_NE(root, nullptr) << text;
     return root;
 }
@@ -103,18 +104,17 @@ TEST(Turtle, MeasuredBounds) {
         {"( REPEAT_3 ( FWD_3 ) )", {-2, -2, 11, 2}, 9, 0},
     };
     for (const Case& c : cases) {
-        ExprNode* program = read(c.program);
+        ExprTree program = read(c.program);
         TurtleState state = initial_turtle_state();
         Rect bounds{99, 99, 99, 99};
         RecordingSurface surface;
-        run_turtle(&surface, &state, program, &bounds);
+        run_turtle(&surface, &state, program.get(), &bounds);
         EXPECT_EQ(bounds, c.bounds) << c.program;
         EXPECT_EQ(std::floor(state.x + 0.5), c.x) << c.program;
         EXPECT_EQ(std::floor(state.y + 0.5), c.y) << c.program;
         for (const Call& call : surface.calls) {
             EXPECT_EQ(call.kind, Call::SelectPen) << c.program; // nothing is drawn
         }
-        free_expr_tree(program);
     }
 }
 
@@ -204,11 +204,11 @@ TEST(Turtle, Counters) {
          {1, 3, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        ExprNode* program = read(c.program);
+        ExprTree program = read(c.program);
         TurtleState state = initial_turtle_state();
         state.max_steps = c.max_steps;
         const Expect& e = c.expect;
-        EXPECT_EQ(run_turtle(nullptr, &state, program, nullptr), e.result) << c.name;
+        EXPECT_EQ(run_turtle(nullptr, &state, program.get(), nullptr), e.result) << c.name;
         EXPECT_EQ(state.steps, e.steps) << c.name;
         EXPECT_EQ(state.heading, e.heading) << c.name;
         EXPECT_EQ(state.turns, e.turns) << c.name;
@@ -221,7 +221,6 @@ TEST(Turtle, Counters) {
         EXPECT_EQ(state.repeat_blocks, e.repeat_blocks) << c.name;
         EXPECT_EQ(state.repetitions, e.repetitions) << c.name;
         EXPECT_EQ(state.fwd_distance, e.fwd_distance) << c.name;
-        free_expr_tree(program);
     }
 }
 
@@ -288,11 +287,11 @@ TEST(Turtle, EachTerminalAlone) {
         {"code 99", 99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     };
     for (const Row& r : rows) {
-        ExprNode* program = node(r.op);
+        ExprTree program = tree(r.op);
         TurtleState state = initial_turtle_state();
         state.pen_up = r.pen_up_before;
         RecordingSurface surface;
-        EXPECT_EQ(run_turtle(&surface, &state, program, nullptr), 1) << r.name;
+        EXPECT_EQ(run_turtle(&surface, &state, program.get(), nullptr), 1) << r.name;
         EXPECT_EQ(state.x, r.x) << r.name;
         EXPECT_EQ(state.y, r.y) << r.name;
         EXPECT_EQ(state.heading, r.heading) << r.name;
@@ -318,18 +317,16 @@ TEST(Turtle, EachTerminalAlone) {
             calls.push_back(line(static_cast<int>(r.x), 0));
         }
         EXPECT_EQ(surface.calls, calls) << r.name;
-        free_expr_tree(program);
     }
 }
 
 TEST(Turtle, UnknownTerminalCodeTakesAStepAndNothingElse) {
-    ExprNode* program = node(BLOCK, {node(0), node(99), node(FWD_1)});
+    ExprTree program = tree(BLOCK, {node(0), node(99), node(FWD_1)});
     TurtleState state = initial_turtle_state();
     state.max_steps = 2;
-    EXPECT_EQ(run_turtle(nullptr, &state, program, nullptr), 0);
+    EXPECT_EQ(run_turtle(nullptr, &state, program.get(), nullptr), 0);
     EXPECT_EQ(state.steps, 3);
     EXPECT_EQ(state.fwd_distance, 0);
-    free_expr_tree(program);
 }
 
 TEST(Turtle, DrawCalls) {
@@ -380,36 +377,33 @@ TEST(Turtle, DrawCalls) {
          {pen(0, 0, 0, 0), move(0, 0), line(1, 0), move(1, 0), line(2, 0)}},
     };
     for (const Case& c : cases) {
-        ExprNode* program = read(c.program);
+        ExprTree program = read(c.program);
         TurtleState state = initial_turtle_state();
         c.setup(state);
         RecordingSurface surface;
-        run_turtle(&surface, &state, program, nullptr);
+        run_turtle(&surface, &state, program.get(), nullptr);
         EXPECT_EQ(surface.calls, c.calls) << c.name;
-        free_expr_tree(program);
     }
 }
 
 TEST(Turtle, MissingChildrenAreLoggedAndSkipped) {
-    ExprNode* one_child = node(IF_PEN_DOWN, {node(FWD_10)});
-    ExprNode* no_array = node(IF_PEN_UP);
+    ExprTree one_child = tree(IF_PEN_DOWN, {node(FWD_10)});
+    ExprTree no_array = tree(IF_PEN_UP);
     no_array->num_children = 2;
-    ExprNode* null_chosen = node(IF_PEN_DOWN, {node(FWD_1), node(FWD_2)});
-    free_expr_tree(null_chosen->children[0]);
-    null_chosen->children[0] = nullptr;
-    ExprNode* null_in_block = node(REPEAT_2, {node(FWD_1), node(FWD_2), node(FWD_3)});
-    free_expr_tree(null_in_block->children[1]);
-    null_in_block->children[1] = nullptr;
+    ExprTree null_chosen = tree(IF_PEN_DOWN, {node(FWD_1), node(FWD_2)});
+    const ExprTree chosen(std::exchange(null_chosen->children[0], nullptr));
+    ExprTree null_in_block = tree(REPEAT_2, {node(FWD_1), node(FWD_2), node(FWD_3)});
+    const ExprTree in_block(std::exchange(null_in_block->children[1], nullptr));
     struct Case {
         const char* name;
         ExprNode* program;
         std::string log;
         double fwd_distance;
     } cases[] = {
-        {"one child", one_child, "ERROR INTERPLOGO: NUM CHILDREN is 1!\n", 0},
-        {"no array", no_array, "ERROR INTERPLOGO: CHILDREN is NULL!\n", 0},
-        {"null chosen child", null_chosen, "ERROR INTERPLOGO: CHILD[0] is NULL!\n", 0},
-        {"null in a block", null_in_block,
+        {"one child", one_child.get(), "ERROR INTERPLOGO: NUM CHILDREN is 1!\n", 0},
+        {"no array", no_array.get(), "ERROR INTERPLOGO: CHILDREN is NULL!\n", 0},
+        {"null chosen child", null_chosen.get(), "ERROR INTERPLOGO: CHILD[0] is NULL!\n", 0},
+        {"null in a block", null_in_block.get(),
          "ERROR INTERPLOGO: CHILD[1] is NULL!\nERROR INTERPLOGO: CHILD[1] is NULL!\n", 8},
     };
     for (const Case& c : cases) {
@@ -423,18 +417,15 @@ TEST(Turtle, MissingChildrenAreLoggedAndSkipped) {
             EXPECT_EQ(surface.calls, std::vector<Call>{pen(0, 0, 0, 0)}) << c.name;
         }
     }
-    no_array->num_children = 0;
-    for (const Case& c : cases) {
-        free_expr_tree(c.program);
-    }
+    no_array->num_children = 0; // nothing for the deleter to follow
 }
 
 TEST(Turtle, RunsWithoutResetAddUp) {
-    ExprNode* program = read("( BLOCK ( RIGHT_90 ) ( FWD_10 ) ( RED_64 ) )");
+    ExprTree program = read("( BLOCK ( RIGHT_90 ) ( FWD_10 ) ( RED_64 ) )");
     TurtleState state = initial_turtle_state();
-    run_turtle(nullptr, &state, program, nullptr);
+    run_turtle(nullptr, &state, program.get(), nullptr);
     RecordingSurface surface;
-    run_turtle(&surface, &state, program, nullptr);
+    run_turtle(&surface, &state, program.get(), nullptr);
     EXPECT_EQ(state.steps, 6);
     EXPECT_EQ(state.turns, 2);
     EXPECT_EQ(state.heading, 180);
@@ -443,43 +434,39 @@ TEST(Turtle, RunsWithoutResetAddUp) {
     // The second run starts again from the origin, heading where the first left it.
     EXPECT_EQ(surface.calls,
               (std::vector<Call>{pen(0, 64, 0, 0), move(0, 0), line(-10, 0), pen(0, 128, 0, 0)}));
-    free_expr_tree(program);
 }
 
 TEST(Turtle, FarAwayPointsSaturate) {
     // A long run with a large scale goes far past the 32-bit range; the
     // rounded points stop at 1e9.
-    ExprNode* program = read("( REPEAT_100 ( REPEAT_100 ( FWD_100 ) ) )");
+    ExprTree program = read("( REPEAT_100 ( REPEAT_100 ( FWD_100 ) ) )");
     TurtleState state = initial_turtle_state();
     state.max_steps = 20000;
     state.x_scale = 1e6;
     Rect bounds;
-    run_turtle(nullptr, &state, program, &bounds);
+    run_turtle(nullptr, &state, program.get(), &bounds);
     EXPECT_EQ(bounds.right, 1000000002);
     EXPECT_EQ(bounds.left, -2);
     EXPECT_EQ(state.x, 1e12);
-    free_expr_tree(program);
 }
 
 TEST(Turtle, ProgramsAtTheNestingLimitRun) {
-    ExprNode* program = nested_chain(kMaxNestingDepth - 1, BLOCK, FWD_5);
+    ExprTree program = nested_chain(kMaxNestingDepth - 1, BLOCK, FWD_5);
     TurtleState state = initial_turtle_state();
     Rect bounds;
-    EXPECT_EQ(run_turtle(nullptr, &state, program, &bounds), 1);
+    EXPECT_EQ(run_turtle(nullptr, &state, program.get(), &bounds), 1);
     EXPECT_EQ(state.steps, 1);
     EXPECT_EQ(bounds.right, 7);
-    free_expr_tree(program);
     // Deep repeats cost many steps; the limit still stops them.
     program = nested_chain(kMaxNestingDepth - 1, REPEAT_2, FWD_1);
     reset_turtle(&state);
-    EXPECT_EQ(run_turtle(nullptr, &state, program, nullptr), 0);
+    EXPECT_EQ(run_turtle(nullptr, &state, program.get(), nullptr), 0);
     EXPECT_EQ(state.steps, kDefaultMaxSteps + 1);
     // The first descent enters every REPEAT_2; after that the chain counts in
     // binary, and reaching leaf run m + 1 re-enters v2(m) of them, whose sum
     // for m = 1..n is n - popcount(n).
     const auto n = static_cast<std::uint64_t>(kDefaultMaxSteps);
     EXPECT_EQ(state.repeat_blocks, kMaxNestingDepth - 1 + static_cast<int>(n) - std::popcount(n));
-    free_expr_tree(program);
 }
 
 TEST(Turtle, InsetRect) {

@@ -13,11 +13,6 @@
 
 namespace {
 
-struct TreeDeleter {
-    void operator()(ExprNode* root) const { free_expr_tree(root); }
-};
-using TreePtr = std::unique_ptr<ExprNode, TreeDeleter>;
-
 std::string eps_text(const ExprNode* program, const Rect& bounds, std::int64_t limit) {
     char* text = nullptr;
     std::size_t size = 0;
@@ -52,7 +47,7 @@ std::string program_part(const std::string& eps) {
 }
 
 TEST(EpsLayout, HeaderCommentsBoxAndLimit) {
-    TreePtr program(node(FWD_10));
+    ExprTree program(node(FWD_10));
     const std::string eps = eps_text(program.get(), Rect{-2, -2, 12, 2}, 10240);
     const std::string head =
         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: -2 -2 12 2\n%%Title: Zorvane ";
@@ -96,7 +91,7 @@ void PrintTo(const ExprCase& row, std::ostream* os) {
 class EpsExpr : public testing::TestWithParam<ExprCase> {};
 
 TEST_P(EpsExpr, NodesTranslateWithTheirIndentation) {
-    TreePtr tree(GetParam().make());
+    ExprTree tree(GetParam().make());
     EXPECT_EQ(expr_text(tree.get()), GetParam().text);
 }
 
@@ -161,14 +156,14 @@ TEST(EpsLayout, EveryTerminalHasItsWord) {
         {99, "incrstep"},
     };
     for (const auto& [code, word] : words) {
-        TreePtr tree(node(code));
+        ExprTree tree(node(code));
         EXPECT_EQ(expr_text(tree.get()), std::string("   ") + word + "\n") << code;
     }
 }
 
 TEST(EpsLayout, SaveMeasuresTheBoxAndCarriesTheLimit) {
     ScratchDir dir;
-    TreePtr program(node(BLOCK, {node(LEFT_90), node(FWD_10)}));
+    ExprTree program(node(BLOCK, {node(LEFT_90), node(FWD_10)}));
     TurtleState state = initial_turtle_state();
     state.max_steps = 777;
     RecordingReport report;

@@ -19,14 +19,9 @@
 
 namespace {
 
-struct TreeDeleter {
-    void operator()(ExprNode* root) const { free_expr_tree(root); }
-};
-using TreePtr = std::unique_ptr<ExprNode, TreeDeleter>;
-
 struct Picture {
     std::string name;
-    TreePtr program;
+    ExprTree program;
     std::int64_t limit;
 };
 
@@ -43,7 +38,7 @@ ExprNode* full_red() {
 std::vector<Picture> table() {
     std::vector<Picture> pictures;
     const auto add = [&](const char* name, ExprNode* program, std::int64_t limit = 10240) {
-        pictures.push_back({name, TreePtr(program), limit});
+        pictures.push_back({name, ExprTree(program), limit});
     };
     add("pen-up move back along a line",
         block({node(FWD_100), node(RIGHT_90), node(RIGHT_90), node(PEN_UP), node(FWD_50),
@@ -85,17 +80,16 @@ std::vector<Picture> grown(int wanted) {
     std::mt19937 rng(2024);
     const std::int64_t limits[] = {10240, 3000, 700, 120, 37};
     for (int i = 0; static_cast<int>(pictures.size()) < wanted && i < 20 * wanted; ++i) {
-        ExprNode* tree = i % 2 ? grow_tree(random, 6, 4, 0.75, 0.3) : random_tree(rng);
+        ExprTree tree = i % 2 ? grow_tree(random, 6, 4, 0.75, 0.3) : random_tree(rng);
         const std::int64_t limit = limits[i % 5];
         TurtleState state = initial_turtle_state();
         state.max_steps = limit;
         Rect box{};
-        run_turtle(nullptr, &state, tree, &box);
+        run_turtle(nullptr, &state, tree.get(), &box);
         if (box.right - box.left > 500 || box.bottom - box.top > 500) {
-            free_expr_tree(tree);
             continue;
         }
-        pictures.push_back({"grown " + std::to_string(i), TreePtr(tree), limit});
+        pictures.push_back({"grown " + std::to_string(i), std::move(tree), limit});
     }
     return pictures;
 }

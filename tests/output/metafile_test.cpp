@@ -20,11 +20,6 @@
 
 namespace {
 
-struct TreeDeleter {
-    void operator()(ExprNode* root) const { free_expr_tree(root); }
-};
-using TreePtr = std::unique_ptr<ExprNode, TreeDeleter>;
-
 const MapMode kModes[] = {MapMode::Text, MapMode::LoMetric, MapMode::HiMetric, MapMode::LoEnglish,
                           MapMode::HiEnglish};
 
@@ -33,8 +28,8 @@ std::vector<std::uint8_t> bytes_of(const std::string& path) {
     return {text.begin(), text.end()};
 }
 
-std::vector<TreePtr> programs() {
-    std::vector<TreePtr> list;
+std::vector<ExprTree> programs() {
+    std::vector<ExprTree> list;
     list.emplace_back(node(FWD_10));
     list.emplace_back(node(BLOCK, {node(LEFT_90), node(FWD_10)}));
     list.emplace_back(node(BLOCK, {node(FWD_50), node(RED_64), node(RED_64), node(RIGHT_90),
@@ -71,7 +66,7 @@ double device_y(MapMode mode, int y) {
 TEST(Metafile, RecordsMirrorTheSurfaceInEveryMode) {
     ScratchDir dir;
     const std::u16string description(u"Zorvane\0MetaFile\0\0", 18);
-    const std::vector<TreePtr> list = programs();
+    const std::vector<ExprTree> list = programs();
     for (const MapMode mode : kModes) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             SCOPED_TRACE(testing::Message()
@@ -120,7 +115,7 @@ TEST(Metafile, FrameIsThePicturesExtentInHundredthsOfAMillimetre) {
         {MapMode::Text, {-63, -313, 63, 63}, {-3, -13, 3, 3}},
     };
     ScratchDir dir;
-    TreePtr program(node(BLOCK, {node(LEFT_90), node(FWD_10)}));
+    ExprTree program(node(BLOCK, {node(LEFT_90), node(FWD_10)}));
     for (const FrameCase& c : cases) {
         TurtleState state = initial_turtle_state();
         RecordingReport report;
@@ -140,7 +135,7 @@ TEST(Metafile, FrameIsThePicturesExtentInHundredthsOfAMillimetre) {
 
 TEST(Metafile, NameWithoutDotGetsEmf) {
     ScratchDir dir;
-    TreePtr program(node(FWD_10));
+    ExprTree program(node(FWD_10));
     TurtleState state = initial_turtle_state();
     RecordingReport report;
     ASSERT_TRUE(save_metafile_path(dir.file("picture"), &state, program.get(), MapMode::LoMetric, 1,
@@ -149,7 +144,7 @@ TEST(Metafile, NameWithoutDotGetsEmf) {
 }
 
 TEST(Metafile, ClipboardPictureIsStretchedBothWays) {
-    TreePtr program(node(BLOCK, {node(FWD_100), node(LEFT_90), node(FWD_10)}));
+    ExprTree program(node(BLOCK, {node(FWD_100), node(LEFT_90), node(FWD_10)}));
     TurtleState state = initial_turtle_state();
     const EmfContent content = read_emf(metafile_bytes(&state, program.get()));
     ASSERT_EQ(content.error, "");
@@ -270,7 +265,7 @@ TEST(Metafile, Emf2svgShowsEveryLineInsideTheFrame) {
     const std::string tool = find_on_path("emf2svg-conv");
     ASSERT_FALSE(tool.empty()) << "emf2svg-conv is not on PATH";
     ScratchDir dir;
-    const std::vector<TreePtr> list = programs();
+    const std::vector<ExprTree> list = programs();
     for (const MapMode mode : kModes) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             SCOPED_TRACE(testing::Message()

@@ -16,7 +16,7 @@ namespace {
 
 std::vector<std::string> shapes(const Population& pop) {
     std::vector<std::string> result;
-    for (int i = 0; i < pop.pop_size; ++i) {
+    for (int i = 0; i < pop.params.pop_size; ++i) {
         result.push_back(pop.lifers[i].program ? tree_shape(pop.lifers[i].program) : "null");
     }
     return result;
@@ -27,7 +27,7 @@ std::vector<std::string> shapes(const Population& pop) {
 PopulationPtr marked_population() {
     PopulationPtr pop = make_population(3);
     for (int i = 0; i < 3; ++i) {
-        set_lifer_program(&pop->lifers[i], node(RIGHT_1 + i));
+        set_lifer_program(&pop->lifers[i], tree(RIGHT_1 + i));
     }
     return pop;
 }
@@ -62,8 +62,8 @@ TEST(PopFile, SavedPopulationLoadsBackAsEqualTrees) {
 TEST(PopFile, LiferWithoutProgramIsAnEmptyLineThatLoadingSkips) {
     ScratchDir dir;
     PopulationPtr saved = make_population(3);
-    set_lifer_program(&saved->lifers[0], node(FWD_1));
-    set_lifer_program(&saved->lifers[2], node(BLOCK, {node(FWD_2)}));
+    set_lifer_program(&saved->lifers[0], tree(FWD_1));
+    set_lifer_program(&saved->lifers[2], tree(BLOCK, {node(FWD_2)}));
     RecordingReport report;
     ASSERT_TRUE(save_pop_file(dir.file("gap.lpf"), *saved, report));
     EXPECT_EQ(read_file(dir.file("gap.lpf")), "1\n ( FWD_1 ) \n\n ( BLOCK  ( FWD_2 )  ) \n");
@@ -171,7 +171,7 @@ TEST(PopFile, LongPathsAreNeitherCutNorRefused) {
     ASSERT_GT(chosen.size(), 700u);
 
     PopulationPtr pop = make_population(1);
-    set_lifer_program(&pop->lifers[0], node(FWD_10));
+    set_lifer_program(&pop->lifers[0], tree(FWD_10));
     RecordingReport report;
     ASSERT_TRUE(save_pop_file(chosen, *pop, report));
     EXPECT_TRUE(file_exists(chosen + ".lpf"));

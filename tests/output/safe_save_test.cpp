@@ -23,8 +23,8 @@
 namespace {
 
 // A program whose every file is over a kilobyte.
-ExprNode* busy_program() {
-    ExprNode* repeat = node(REPEAT_50);
+ExprTree busy_program() {
+    ExprTree repeat = tree(REPEAT_50);
     repeat->num_children = 60;
     repeat->children = new_child_array(60);
     const int codes[] = {FWD_2, RED_3, RIGHT_5};
@@ -53,18 +53,18 @@ std::vector<Saver> savers() {
          }},
         {"turtle", ".txt",
          [](const std::string& chosen, FileReport& report) {
-             std::unique_ptr<ExprNode, bool (*)(ExprNode*)> tree(busy_program(), free_expr_tree);
+             const ExprTree tree = busy_program();
              return save_turtle_path(chosen, tree.get(), report);
          }},
         {"eps", ".eps",
          [](const std::string& chosen, FileReport& report) {
-             std::unique_ptr<ExprNode, bool (*)(ExprNode*)> tree(busy_program(), free_expr_tree);
+             const ExprTree tree = busy_program();
              TurtleState state = initial_turtle_state();
              return save_eps_path(chosen, &state, tree.get(), report);
          }},
         {"metafile", ".emf",
          [](const std::string& chosen, FileReport& report) {
-             std::unique_ptr<ExprNode, bool (*)(ExprNode*)> tree(busy_program(), free_expr_tree);
+             const ExprTree tree = busy_program();
              TurtleState state = initial_turtle_state();
              return save_metafile_path(chosen, &state, tree.get(), MapMode::LoMetric, 1, report);
          }},

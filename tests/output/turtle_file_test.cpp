@@ -15,11 +15,6 @@
 
 namespace {
 
-struct TreeDeleter {
-    void operator()(ExprNode* root) const { free_expr_tree(root); }
-};
-using TreePtr = std::unique_ptr<ExprNode, TreeDeleter>;
-
 std::string shape_of(const ExprNode* tree) {
     return tree ? tree_shape(tree) : "null";
 }
@@ -28,13 +23,13 @@ TEST(TurtleFile, SavedProgramsLoadBackAsEqualTrees) {
     ScratchDir dir;
     std::mt19937 rng(11);
     for (int i = 0; i < 40; ++i) {
-        TreePtr saved(random_tree(rng));
+        ExprTree saved(random_tree(rng));
         RecordingReport report;
         const std::string chosen = dir.file("turtle" + std::to_string(i));
         ASSERT_TRUE(save_turtle_path(chosen, saved.get(), report));
         EXPECT_EQ(report.statuses,
                   std::vector<std::string>{"Sucessfully saved turtle expression."});
-        TreePtr loaded(load_turtle_path(chosen + ".txt", report));
+        ExprTree loaded(load_turtle_path(chosen + ".txt", report));
         EXPECT_TRUE(trees_equal(saved.get(), loaded.get())) << i;
         EXPECT_TRUE(check_tree(loaded.get(), nullptr, nullptr));
         EXPECT_TRUE(report.alerts.empty());
@@ -43,7 +38,7 @@ TEST(TurtleFile, SavedProgramsLoadBackAsEqualTrees) {
 
 TEST(TurtleFile, LayoutIsHeaderThenIndentedProgram) {
     ScratchDir dir;
-    TreePtr program(node(BLOCK, {node(FWD_5), node(RIGHT_90)}));
+    ExprTree program(node(BLOCK, {node(FWD_5), node(RIGHT_90)}));
     RecordingReport report;
     ASSERT_TRUE(save_turtle_path(dir.file("t.txt"), program.get(), report));
     EXPECT_EQ(read_file(dir.file("t.txt")), "1\n( BLOCK\n    ( FWD_5 )\n    ( RIGHT_90 )\n)\n");
@@ -69,7 +64,7 @@ TEST_P(TurtleText, HeaderLineIsSkipped) {
     write_file(dir.file("in.txt"), c.text);
     RecordingReport report;
     LogCapture log;
-    TreePtr tree(load_turtle_path(dir.file("in.txt"), report));
+    ExprTree tree(load_turtle_path(dir.file("in.txt"), report));
     EXPECT_EQ(shape_of(tree.get()), c.shape);
     EXPECT_TRUE(report.alerts.empty());
     EXPECT_TRUE(log_holds(log.text(), c.logged));
@@ -92,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TurtleFile, SplitTurtleTextCutsTheHeaderInPlace) {
     char text[] = "1\r\n\r\n( FWD_5 )";
-    TreePtr tree(split_turtle_text(text));
+    ExprTree tree(split_turtle_text(text));
     EXPECT_EQ(shape_of(tree.get()), "FWD_5");
     EXPECT_EQ(std::string(text, 5), std::string("1\0\0\0\0", 5));
 }
@@ -100,11 +95,11 @@ TEST(TurtleFile, SplitTurtleTextCutsTheHeaderInPlace) {
 TEST(TurtleFile, PopulationSavedThenReadAsTurtleFile) {
     ScratchDir dir;
     PopulationPtr pop = make_population(2);
-    set_lifer_program(&pop->lifers[0], node(REPEAT_3, {node(FWD_10), node(LEFT_45)}));
-    set_lifer_program(&pop->lifers[1], node(FWD_1));
+    set_lifer_program(&pop->lifers[0], tree(REPEAT_3, {node(FWD_10), node(LEFT_45)}));
+    set_lifer_program(&pop->lifers[1], tree(FWD_1));
     RecordingReport report;
     ASSERT_TRUE(save_pop_file(dir.file("p.lpf"), *pop, report));
-    TreePtr tree(load_turtle_path(dir.file("p.lpf"), report));
+    ExprTree tree(load_turtle_path(dir.file("p.lpf"), report));
     EXPECT_TRUE(trees_equal(tree.get(), pop->lifers[0].program));
 }
 

@@ -17,7 +17,7 @@
 namespace {
 
 void straightforward_breed(RandomStream& random, const Population& old, Population* next) {
-    for (int i = 1; i < next->pop_size; i += 2) {
+    for (int i = 1; i < next->params.pop_size; i += 2) {
         const int a = select_parent(random, old);
         const int b = select_parent(random, old);
         mate(random, old, old.lifers[a], old.lifers[b], &next->lifers[i - 1], &next->lifers[i]);
@@ -25,7 +25,7 @@ void straightforward_breed(RandomStream& random, const Population& old, Populati
 }
 
 struct Lineage {
-    Population* buffers[2];
+    PopulationPtr buffers[2];
     RandomStream random;
     int current = 0;
 
@@ -33,24 +33,18 @@ struct Lineage {
         buffers[0] = new_population(params);
         buffers[1] = new_population(params);
         random.seed_random(0.5);
-        random_population(random, buffers[0]);
+        random_population(random, buffers[0].get());
     }
-    ~Lineage() {
-        for (Population* pop : buffers) {
-            free_population_programs(pop);
-            free_population(pop);
-        }
-    }
-    Population* pop() { return buffers[current]; }
+    Population* pop() { return buffers[current].get(); }
 
     // A cheap fitness that still spreads the weights (the interpreter's part
     // is checked elsewhere), then one generation.
     template <class Breed> void generation(Breed breed) {
-        for (int i = 0; i < pop()->pop_size; ++i) {
+        for (int i = 0; i < pop()->params.pop_size; ++i) {
             pop()->lifers[i].fitness = count_nodes(pop()->lifers[i].program) % 17;
         }
         scale_population(pop());
-        Population* next = buffers[1 - current];
+        Population* next = buffers[1 - current].get();
         free_population_programs(next);
         breed(random, *pop(), next);
         current = 1 - current;
@@ -58,7 +52,7 @@ struct Lineage {
 };
 
 ::testing::AssertionResult same_generation(Lineage& a, Lineage& b) {
-    for (int i = 0; i < a.pop()->pop_size; ++i) {
+    for (int i = 0; i < a.pop()->params.pop_size; ++i) {
         const Lifer& x = a.pop()->lifers[i];
         const Lifer& y = b.pop()->lifers[i];
         std::string why;
@@ -129,8 +123,8 @@ TEST(BreedingExactness, UnorderedWeightsChooseAsTheWalkDoes) {
             }
             l->pop()->fitness_sum = c.sum;
         }
-        straightforward_breed(reference.random, *reference.pop(), reference.buffers[1]);
-        breed_population(parallel.random, *parallel.pop(), parallel.buffers[1], 4);
+        straightforward_breed(reference.random, *reference.pop(), reference.buffers[1].get());
+        breed_population(parallel.random, *parallel.pop(), parallel.buffers[1].get(), 4);
         reference.current = parallel.current = 1;
         ASSERT_TRUE(same_generation(reference, parallel));
     }

@@ -12,15 +12,12 @@ inline constexpr int kGrownCorpusSize = 1000;
 
 struct CorpusEntry {
     std::string name; // "grown/17", "nested-repeat-cap", ...
-    ExprNode* program;
+    ExprTree program;
 };
 
 class Corpus {
 public:
     Corpus();
-    ~Corpus();
-    Corpus(const Corpus&) = delete;
-    Corpus& operator=(const Corpus&) = delete;
 
     std::vector<CorpusEntry> entries; // the grown ones first, in growing order
 };
@@ -28,5 +25,5 @@ public:
 // Built once and kept for the whole process.
 const Corpus& corpus();
 
-// The pathological programs alone, each built afresh; the caller frees them.
+// The pathological programs alone, each built afresh.
 std::vector<CorpusEntry> pathological_programs();

@@ -14,7 +14,7 @@
 
 namespace {
 
-// A population that borrows the corpus programs (and gives them back).
+// A population holding copies of the corpus programs.
 class CorpusPopulation : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -22,11 +22,10 @@ protected:
         params.pop_size = static_cast<int>(corpus().entries.size()) + 2;
         pop = new_population(params);
         for (std::size_t i = 0; i < corpus().entries.size(); ++i) {
-            pop->lifers[i].program = corpus().entries[i].program;
+            set_lifer_program(&pop->lifers[i], copy_expr_tree(corpus().entries[i].program.get()));
         }
         // The last two never got a program, as in a buffer never bred.
     }
-    void TearDown() override { free_population(pop); }
 
     struct Outcome {
         std::vector<CellImage> cells;
@@ -36,23 +35,23 @@ protected:
 
     Outcome run(int threads, bool pictures) {
         Outcome outcome;
-        outcome.cells.resize(static_cast<std::size_t>(pop->pop_size));
+        outcome.cells.resize(static_cast<std::size_t>(pop->params.pop_size));
         std::vector<CellImage*> cells;
         for (CellImage& cell : outcome.cells) {
             // Every third lifer has no cell to draw into: fitness alone.
             cells.push_back(cells.size() % 3 == 2 ? nullptr : &cell);
         }
         outcome.state = initial_turtle_state();
-        score_population(pop, {&outcome.state, multipliers, pictures ? cells.data() : nullptr},
-                         threads);
-        for (int i = 0; i < pop->pop_size; ++i) {
+        score_population(pop.get(),
+                         {&outcome.state, multipliers, pictures ? cells.data() : nullptr}, threads);
+        for (int i = 0; i < pop->params.pop_size; ++i) {
             outcome.fitness.push_back(pop->lifers[i].fitness);
             pop->lifers[i].fitness = -1;
         }
         return outcome;
     }
 
-    Population* pop = nullptr;
+    PopulationPtr pop;
     FitnessMultipliers multipliers = fitness_multipliers(default_pop_params());
 };
 
@@ -62,7 +61,7 @@ TEST_F(CorpusPopulation, EveryLiferMatchesItsOwnCellPicture) {
     const Outcome outcome = run(4, true);
     MoveLog log;
     CellImage expected;
-    for (int i = 0; i < pop->pop_size; ++i) {
+    for (int i = 0; i < pop->params.pop_size; ++i) {
         SCOPED_TRACE(i);
         TurtleState alone = initial_turtle_state();
         if (pop->lifers[i].program) {
@@ -85,7 +84,7 @@ TEST_F(CorpusPopulation, ResultsDoNotDependOnTheThreadCount) {
         SCOPED_TRACE(threads);
         const Outcome many = run(threads, true);
         ASSERT_EQ(many.fitness, one.fitness);
-        for (int i = 0; i < pop->pop_size; ++i) {
+        for (int i = 0; i < pop->params.pop_size; ++i) {
             ASSERT_TRUE(i % 3 == 2 || cell_as_image(many.cells[i]) == cell_as_image(one.cells[i]))
                 << i;
         }
@@ -100,11 +99,11 @@ TEST_F(CorpusPopulation, FitnessAloneEqualsTheFitnessOfThePictures) {
 }
 
 TEST_F(CorpusPopulation, TheTurtleEndsAsAfterTheLastLifersRun) {
-    pop->lifers[pop->pop_size - 1].program = corpus().entries[5].program;
+    set_lifer_program(&pop->lifers[pop->params.pop_size - 1],
+                      copy_expr_tree(corpus().entries[5].program.get()));
     const Outcome outcome = run(5, true);
     TurtleState reference = initial_turtle_state();
-    reference_cell(corpus().entries[5].program, &reference);
-    pop->lifers[pop->pop_size - 1].program = nullptr;
+    reference_cell(corpus().entries[5].program.get(), &reference);
     EXPECT_TRUE(same_run(outcome.state, reference));
     EXPECT_EQ(outcome.state.x_scale, reference.x_scale);
 }

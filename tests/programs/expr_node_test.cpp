@@ -11,25 +11,25 @@ namespace {
 
 // BLOCK(FWD_1, REPEAT_2(RIGHT_90), PEN_UP): pre-order BLOCK, FWD_1, REPEAT_2,
 // RIGHT_90, PEN_UP.
-ExprNode* sample_tree() {
-    return node(BLOCK, {node(FWD_1), node(REPEAT_2, {node(RIGHT_90)}), node(PEN_UP)});
+ExprTree sample_tree() {
+    return tree(BLOCK, {node(FWD_1), node(REPEAT_2, {node(RIGHT_90)}), node(PEN_UP)});
 }
 
+// Records the codes it visits.
 struct Visits {
     std::vector<int> ops;
-    int stop_at_op = -1; // the visit of this op returns zero
-};
+    int stop_at_op = -1; // the visit of this op stops the walk
 
-int record_visit(ExprNode* at, void* context) {
-    auto* visits = static_cast<Visits*>(context);
-    visits->ops.push_back(at->op);
-    return at->op == visits->stop_at_op ? 0 : 1;
-}
+    bool operator()(const ExprNode* at) {
+        ops.push_back(at->op);
+        return at->op != stop_at_op;
+    }
+};
 
 } // namespace
 
 TEST(ExprNode, NewNodeAndArrayStartEmpty) {
-    ExprNode* made = new_expr_node(FUNCTION);
+    const ExprTree made(new_expr_node(FUNCTION));
     EXPECT_EQ(made->kind, FUNCTION);
     EXPECT_EQ(made->op, 0);
     EXPECT_EQ(made->num_children, 0);
@@ -39,14 +39,13 @@ TEST(ExprNode, NewNodeAndArrayStartEmpty) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(made->children[i], nullptr);
     }
-    free_expr_node(made);
     ExprNode** empty = new_child_array(0);
     EXPECT_NE(empty, nullptr);
     std::free(empty);
 }
 
 TEST(ExprNode, SelectionFollowsThePreOrder) {
-    ExprNode* root = sample_tree();
+    ExprTree root = sample_tree();
     struct Case {
         int n;
         int node_op;
@@ -56,26 +55,24 @@ TEST(ExprNode, SelectionFollowsThePreOrder) {
         {3, RIGHT_90, PEN_UP}, {4, PEN_UP, PEN_UP}, {5, PEN_UP, PEN_UP},  {9, PEN_UP, PEN_UP},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(nth_node(root, c.n)->op, c.node_op) << c.n;
-        EXPECT_EQ(nth_function_node(root, c.n)->op, c.function_op) << c.n;
+        EXPECT_EQ(nth_node(root.get(), c.n)->op, c.node_op) << c.n;
+        EXPECT_EQ(nth_function_node(root.get(), c.n)->op, c.function_op) << c.n;
     }
-    EXPECT_EQ(count_nodes(root), 5);
-    EXPECT_EQ(count_function_nodes(root), 2);
-    free_expr_tree(root);
+    EXPECT_EQ(count_nodes(root.get()), 5);
+    EXPECT_EQ(count_function_nodes(root.get()), 2);
 }
 
 TEST(ExprNode, LoneTerminal) {
-    ExprNode* leaf = node(FWD_10);
-    EXPECT_EQ(count_nodes(leaf), 1);
-    EXPECT_EQ(count_function_nodes(leaf), 0);
-    EXPECT_EQ(nth_function_node(leaf, 0), leaf);
-    EXPECT_EQ(nth_function_node(leaf, -1), leaf);
-    EXPECT_EQ(nth_node(leaf, 7), leaf);
-    free_expr_tree(leaf);
+    ExprTree leaf = tree(FWD_10);
+    EXPECT_EQ(count_nodes(leaf.get()), 1);
+    EXPECT_EQ(count_function_nodes(leaf.get()), 0);
+    EXPECT_EQ(nth_function_node(leaf.get(), 0), leaf.get());
+    EXPECT_EQ(nth_function_node(leaf.get(), -1), leaf.get());
+    EXPECT_EQ(nth_node(leaf.get(), 7), leaf.get());
 }
 
 TEST(ExprNode, WalksVisitInOrderAndStopWhenAsked) {
-    ExprNode* root = sample_tree();
+    ExprTree root = sample_tree();
     struct Case {
         bool pre;
         int stop_at_op;
@@ -92,47 +89,42 @@ TEST(ExprNode, WalksVisitInOrderAndStopWhenAsked) {
     for (const Case& c : cases) {
         Visits visits;
         visits.stop_at_op = c.stop_at_op;
-        bool completed = c.pre ? walk_pre_order(root, record_visit, &visits)
-                               : walk_post_order(root, record_visit, &visits);
+        bool completed =
+            c.pre ? walk_pre_order(root.get(), visits) : walk_post_order(root.get(), visits);
         EXPECT_EQ(completed, c.completed) << c.pre << " " << c.stop_at_op;
         EXPECT_EQ(visits.ops, c.visited) << c.pre << " " << c.stop_at_op;
     }
-    free_expr_tree(root);
 }
 
 TEST(ExprNode, CopyIsDeepAndSelfContained) {
-    ExprNode* source = sample_tree();
-    ExprNode* holder = source;
+    ExprTree source = sample_tree();
+    ExprNode* holder = source.get();
     source->parent_slot = &holder;
-    ExprNode* copy = copy_expr_tree(source);
+    ExprTree copy = copy_expr_tree(source.get());
     std::string why;
-    EXPECT_TRUE(check_tree(copy, nullptr, &why)) << why;
-    EXPECT_TRUE(trees_equal(copy, source));
+    EXPECT_TRUE(check_tree(copy.get(), nullptr, &why)) << why;
+    EXPECT_TRUE(trees_equal(copy.get(), source.get()));
     std::set<ExprNode*> source_nodes;
-    for (int i = 0; i < count_nodes(source); ++i) {
-        source_nodes.insert(nth_node(source, i));
+    for (int i = 0; i < count_nodes(source.get()); ++i) {
+        source_nodes.insert(nth_node(source.get(), i));
     }
-    for (int i = 0; i < count_nodes(copy); ++i) {
-        EXPECT_EQ(source_nodes.count(nth_node(copy, i)), 0u) << i;
+    for (int i = 0; i < count_nodes(copy.get()); ++i) {
+        EXPECT_EQ(source_nodes.count(nth_node(copy.get(), i)), 0u) << i;
     }
-    free_expr_tree(copy);
-    free_expr_tree(source);
 }
 
 TEST(ExprNode, CopyOfChildlessFunctionHasNoArray) {
-    ExprNode* with_null = node(BLOCK);
-    ExprNode* with_empty = node(REPEAT_5);
+    ExprTree with_null = tree(BLOCK);
+    ExprTree with_empty = tree(REPEAT_5);
     with_empty->children = new_child_array(0);
-    for (ExprNode* source : {with_null, with_empty}) {
-        ExprNode* copy = copy_expr_tree(source);
+    for (ExprNode* source : {with_null.get(), with_empty.get()}) {
+        ExprTree copy = copy_expr_tree(source);
         EXPECT_EQ(copy->kind, FUNCTION);
         EXPECT_EQ(copy->op, source->op);
         EXPECT_EQ(copy->num_children, 0);
         EXPECT_EQ(copy->children, nullptr);
         EXPECT_EQ(copy->parent_slot, nullptr);
-        EXPECT_TRUE(trees_equal(copy, source));
-        free_expr_tree(copy);
-        free_expr_tree(source);
+        EXPECT_TRUE(trees_equal(copy.get(), source));
     }
 }
 
@@ -147,21 +139,19 @@ TEST(ExprNode, FreeingNullDoesNothing) {
 // tree operation must keep its own stack.
 TEST(ExprNode, VeryDeepTreesCopyCountSelectWalkAndFree) {
     constexpr int kLevels = 200000;
-    ExprNode* root = nested_chain(kLevels - 1, REPEAT_2, PEN_DOWN);
-    EXPECT_EQ(count_nodes(root), kLevels);
-    EXPECT_EQ(count_function_nodes(root), kLevels - 1);
-    EXPECT_EQ(nth_node(root, kLevels - 1)->op, PEN_DOWN);
-    EXPECT_EQ(nth_function_node(root, kLevels)->op, PEN_DOWN);
-    ExprNode* copy = copy_expr_tree(root);
+    ExprTree root = nested_chain(kLevels - 1, REPEAT_2, PEN_DOWN);
+    EXPECT_EQ(count_nodes(root.get()), kLevels);
+    EXPECT_EQ(count_function_nodes(root.get()), kLevels - 1);
+    EXPECT_EQ(nth_node(root.get(), kLevels - 1)->op, PEN_DOWN);
+    EXPECT_EQ(nth_function_node(root.get(), kLevels)->op, PEN_DOWN);
+    ExprTree copy = copy_expr_tree(root.get());
     std::string why;
-    EXPECT_TRUE(check_tree(copy, nullptr, &why)) << why;
-    EXPECT_TRUE(trees_equal(copy, root));
+    EXPECT_TRUE(check_tree(copy.get(), nullptr, &why)) << why;
+    EXPECT_TRUE(trees_equal(copy.get(), root.get()));
     Visits visits;
-    EXPECT_TRUE(walk_post_order(copy, record_visit, &visits));
+    EXPECT_TRUE(walk_post_order(copy.get(), visits));
     EXPECT_EQ(visits.ops.front(), PEN_DOWN);
     EXPECT_EQ(visits.ops.size(), static_cast<size_t>(kLevels));
-    free_expr_tree(copy);
-    free_expr_tree(root);
 }
 
 namespace {

@@ -26,14 +26,13 @@ std::string repeated(const std::string& piece, int times) {
 
 void expect_reads(const ReadCase& c) {
     LogCapture log;
-    ExprNode* root = parse_expr(c.text.c_str());
-    EXPECT_EQ(tree_shape(root), c.shape) << c.name;
+    ExprTree root = parse_expr(c.text.c_str());
+    EXPECT_EQ(tree_shape(root.get()), c.shape) << c.name;
     EXPECT_EQ(log.text(), c.log) << c.name;
     if (root) {
         std::string why;
-        EXPECT_TRUE(check_tree(root, nullptr, &why)) << c.name << ": " << why;
+        EXPECT_TRUE(check_tree(root.get(), nullptr, &why)) << c.name << ": " << why;
     }
-    free_expr_tree(root);
 }
 
 } // namespace
@@ -177,22 +176,20 @@ TEST(Reader, SubTreeAndBlockMoveThePosition) {
     LogCapture log;
     const char* text = "  ( FWD_2 ) rest";
     const char* position = text;
-    ExprNode* leaf = parse_sub_tree(&position);
-    EXPECT_EQ(tree_shape(leaf), "FWD_2");
+    ExprTree leaf = parse_sub_tree(&position);
+    EXPECT_EQ(tree_shape(leaf.get()), "FWD_2");
     EXPECT_STREQ(position, " rest");
-    free_expr_tree(leaf);
 
     position = "x ( FWD_2 )";
     EXPECT_EQ(parse_sub_tree(&position), nullptr);
     EXPECT_STREQ(position, "x ( FWD_2 )");
 
-    ExprNode* block = new_expr_node(FUNCTION);
+    const ExprTree block(new_expr_node(FUNCTION));
     block->op = BLOCK;
     position = " ( PEN_UP )( PEN_DOWN ) ) after";
-    parse_expr_block(block, &position);
-    EXPECT_EQ(tree_shape(block), "BLOCK(PEN_UP,PEN_DOWN)");
+    parse_expr_block(block.get(), &position);
+    EXPECT_EQ(tree_shape(block.get()), "BLOCK(PEN_UP,PEN_DOWN)");
     EXPECT_STREQ(position, " after");
-    free_expr_tree(block);
     EXPECT_EQ(log.text(), "");
 }
 
@@ -205,21 +202,20 @@ std::string nested_text(int blocks) {
 
 TEST(Reader, NestingUpToTheLimitReads) {
     LogCapture log;
-    ExprNode* root = parse_expr(nested_text(kMaxNestingDepth - 1).c_str());
+    ExprTree root = parse_expr(nested_text(kMaxNestingDepth - 1).c_str());
     EXPECT_EQ(log.text(), "");
-    EXPECT_EQ(tree_depth(root), kMaxNestingDepth);
-    EXPECT_EQ(count_nodes(root), kMaxNestingDepth);
-    EXPECT_EQ(nth_node(root, kMaxNestingDepth - 1)->op, FWD_1);
+    EXPECT_EQ(tree_depth(root.get()), kMaxNestingDepth);
+    EXPECT_EQ(count_nodes(root.get()), kMaxNestingDepth);
+    EXPECT_EQ(nth_node(root.get(), kMaxNestingDepth - 1)->op, FWD_1);
     std::string why;
-    EXPECT_TRUE(check_tree(root, nullptr, &why)) << why;
-    free_expr_tree(root);
+    EXPECT_TRUE(check_tree(root.get(), nullptr, &why)) << why;
 }
 
 TEST(Reader, NestingPastTheLimitIsRefusedOnce) {
     for (int blocks : {kMaxNestingDepth, 3 * kMaxNestingDepth}) {
         LogCapture log;
         const std::string text = nested_text(blocks);
-        ExprNode* root = parse_expr(text.c_str());
+        ExprTree root = parse_expr(text.c_str());
         // The deepest allowed BLOCK meets the refused expression: one NESTED
         // line, then its own failed-child lines; everything above closes.
         size_t deepest_block = (kMaxNestingDepth - 1) * std::string("( BLOCK ").size();
@@ -230,12 +226,11 @@ TEST(Reader, NestingPastTheLimitIsRefusedOnce) {
                                   ">\nERROR: BAD CHILD - <" + text.substr(after, 32) + ">\nEXPR: " +
                                   block_start.substr(0, 96) + "\nparse_expr_block: UNSUCCESSFUL\n")
             << blocks;
-        EXPECT_EQ(tree_depth(root), kMaxNestingDepth) << blocks;
-        EXPECT_EQ(count_nodes(root), kMaxNestingDepth) << blocks;
-        EXPECT_EQ(count_function_nodes(root), kMaxNestingDepth) << blocks;
+        EXPECT_EQ(tree_depth(root.get()), kMaxNestingDepth) << blocks;
+        EXPECT_EQ(count_nodes(root.get()), kMaxNestingDepth) << blocks;
+        EXPECT_EQ(count_function_nodes(root.get()), kMaxNestingDepth) << blocks;
         std::string why;
-        EXPECT_TRUE(check_tree(root, nullptr, &why)) << why;
-        free_expr_tree(root);
+        EXPECT_TRUE(check_tree(root.get(), nullptr, &why)) << why;
     }
 }
 
@@ -245,11 +240,10 @@ TEST(Reader, RefusedExpressionIsSkippedWhole) {
     LogCapture log;
     const std::string deep = nested_text(kMaxNestingDepth + 5);
     const std::string text = "( REPEAT_2 ( PEN_UP ) " + deep + ")";
-    ExprNode* root = parse_expr(text.c_str());
+    ExprTree root = parse_expr(text.c_str());
     EXPECT_EQ(root->num_children, 2);
-    EXPECT_EQ(tree_depth(root), kMaxNestingDepth);
+    EXPECT_EQ(tree_depth(root.get()), kMaxNestingDepth);
     const std::string logged = log.text();
     EXPECT_EQ(logged.find("ERROR: NESTED TOO DEEP"), 0u);
     EXPECT_EQ(logged.find("NESTED", 10), std::string::npos);
-    free_expr_tree(root);
 }

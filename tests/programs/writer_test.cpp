@@ -45,57 +45,50 @@ std::string one_line(const ExprNode* root) {
 TEST(Writer, Layouts) {
     struct Case {
         const char* name;
-        ExprNode* tree;
+        ExprTree program;
         std::string text;   // expr_to_text
         std::string stream; // write_expr, no prefix
         std::string line;   // write_expr_line
     } cases[] = {
-        {"terminal", node(FWD_10), "( FWD_10 )\n", "( FWD_10 )\n", " ( FWD_10 ) "},
-        {"empty block", node(BLOCK), "( BLOCK\n)\n", "( BLOCK\n)\n", " ( BLOCK  ) "},
-        {"nested", node(BLOCK, {node(FWD_10), node(REPEAT_3, {node(RIGHT_90)})}),
+        {"terminal", tree(FWD_10), "( FWD_10 )\n", "( FWD_10 )\n", " ( FWD_10 ) "},
+        {"empty block", tree(BLOCK), "( BLOCK\n)\n", "( BLOCK\n)\n", " ( BLOCK  ) "},
+        {"nested", tree(BLOCK, {node(FWD_10), node(REPEAT_3, {node(RIGHT_90)})}),
          "( BLOCK\n   ( FWD_10 )\n   ( REPEAT_3\n      ( RIGHT_90 )\n   )\n)\n",
          "( BLOCK\n    ( FWD_10 )\n    ( REPEAT_3\n        ( RIGHT_90 )\n    )\n)\n",
          " ( BLOCK  ( FWD_10 )  ( REPEAT_3  ( RIGHT_90 )  )  ) "},
-        {"unknown code", node(99), "( UNKNOWN[99] )\n", "( UNKNOWN[99] )\n", " ( UNKNOWN[99] ) "},
+        {"unknown code", tree(99), "( UNKNOWN[99] )\n", "( UNKNOWN[99] )\n", " ( UNKNOWN[99] ) "},
     };
     for (Case& c : cases) {
-        EXPECT_EQ(to_text(c.tree), c.text) << c.name;
-        EXPECT_EQ(indented(c.tree, nullptr), c.stream) << c.name;
-        EXPECT_EQ(indented(c.tree, ""), c.stream) << c.name;
-        EXPECT_EQ(one_line(c.tree), c.line) << c.name;
-        free_expr_tree(c.tree);
+        EXPECT_EQ(to_text(c.program.get()), c.text) << c.name;
+        EXPECT_EQ(indented(c.program.get(), nullptr), c.stream) << c.name;
+        EXPECT_EQ(indented(c.program.get(), ""), c.stream) << c.name;
+        EXPECT_EQ(one_line(c.program.get()), c.line) << c.name;
     }
 }
 
 TEST(Writer, PrefixStartsEveryLine) {
-    ExprNode* tree = node(IF_PEN_UP, {node(FWD_10), node(BLOCK)});
-    EXPECT_EQ(indented(tree, "----- "), "----- ( IF_PEN_UP\n"
-                                        "-----     ( FWD_10 )\n"
-                                        "-----     ( BLOCK\n"
-                                        "-----     )\n"
-                                        "----- )\n");
+    ExprTree program = tree(IF_PEN_UP, {node(FWD_10), node(BLOCK)});
+    EXPECT_EQ(indented(program.get(), "----- "), "----- ( IF_PEN_UP\n"
+                                                 "-----     ( FWD_10 )\n"
+                                                 "-----     ( BLOCK\n"
+                                                 "-----     )\n"
+                                                 "----- )\n");
     // A visible prefix breaks a function root's block; a terminal root survives.
     LogCapture log;
-    ExprNode* back = parse_expr(indented(tree, "----- ").c_str());
-    EXPECT_EQ(tree_shape(back), "IF_PEN_UP()");
+    ExprTree back = parse_expr(indented(program.get(), "----- ").c_str());
+    EXPECT_EQ(tree_shape(back.get()), "IF_PEN_UP()");
     EXPECT_NE(log.text().find("parse_expr_block: UNSUCCESSFUL\n"), std::string::npos);
-    free_expr_tree(back);
-    ExprNode* leaf = node(PEN_DOWN);
-    back = parse_expr(indented(leaf, "----- ").c_str());
-    EXPECT_TRUE(trees_equal(back, leaf));
-    free_expr_tree(back);
-    free_expr_tree(leaf);
-    free_expr_tree(tree);
+    ExprTree leaf = tree(PEN_DOWN);
+    back = parse_expr(indented(leaf.get(), "----- ").c_str());
+    EXPECT_TRUE(trees_equal(back.get(), leaf.get()));
 }
 
 TEST(Writer, UnknownCodeDoesNotReadBack) {
-    ExprNode* tree = node(BLOCK, {node(PEN_UP), node(0)});
+    ExprTree program = tree(BLOCK, {node(PEN_UP), node(0)});
     LogCapture log;
-    ExprNode* back = parse_expr(one_line(tree).c_str());
-    EXPECT_EQ(tree_shape(back), "BLOCK()");
+    ExprTree back = parse_expr(one_line(program.get()).c_str());
+    EXPECT_EQ(tree_shape(back.get()), "BLOCK()");
     EXPECT_EQ(log.text().find("parse_sub_tree: UNKNOWN OP 'UNKNOWN[0]'"), 0u);
-    free_expr_tree(back);
-    free_expr_tree(tree);
 }
 
 TEST(Writer, RandomTreesReadBackFromEveryWriter) {
@@ -112,19 +105,18 @@ TEST(Writer, RandomTreesReadBackFromEveryWriter) {
     LogCapture log;
     int wide = 0;
     for (int i = 0; i < 3000; ++i) {
-        ExprNode* tree = random_tree(rng);
+        ExprTree program = random_tree(rng);
         std::string why;
-        ASSERT_TRUE(check_tree(tree, nullptr, &why)) << why;
+        ASSERT_TRUE(check_tree(program.get(), nullptr, &why)) << why;
         for (const Writer& w : writers) {
-            ExprNode* back = parse_expr(w.write(tree).c_str());
-            ASSERT_TRUE(trees_equal(back, tree)) << w.name << "\n" << one_line(tree);
-            ASSERT_TRUE(check_tree(back, nullptr, &why)) << w.name << ": " << why;
-            free_expr_tree(back);
+            ExprTree back = parse_expr(w.write(program.get()).c_str());
+            ASSERT_TRUE(trees_equal(back.get(), program.get())) << w.name << "\n"
+                                                                << one_line(program.get());
+            ASSERT_TRUE(check_tree(back.get(), nullptr, &why)) << w.name << ": " << why;
         }
-        for (int n = 0; n < count_function_nodes(tree); ++n) {
-            wide += nth_function_node(tree, n)->num_children > 32;
+        for (int n = 0; n < count_function_nodes(program.get()); ++n) {
+            wide += nth_function_node(program.get(), n)->num_children > 32;
         }
-        free_expr_tree(tree);
     }
     EXPECT_EQ(log.text(), "");
     EXPECT_GT(wide, 0); // the trees did reach the wide end of the range
@@ -145,11 +137,10 @@ std::FILE* counting_stream(size_t* count) {
 
 TEST(Writer, TreesAtTheNestingLimitWriteAndReadBack) {
     const int levels = kMaxNestingDepth;
-    ExprNode* tree = nested_chain(levels - 1, BLOCK, FWD_1);
+    ExprTree program = nested_chain(levels - 1, BLOCK, FWD_1);
     LogCapture log;
-    ExprNode* back = parse_expr(one_line(tree).c_str());
-    EXPECT_TRUE(trees_equal(back, tree));
-    free_expr_tree(back);
+    ExprTree back = parse_expr(one_line(program.get()).c_str());
+    EXPECT_TRUE(trees_equal(back.get(), program.get()));
     EXPECT_EQ(log.text(), "");
 
     // Every BLOCK at depth d writes an opening and a closing line indented
@@ -163,12 +154,11 @@ TEST(Writer, TreesAtTheNestingLimitWriteAndReadBack) {
     };
     size_t count = 0;
     std::FILE* stream = counting_stream(&count);
-    write_expr(tree, stream, nullptr);
+    write_expr(program.get(), stream, nullptr);
     std::fclose(stream);
     EXPECT_EQ(count, indented_size(4));
-    char* text = expr_to_text(tree);
+    char* text = expr_to_text(program.get());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::strlen(text), indented_size(3));
     std::free(text);
-    free_expr_tree(tree);
 }

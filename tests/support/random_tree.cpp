@@ -45,7 +45,7 @@ struct Grower {
 
 } // namespace
 
-ExprNode* random_tree(std::mt19937& rng, const RandomTreeOptions& options) {
+ExprTree random_tree(std::mt19937& rng, const RandomTreeOptions& options) {
     Grower grower{rng, options};
-    return grower.grow(1);
+    return ExprTree(grower.grow(1));
 }

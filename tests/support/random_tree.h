@@ -14,4 +14,4 @@ struct RandomTreeOptions {
     int max_children = 63;        // an occasional node gets up to this many
 };
 
-ExprNode* random_tree(std::mt19937& rng, const RandomTreeOptions& options = {});
+ExprTree random_tree(std::mt19937& rng, const RandomTreeOptions& options = {});

@@ -1,11 +1,10 @@
 #pragma once
 // Records the file and population tests share: a report that keeps what the
-// user would have been told, and a population freed with its programs.
+// user would have been told.
 
 #include "evolve/population.h"
 #include "output/file_report.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,3 @@ struct RecordingReport : FileReport {
     std::vector<std::string> alerts;
     std::vector<std::string> statuses;
 };
-
-struct PopulationDeleter {
-    void operator()(Population* pop) const;
-};
-using PopulationPtr = std::unique_ptr<Population, PopulationDeleter>;

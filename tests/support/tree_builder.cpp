@@ -22,10 +22,14 @@ ExprNode* node(int op, std::initializer_list<ExprNode*> children) {
     return made;
 }
 
-ExprNode* nested_chain(int levels, int function_op, int leaf_op) {
-    ExprNode* inner = node(leaf_op);
+ExprTree tree(int op, std::initializer_list<ExprNode*> children) {
+    return ExprTree(node(op, children));
+}
+
+ExprTree nested_chain(int levels, int function_op, int leaf_op) {
+    ExprTree inner = tree(leaf_op);
     for (int i = 0; i < levels; ++i) {
-        inner = node(function_op, {inner});
+        inner = tree(function_op, {inner.release()});
     }
     return inner;
 }

@@ -49,7 +49,7 @@ long resident_kb() {
 long nodes_held(const PopulationWindow& window) {
     long nodes = 0;
     for (const Population* pop : {window.cur_pop(), window.prev_pop()}) {
-        for (int i = 0; i < pop->pop_size; ++i) {
+        for (int i = 0; i < pop->params.pop_size; ++i) {
             nodes += pop->lifers[i].program ? count_nodes(pop->lifers[i].program) : 0;
         }
     }
