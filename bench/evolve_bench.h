@@ -18,3 +18,6 @@ inline constexpr const char* kGhostscriptSheetName = "process/gs-480-eps";
 
 // "scaling/compute-only/threads:16": the machine's ceiling for the same.
 std::string scaling_name(int threads);
+
+// "journal/write/48": the journal's write of one bred generation.
+std::string journal_write_name(int lifers);

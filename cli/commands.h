@@ -6,3 +6,6 @@ int run_stats(int argc, char** argv);
 int run_evolve(int argc, char** argv);
 int run_render(int argc, char** argv);
 int run_sheet(int argc, char** argv);
+int run_history(int argc, char** argv);
+int run_export(int argc, char** argv);
+int run_lineage(int argc, char** argv);

@@ -12,18 +12,25 @@ EvolutionRun::EvolutionRun(RandomStream& random, const PopParams& params)
     : random_(random), multipliers_(fitness_multipliers(params)), driver_(random),
       current_(new_population(params)), other_(new_population(params)) {}
 
-void EvolutionRun::run(char* from_text, char* from_end, int generations) {
-    ProgressBar progress("evolve",
-                         static_cast<std::int64_t>(generations + 1) * current_->params.pop_size);
+void EvolutionRun::grow(char* from_text, char* from_end) {
     random_population(random_, current_.get());
     if (from_text != nullptr) {
         load_pop_text(from_text, from_end, current_.get());
     }
+}
+
+void EvolutionRun::run(int generations, const GenerationDone& on_generation) {
+    ProgressBar progress("evolve", static_cast<std::int64_t>(generations + 1) *
+                                                current_->params.pop_size);
     TurtleState turtle = initial_turtle_state();
     const Scoring measure{&turtle, multipliers_, nullptr};
+    const Lineage none;
     const auto done = [&](const Population& generation) {
         add_figures(generation);
         progress.advance(generation.params.pop_size);
+        if (on_generation) {
+            on_generation(generation, figures_.size() == 1 ? none : driver_.lineage());
+        }
     };
     driver_.score(current_.get(), measure);
     done(*current_);

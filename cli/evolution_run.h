@@ -10,6 +10,7 @@
 #include "evolve/random.h"
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 struct GenerationFigures {
@@ -29,8 +30,16 @@ public:
 
     // Grows the first generation; a population file's text (split in place,
     // *end a NUL), when given, then replaces lifers in order as Load
-    // Population does. Scores it, then evolves `generations` times.
-    void run(char* from_text, char* from_end, int generations);
+    // Population does.
+    void grow(char* from_text, char* from_end);
+    // The first generation, for a caller that fills it instead of growing it.
+    Population& first_generation() { return *current_; }
+
+    // Each generation once scored, with the lineage of its breeding (empty
+    // for the first).
+    using GenerationDone = std::function<void(const Population& pop, const Lineage& lineage)>;
+    // Scores the first generation, then evolves `generations` times.
+    void run(int generations, const GenerationDone& on_generation = {});
 
     const Population& current() const { return *current_; }
     const std::vector<GenerationFigures>& figures() const { return figures_; }

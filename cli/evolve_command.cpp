@@ -9,15 +9,18 @@
 #include "cli/numbers.h"
 #include "cli/options.h"
 #include "cli/report.h"
+#include "cli/session_input.h"
 #include "evolve/growth_limit.h"
 #include "evolve/random.h"
 #include "evolve/settings.h"
+#include "journal/session_journal.h"
 #include "output/pop_file.h"
 #include "output/safe_save.h"
 #include "platform/tick.h"
 #include "programs/error_log.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,11 +29,15 @@ namespace {
 
 const char kHelp[] =
     "Usage: zorvane-cli evolve [SETTINGS] [--seed S] [--generations G] [--from IN.lpf]\n"
-    "                          [--stats OUT.csv] -o OUT.lpf\n"
+    "                          [--stats OUT.csv] [--journal RUN.zvs] -o OUT.lpf\n"
+    "       zorvane-cli evolve --from RUN.zvs [--generation N] [--seed S]\n"
+    "                          [--generations G] [--stats OUT.csv] -o OUT.lpf\n"
     "\n"
     "Creates a population as New Population does, evolves it G times with every\n"
     "lifer live, and saves the last generation as a population file. The same\n"
-    "seed and settings always give the same file.\n"
+    "seed and settings always give the same file. From a session, it goes on\n"
+    "from generation N (default: the newest) with the session's settings, as a\n"
+    "branch recorded in the same file.\n"
     "\n"
     "Options:\n"
     "  -o OUT.lpf        the population file to write\n"
@@ -41,6 +48,9 @@ const char kHelp[] =
     "                    before the first fitness is taken\n"
     "  --stats OUT.csv   one row per generation, 0 included: best, mean and worst\n"
     "                    raw fitness, and mean nodes per program\n"
+    "  --from RUN.zvs    a session to go on from, at generation --generation N\n"
+    "  --journal RUN.zvs a new session file that records every generation; a\n"
+    "                    failed write is reported and breeding goes on\n"
     "\n"
     "SETTINGS, as the settings dialog takes them (defaults in brackets):\n"
     "  --turtles N    population size, even, at least 8 [48]\n"
@@ -74,7 +84,8 @@ const FractionSetting kFractionSettings[] = {
     {"--loopmult", &PopSettings::loopmult}, {"--clrmult", &PopSettings::clrmult},
     {"--rptmult", &PopSettings::rptmult},   {"--repmult", &PopSettings::repmult}};
 
-const OptionSpec kRunOptions[] = {{"-o"}, {"--seed"}, {"--generations"}, {"--from"}, {"--stats"}};
+const OptionSpec kRunOptions[] = {{"-o"},      {"--seed"},    {"--generations"}, {"--from"},
+                                  {"--stats"}, {"--journal"}, kGenerationOption};
 
 // The run's own options and one per setting.
 std::vector<OptionSpec> evolve_options() {
@@ -150,6 +161,82 @@ double clock_seed() {
     return seed;
 }
 
+// Records every generation; a failed write is told once per reason and
+// tried again with the next generation.
+class RunJournal {
+public:
+    explicit RunJournal(std::unique_ptr<SessionJournal> journal) : journal_(std::move(journal)) {}
+
+    // The first generation of a new session is created; one a session goes
+    // on from is in the file already.
+    void record(const Population& pop, const Lineage& lineage, bool first) {
+        const PopulationView view{pop, {}, -1};
+        if (first && journal_->current_generation() < 0) {
+            journal_->record_created(view);
+        } else if (!first) {
+            journal_->record_bred(view, lineage);
+        }
+        failure_ = journal_->flush();
+        if (!failure_.empty() && failure_ != told_) {
+            input_error(journal_->path(), failure_ + " (breeding goes on)");
+            told_ = failure_;
+        }
+    }
+    // False, after the message, when the journal missed generations.
+    bool finished() const {
+        if (failure_.empty()) {
+            return true;
+        }
+        input_error(journal_->path(), "the last generations could not be written: " + failure_);
+        return false;
+    }
+
+private:
+    std::unique_ptr<SessionJournal> journal_;
+    std::string failure_;
+    std::string told_;
+};
+
+// --from RUN.zvs [--generation G]: the session's settings, the journal that
+// goes on in it, and the generation's newest state (the newest generation's
+// when G is not given). False after the message.
+struct SessionStart {
+    std::unique_ptr<SessionJournal> journal;
+    StateRecord state;
+};
+bool session_start(const std::string& path, std::optional<int> generation, SessionStart* start) {
+    const auto session = open_session_input(path);
+    if (!session) {
+        return false;
+    }
+    const auto state = read_session_state(*session, generation);
+    if (!state) {
+        return false;
+    }
+    start->state = *state;
+    try {
+        start->journal = SessionJournal::open_existing(path);
+    } catch (const SessionError& error) {
+        input_error(path, error.what());
+        return false;
+    }
+    return true;
+}
+
+bool any_setting(const ParsedArgs& args) {
+    for (const TextSetting& setting : kTextSettings) {
+        if (args.has(setting.option)) {
+            return true;
+        }
+    }
+    for (const FractionSetting& setting : kFractionSettings) {
+        if (args.has(setting.option)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int run_evolve(int argc, char** argv) {
@@ -177,24 +264,68 @@ int run_evolve(int argc, char** argv) {
         return usage_error("evolve", "--generations takes a whole number from 0 to " +
                                          std::to_string(kMaxGenerations) + ", not '" + *text + "'");
     }
+    std::optional<int> from_generation;
+    if (!generation_option(args, &from_generation, &problem)) {
+        return usage_error("evolve", problem);
+    }
+    const auto from_path = args.get("--from");
+    const bool from_session = from_path && is_session_path(*from_path);
+    if (from_session && (args.has("--journal") || any_setting(args))) {
+        return usage_error("evolve", "a session goes on in its own file with its own settings; "
+                                     "--journal and SETTINGS go with a new run");
+    }
+    if (from_generation && !from_session) {
+        return usage_error("evolve", "--generation goes with --from RUN.zvs");
+    }
     WholeFile from;
-    if (const auto path = args.get("--from"); path && !read_input_file(*path, &from)) {
+    SessionStart start;
+    if (from_session ? !session_start(*from_path, from_generation, &start)
+                     : from_path && !read_input_file(*from_path, &from)) {
         return kExitBadInput;
     }
-    const PopParams params = pop_params_from(settings);
+    const PopParams params =
+        from_session ? start.journal->settings().params : pop_params_from(settings);
     if (const std::string too_large = grown_size_problem(params); !too_large.empty()) {
         return usage_error("evolve", too_large);
     }
-    note_adjusted_counts(settings, params);
-    process_random().seed_random(seed ? *seed : clock_seed());
+    if (!from_session) {
+        note_adjusted_counts(settings, params);
+    }
+    const double used_seed = seed ? *seed : clock_seed();
+    process_random().seed_random(used_seed);
     write_pop_params_log(error_log(), params);
 
     EvolutionRun run(process_random(), params);
     if (!run.ready()) {
         return input_error(*out, "not enough memory for the populations");
     }
-    char* from_text = from.data.get();
-    run.run(from_text, from_text + from.size, static_cast<int>(generations));
+    std::optional<RunJournal> journal;
+    if (from_session) {
+        try {
+            fill_population(start.state, &run.first_generation());
+        } catch (const SessionError& error) {
+            return input_error(*from_path, error.what());
+        }
+        if (start.state.generation != start.journal->current_generation()) {
+            start.journal->record_current(start.state.generation, JournalEvent::Continue,
+                                          {run.first_generation(), {}, -1});
+        }
+        journal.emplace(std::move(start.journal));
+    } else {
+        char* from_text = from.data.get();
+        run.grow(from_text, from_text + from.size);
+        if (const auto path = args.get("--journal")) {
+            journal.emplace(
+                std::make_unique<SessionJournal>(*path, SessionSettings{params, used_seed}));
+        }
+    }
+    bool first = true;
+    run.run(static_cast<int>(generations), [&](const Population& pop, const Lineage& lineage) {
+        if (journal) {
+            journal->record(pop, lineage, first);
+        }
+        first = false;
+    });
 
     CliFileReport report;
     if (const auto stats = args.get("--stats")) {
@@ -206,5 +337,5 @@ int run_evolve(int argc, char** argv) {
     if (!save_pop_file(*out, run.current(), report)) {
         return save_failed(report);
     }
-    return kExitOk;
+    return !journal || journal->finished() ? kExitOk : kExitBadInput;
 }

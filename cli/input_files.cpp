@@ -6,6 +6,7 @@
 #include "output/pop_file.h"
 #include "output/turtle_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -78,7 +79,7 @@ bool read_input_file(const std::string& path, WholeFile* file) {
     return true;
 }
 
-PopulationPtr read_population_file(const std::string& path, int* loaded) {
+PopulationPtr read_population_file(const std::string& path, int* loaded, int most) {
     WholeFile file;
     if (!read_input_file(path, &file)) {
         return nullptr;
@@ -86,7 +87,7 @@ PopulationPtr read_population_file(const std::string& path, int* loaded) {
     char* text = file.data.get();
     char* end = text + file.size;
     PopParams params = default_pop_params();
-    params.pop_size = program_lines(text, end);
+    params.pop_size = std::min(program_lines(text, end), most);
     PopulationPtr pop = new_population(params);
     if (!pop) {
         input_error(path, "not enough memory for its population");

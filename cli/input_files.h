@@ -6,6 +6,7 @@
 #include "output/whole_file.h"
 #include "programs/expr_node.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,7 +21,8 @@ bool read_input_file(const std::string& path, WholeFile* file);
 ExprTree read_turtle_file(const std::string& path);
 
 // A population as large as the file's program lines (the lines after the
-// header that are not empty), filled as Load Population fills one; *loaded
-// gets the number of lifers that received a program (those come first).
+// header that are not empty), or `most` lifers when that is fewer, filled as
+// Load Population fills one: reading stops once every lifer has a program.
+// *loaded gets the number of lifers that received one (those come first).
 // Null after the message.
-PopulationPtr read_population_file(const std::string& path, int* loaded);
+PopulationPtr read_population_file(const std::string& path, int* loaded, int most = INT32_MAX);

@@ -49,7 +49,12 @@ void JsonObject::add_string(const char* key, const std::string& value) {
     members_ += quoted(value);
 }
 
-void JsonObject::add_integers(const char* key, std::initializer_list<std::int64_t> values) {
+void JsonObject::add_null(const char* key) {
+    add_key(key);
+    members_ += "null";
+}
+
+void JsonObject::add_integers(const char* key, const std::vector<std::int64_t>& values) {
     add_key(key);
     members_ += '[';
     bool first = true;

@@ -2,8 +2,8 @@
 // A flat JSON object on one line, with its keys in the order they are added.
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 class JsonObject {
 public:
@@ -11,7 +11,8 @@ public:
     void add_real(const char* key, double value); // round-trip exact; null when not finite
     void add_bool(const char* key, bool value);
     void add_string(const char* key, const std::string& value);
-    void add_integers(const char* key, std::initializer_list<std::int64_t> values);
+    void add_null(const char* key);
+    void add_integers(const char* key, const std::vector<std::int64_t>& values);
 
     std::string text() const { return "{" + members_ + "}"; }
 

@@ -19,6 +19,9 @@ const Command kCommands[] = {
     {"evolve", run_evolve, "create a population, breed it, and save it"},
     {"render", run_render, "save a program's picture: PNG, SVG, EPS, EMF, or as a file"},
     {"sheet", run_sheet, "draw a population file as the window's grid, in one PNG"},
+    {"history", run_history, "a session's generations and their fitness, as CSV"},
+    {"export", run_export, "save one generation of a session as a population file"},
+    {"lineage", run_lineage, "a session lifer's ancestors back to the first generation"},
 };
 
 void print_overview(std::FILE* stream) {

@@ -17,6 +17,11 @@ private:
     std::FILE* stream_;
 };
 
+struct StringSink {
+    void put(const char* part, std::size_t length) { text.append(part, length); }
+    std::string text;
+};
+
 // A growing NUL-terminated text that drops everything once an allocation fails.
 class TextSink {
 public:
@@ -136,6 +141,21 @@ void write_indented(const ExprNode* root, Sink& sink, int step, const char* pref
         });
 }
 
+template <class Sink> void write_line(const ExprNode* root, Sink& sink) {
+    walk_with_closings(
+        root,
+        [&](const ExprNode* node, int) {
+            put(sink, " ( ");
+            put(sink, op_name(node->op));
+            put(sink, node->kind == FUNCTION ? " " : " ) ");
+        },
+        [&](const ExprNode* node, int) {
+            if (node->kind == FUNCTION) {
+                put(sink, " ) ");
+            }
+        });
+}
+
 } // namespace
 
 char* expr_to_text(const ExprNode* root) {
@@ -151,16 +171,11 @@ void write_expr(const ExprNode* root, std::FILE* stream, const char* prefix) {
 
 void write_expr_line(const ExprNode* root, std::FILE* stream) {
     StreamSink sink(stream);
-    walk_with_closings(
-        root,
-        [&](const ExprNode* node, int) {
-            put(sink, " ( ");
-            put(sink, op_name(node->op));
-            put(sink, node->kind == FUNCTION ? " " : " ) ");
-        },
-        [&](const ExprNode* node, int) {
-            if (node->kind == FUNCTION) {
-                put(sink, " ) ");
-            }
-        });
+    write_line(root, sink);
+}
+
+std::string expr_line_text(const ExprNode* root) {
+    StringSink sink;
+    write_line(root, sink);
+    return std::move(sink.text);
 }

@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libsqlite3-dev
   qt6-base-dev qt6-svg-dev libgl-dev libuemf-dev libmimalloc-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # tests: outside readers of what we write, and a display for the real program
-  ghostscript emf2svg poppler-utils
+  ghostscript emf2svg poppler-utils sqlite3
   xvfb xauth xdotool imagemagick x11-apps fonts-dejavu-core xclip
   # tests of what is installed, and of the Debian package
   desktop-file-utils appstream shared-mime-info libxml2-utils man-db

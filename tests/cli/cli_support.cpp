@@ -78,6 +78,16 @@ CliResult run_cli(const std::vector<std::string>& args, const std::string& cwd,
     return result;
 }
 
+pid_t start_cli(const std::vector<std::string>& args, const std::string& cwd) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    return spawn_cli(args, &actions);
+}
+
 CliResult run_cli_on_terminal(const std::vector<std::string>& args, const std::string& cwd) {
     int terminal = -1;
     int child_side = -1;

@@ -4,6 +4,7 @@
 #include "tests/support/scratch_dir.h"
 
 #include <map>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ CliResult run_cli(const std::vector<std::string>& args, const std::string& cwd,
 // Runs zorvane-cli with its standard error on a terminal (a pseudo-terminal
 // that the test reads); the result's err holds what the terminal showed.
 CliResult run_cli_on_terminal(const std::vector<std::string>& args, const std::string& cwd);
+
+// Starts zorvane-cli in the background, as run_cli does but with its output
+// and errors dropped; the caller waits for (or kills) the returned child.
+pid_t start_cli(const std::vector<std::string>& args, const std::string& cwd);
 
 std::vector<std::string> split_lines(const std::string& text); // at LF, none empty at the end
 

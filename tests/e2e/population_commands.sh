@@ -104,15 +104,15 @@ shot_until "$logo" retired.png two_retired retired.png ||
 
 # The selected cell's flavours, served to another program.
 keys "$logo" ctrl+c
-targets=$(timeout 10 xclip -selection clipboard -t TARGETS -o) || fail "no clipboard owner"
+targets=$(timeout "$patience" xclip -selection clipboard -t TARGETS -o) || fail "no clipboard owner"
 for flavour in text/plain image/x-emf image/emf image/png \
     'application/x-openoffice-emf;windows_formatname="Image EMF"'; do
     grep -qxF "$flavour" <<< "$targets" || fail "the clipboard lacks $flavour: $targets"
 done
-timeout 10 xclip -selection clipboard -t image/x-emf -o > copied.emf
+timeout "$patience" xclip -selection clipboard -t image/x-emf -o > copied.emf
 [ "$(head -c 4 copied.emf | od -An -tx1 | tr -d ' ')" = 01000000 ] ||
     fail "the metafile flavour does not start with an EMR_HEADER"
-timeout 10 xclip -selection clipboard -t text/plain -o > copied.txt
+timeout "$patience" xclip -selection clipboard -t text/plain -o > copied.txt
 grep -q "(" copied.txt || fail "the text flavour holds no program"
 
 # 2. Ctrl+E: a new generation, every cell live again. The population saved

@@ -39,9 +39,9 @@ TEST(ExprNode, NewNodeAndArrayStartEmpty) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(made->children[i], nullptr);
     }
-    ExprNode** empty = new_child_array(0);
-    EXPECT_NE(empty, nullptr);
-    std::free(empty);
+    const ExprTree childless = tree(BLOCK);
+    childless->children = new_child_array(0);
+    EXPECT_NE(childless->children, nullptr);
 }
 
 TEST(ExprNode, SelectionFollowsThePreOrder) {

@@ -1,0 +1,124 @@
+// zorvane-cli lineage: where a lifer of a session came from, generation by
+// generation back to the first.
+
+#include "cli/command_args.h"
+#include "cli/commands.h"
+#include "cli/json_object.h"
+#include "cli/numbers.h"
+#include "cli/report.h"
+#include "cli/session_input.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+namespace {
+
+const char kHelp[] = "Usage: zorvane-cli lineage RUN.zvs --generation G --lifer I\n"
+                     "\n"
+                     "Prints lifer I (from 0) of generation G and all its ancestors as JSON\n"
+                     "Lines: first the lifer, then each earlier generation's ancestors (in the\n"
+                     "state their children were bred from) in lifer order, back to the first\n"
+                     "generation. Each line holds generation, lifer, parents (the indices of\n"
+                     "parent a and b in the generation before; empty for a fresh or edited\n"
+                     "program), crossed, mutated, edit (mutate, paste, load or null), fitness\n"
+                     "(raw) and program.\n";
+
+const OptionSpec kOptions[] = {kGenerationOption, {"--lifer"}};
+
+std::string lineage_line(const StateRecord& state, int index) {
+    const LiferRecord& lifer = state.lifers[static_cast<std::size_t>(index)];
+    const Parentage& p = lifer.parentage;
+    std::vector<std::int64_t> parents;
+    if (p.parent_a >= 0) {
+        parents.push_back(p.parent_a);
+        parents.push_back(p.parent_b);
+    }
+    JsonObject json;
+    json.add_integer("generation", state.generation);
+    json.add_integer("lifer", index);
+    json.add_integers("parents", parents);
+    json.add_bool("crossed", p.crossed);
+    json.add_bool("mutated", p.mutated);
+    if (const char* edit = lifer_edit_name(p.origin)) {
+        json.add_string("edit", edit);
+    } else {
+        json.add_null("edit");
+    }
+    json.add_real("fitness", lifer.fitness);
+    json.add_string("program", lifer.program ? *lifer.program : std::string());
+    return json.text() + "\n";
+}
+
+// The lines of the lifer and its ancestors; throws SessionError.
+std::string lineage_lines(SessionReader& reader, int generation, int index) {
+    StateRecord state = reader.newest_state(generation);
+    if (index >= static_cast<int>(state.lifers.size())) {
+        throw SessionError("generation " + std::to_string(generation) + " has no lifer " +
+                           std::to_string(index));
+    }
+    std::string lines;
+    std::set<int> wanted{index};
+    while (!wanted.empty()) {
+        std::set<int> parents;
+        for (const int i : wanted) {
+            lines += lineage_line(state, i);
+            const Parentage& p = state.lifers[static_cast<std::size_t>(i)].parentage;
+            for (const int parent : {p.parent_a, p.parent_b}) {
+                if (parent >= 0) {
+                    parents.insert(parent);
+                }
+            }
+        }
+        std::optional<StateRecord> parent_state = reader.parent_state(state.generation);
+        if (!parent_state) {
+            break;
+        }
+        state = std::move(*parent_state);
+        wanted = std::move(parents);
+    }
+    return lines;
+}
+
+} // namespace
+
+int run_lineage(int argc, char** argv) {
+    ParsedArgs args;
+    if (const auto done = parse_command_args("lineage", kHelp, argc, argv, kOptions, &args)) {
+        return *done;
+    }
+    std::optional<int> generation;
+    std::string problem;
+    if (!generation_option(args, &generation, &problem)) {
+        return usage_error("lineage", problem);
+    }
+    std::int64_t lifer = 0;
+    const auto lifer_text = args.get("--lifer");
+    if (!lifer_text || !parse_integer(*lifer_text, 0, INT32_MAX, &lifer)) {
+        return usage_error("lineage",
+                           "--lifer takes a lifer's index from 0" +
+                               (lifer_text ? ", not '" + *lifer_text + "'" : std::string()));
+    }
+    if (!generation) {
+        return usage_error("lineage", "--generation G names the lifer's generation");
+    }
+    if (args.positionals.size() != 1) {
+        return usage_error("lineage", args.positionals.empty() ? "no RUN.zvs given"
+                                                               : "more than one file given");
+    }
+    const auto session = open_session_input(args.positionals[0]);
+    if (!session) {
+        return kExitBadInput;
+    }
+    std::string lines;
+    try {
+        lines = lineage_lines(session->reader(), *generation, static_cast<int>(lifer));
+    } catch (const SessionError& error) {
+        return input_error(session->path(), error.what());
+    }
+    if (std::fputs(lines.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        return input_error("standard output", std::strerror(errno));
+    }
+    return kExitOk;
+}

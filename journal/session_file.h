@@ -1,0 +1,66 @@
+#pragma once
+// Reading a session back: its settings, its generations with their figures,
+// and any state with its lifers. Every row is checked as it is read; a row
+// that does not fit (a missing generation, a parent index out of range, a
+// program that is not there) throws SessionError naming the generation.
+
+#include "journal/program_store.h"
+#include "journal/session_records.h"
+#include "journal/session_schema.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The queries, on a connection someone else holds (the journal reads its
+// own file through one).
+class SessionReader {
+public:
+    explicit SessionReader(Database& db);
+
+    SessionSettings settings();
+    bool closed_cleanly();
+    // Every generation, by number.
+    std::vector<GenerationRecord> generations();
+    // Throws SessionError when the session has no such generation.
+    GenerationRecord generation(int number);
+    // The newest state of a generation: what its window showed last.
+    StateRecord newest_state(int generation);
+    // The newest state of the session: what the window showed when it was
+    // last written (what recovery reopens).
+    StateRecord latest_state();
+    StateRecord state(std::int64_t id);
+    // The state a generation was bred from (its parent's state), if any.
+    std::optional<StateRecord> parent_state(int generation);
+    std::int64_t newest_state_id();
+    int newest_generation();
+
+private:
+    StateRecord read_state(std::int64_t id, bool with_texts);
+    Database& db_;
+    ProgramReader programs_;
+    int pop_size_ = -1;
+
+    friend class SessionJournal;
+};
+
+// A session file opened read-only, for the tool and the History window.
+class SessionFile {
+public:
+    // Throws SessionError: not a session, damaged, newer, or unreadable.
+    explicit SessionFile(const std::string& path);
+    const std::string& path() const { return path_; }
+    SessionReader& reader() { return *reader_; }
+
+private:
+    std::string path_;
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<SessionReader> reader_;
+};
+
+// The state's programs read into population (which has room for every
+// lifer, as its pop_size says), with their fitness; throws SessionError
+// naming the generation and lifer for a text that does not read back as
+// itself.
+void fill_population(const StateRecord& state, Population* population);

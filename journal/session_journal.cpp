@@ -1,0 +1,456 @@
+#include "journal/session_journal.h"
+
+#include "parallel/parallel_for.h"
+#include "journal/session_file.h"
+#include "journal/session_schema.h"
+#include "programs/writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <unordered_set>
+
+// The journal's prepared statements, made once per connection and reused.
+struct JournalStatements {
+    explicit JournalStatements(Database& db)
+        : program(db),
+          generation(db, "INSERT INTO generation (number, parent, parent_state, best, mean, "
+                         "worst, mean_nodes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+          state(db, "INSERT INTO state (id, generation, event, lifer, selection) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5)"),
+          lifer(db, "INSERT INTO lifer (state, lifer, program, fitness, scaled_fitness, nodes, "
+                    "live, origin, parent_a, parent_b, crossed, mutated) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"),
+          selection(db, "UPDATE state SET selection = ?2 WHERE id = ?1"),
+          closed(db, "UPDATE session SET closed_cleanly = ?1 WHERE id = 1") {}
+    ProgramWriter program;
+    Statement generation;
+    Statement state;
+    Statement lifer;
+    Statement selection;
+    Statement closed;
+};
+
+SessionJournal::SessionJournal(std::string path, const SessionSettings& settings)
+    : path_(std::move(path)), settings_(settings) {}
+
+SessionJournal::SessionJournal(std::string path, const SessionSettings& settings,
+                               std::unique_ptr<Database> db)
+    : path_(std::move(path)), settings_(settings), db_(std::move(db)) {}
+
+SessionJournal::~SessionJournal() = default;
+
+std::unique_ptr<SessionJournal> SessionJournal::open_existing(const std::string& path) {
+    std::unique_ptr<Database> db = open_session_database(path, true);
+    std::optional<SessionSettings> settings;
+    std::optional<StateRecord> newest;
+    int newest_generation = 0;
+    {
+        SessionReader reader(*db);
+        settings = reader.settings();
+        newest = reader.latest_state();
+        newest_generation = reader.newest_generation();
+    }
+    std::unique_ptr<SessionJournal> journal(new SessionJournal(path, *settings, std::move(db)));
+    SessionJournal& j = *journal;
+    try {
+        j.index_.load(*j.db_);
+        j.statements_ = std::make_unique<JournalStatements>(*j.db_);
+        j.reader_ = std::make_unique<ProgramReader>(*j.db_);
+        // Depths of the texts at hand, so that new differences count their links.
+        Statement depth(*j.db_, "SELECT depth FROM program WHERE id = ?1");
+        for (const LiferRecord& lifer : newest->lifers) {
+            j.current_.lifers.push_back({lifer.program_id, lifer.fitness, lifer.scaled_fitness,
+                                         lifer.nodes, lifer.live, lifer.parentage});
+            if (lifer.program_id) {
+                depth.bind(1, *lifer.program_id);
+                const int links = depth.step() ? static_cast<int>(depth.integer(0)) : kMaxChain;
+                depth.reset();
+                j.remember(*lifer.program_id, links, lifer.program);
+            }
+        }
+    } catch (const SqlError& error) {
+        throw SessionError(session_error_reason(error));
+    }
+    j.schema_ready_ = true;
+    j.made_file_ = true;
+    j.next_generation_ = newest_generation + 1;
+    j.next_state_ = newest->id + 1;
+    j.current_generation_ = newest->generation;
+    j.current_.state = newest->id;
+    j.current_.generation = newest->generation;
+    j.pending_.closed = false;
+    return journal;
+}
+
+template <class Bases>
+std::vector<SessionJournal::LiferRow> SessionJournal::rows_of(const PopulationView& view,
+                                                              const Bases& bases) {
+    const Population& pop = view.population;
+    const auto count = static_cast<std::size_t>(pop.params.pop_size);
+    std::vector<LiferRow> rows(count);
+    std::vector<std::shared_ptr<const std::string>> texts(count);
+    std::vector<std::uint64_t> hashes(count);
+    // Each thread takes at least 32 lifers: fewer would not pay for starting it.
+    const int threads = std::clamp(pop.params.pop_size / 32, 1, hardware_threads());
+    parallel_for(pop.params.pop_size, threads, [&](int item, int) {
+        const auto i = static_cast<std::size_t>(item);
+        const Lifer& lifer = pop.lifers[i];
+        rows[i] = {
+            std::nullopt, lifer.fitness, lifer.scaled_fitness, 0, view.live.empty() || view.live[i],
+            Parentage{}};
+        if (lifer.program != nullptr) {
+            rows[i].nodes = count_nodes(lifer.program);
+            texts[i] = std::make_shared<const std::string>(expr_line_text(lifer.program));
+            hashes[i] = program_hash(*texts[i]);
+        }
+    });
+    // Ids in lifer order, so that the file does not depend on the threads.
+    std::vector<std::size_t> fresh;
+    std::vector<std::vector<const KnownText*>> candidates;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!texts[i]) {
+            continue;
+        }
+        if (const auto found = index_.find(hashes[i], *texts[i], known_, reader_.get())) {
+            rows[i].program = *found;
+            remember(*found, kMaxChain, texts[i]);
+            continue;
+        }
+        std::vector<const KnownText*>& offered = candidates.emplace_back();
+        for (const std::optional<std::int64_t>& base : bases(static_cast<int>(i))) {
+            if (const auto known = base ? known_.find(*base) : known_.end();
+                known != known_.end()) {
+                offered.push_back(&known->second);
+            }
+        }
+        const std::int64_t id = index_.take_id();
+        // Its depth is known once it is encoded; until then it is no base.
+        remember(id, kMaxChain, texts[i]);
+        index_.add(hashes[i], id);
+        rows[i].program = id;
+        fresh.push_back(i);
+    }
+    std::vector<ProgramRow> encoded(fresh.size());
+    parallel_for(static_cast<int>(fresh.size()), threads, [&](int k, int) {
+        const std::size_t i = fresh[static_cast<std::size_t>(k)];
+        encoded[static_cast<std::size_t>(k)] =
+            encode_program(*rows[i].program, *texts[i], candidates[static_cast<std::size_t>(k)]);
+    });
+    for (ProgramRow& row : encoded) {
+        known_[row.id].depth = row.depth;
+        pending_.programs.push_back(std::move(row));
+    }
+    return rows;
+}
+
+int SessionJournal::add_generation(const std::vector<LiferRow>& rows, std::optional<int> parent) {
+    GenerationRecord g;
+    g.number = next_generation_++;
+    g.parent = parent;
+    if (parent) {
+        g.parent_state = current_.state;
+    }
+    if (!rows.empty()) {
+        g.best = g.worst = rows.front().fitness;
+        double sum = 0;
+        double nodes = 0;
+        for (const LiferRow& row : rows) {
+            g.best = std::max(g.best, row.fitness);
+            g.worst = std::min(g.worst, row.fitness);
+            sum += row.fitness;
+            nodes += row.nodes;
+        }
+        g.mean = sum / static_cast<double>(rows.size());
+        g.mean_nodes = nodes / static_cast<double>(rows.size());
+    }
+    pending_.generations.push_back(g);
+    return g.number;
+}
+
+void SessionJournal::add_state(JournalEvent event, int lifer, int selection,
+                               std::vector<LiferRow> rows, int generation) {
+    const std::int64_t id = next_state_++;
+    pending_.states.push_back({id, generation, event, lifer, selection, rows});
+    if (generation != current_.generation) {
+        previous_ = std::move(current_);
+    }
+    current_ = {id, generation, std::move(rows)};
+    current_generation_ = generation;
+    keep_known_texts();
+}
+
+void SessionJournal::remember(std::int64_t id, int depth, std::shared_ptr<const std::string> text) {
+    const std::size_t size = text->size();
+    if (known_.try_emplace(id, KnownText{id, depth, std::move(text)}).second) {
+        known_bytes_ += size;
+    }
+}
+
+// Keeps in memory the texts of the two newest generations' states and of
+// programs not yet written (the bases of the next differences), and as many
+// older ones as the budget holds, the newest first: a program bred again
+// is then found without reading the file.
+void SessionJournal::keep_known_texts() {
+    if (known_bytes_ <= kKnownTextBudget) {
+        return;
+    }
+    std::unordered_set<std::int64_t> keep;
+    for (const StateRows* rows : {&current_, &previous_}) {
+        for (const LiferRow& lifer : rows->lifers) {
+            if (lifer.program) {
+                keep.insert(*lifer.program);
+            }
+        }
+    }
+    for (const ProgramRow& row : pending_.programs) {
+        keep.insert(row.id);
+    }
+    std::vector<std::int64_t> oldest_first;
+    for (const auto& [id, known] : known_) {
+        if (keep.count(id) == 0) {
+            oldest_first.push_back(id);
+        }
+    }
+    std::sort(oldest_first.begin(), oldest_first.end());
+    for (const std::int64_t id : oldest_first) {
+        if (known_bytes_ <= kKnownTextBudget / 2) {
+            break;
+        }
+        const auto entry = known_.find(id);
+        known_bytes_ -= entry->second.text->size();
+        known_.erase(entry);
+    }
+}
+
+int SessionJournal::record_created(const PopulationView& view) {
+    std::vector<LiferRow> rows =
+        rows_of(view, [](int) { return std::vector<std::optional<std::int64_t>>{}; });
+    const int generation = add_generation(rows, std::nullopt);
+    add_state(JournalEvent::Created, -1, view.selection, std::move(rows), generation);
+    return generation;
+}
+
+int SessionJournal::record_bred(const PopulationView& view, const Lineage& lineage) {
+    if (current_generation_ < 0) {
+        return record_created(view);
+    }
+    const auto parent_program = [&](int index) -> std::optional<std::int64_t> {
+        if (index < 0 || index >= static_cast<int>(current_.lifers.size())) {
+            return std::nullopt;
+        }
+        return current_.lifers[static_cast<std::size_t>(index)].program;
+    };
+    const bool has_lineage = static_cast<int>(lineage.size()) == view.population.params.pop_size;
+    std::vector<LiferRow> rows = rows_of(view, [&](int i) {
+        if (!has_lineage) {
+            return std::vector<std::optional<std::int64_t>>{};
+        }
+        const Parentage& p = lineage[static_cast<std::size_t>(i)];
+        return std::vector<std::optional<std::int64_t>>{parent_program(p.parent_a),
+                                                        parent_program(p.parent_b)};
+    });
+    if (has_lineage) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows[i].parentage = lineage[i];
+        }
+    }
+    const int generation = add_generation(rows, current_generation_);
+    add_state(JournalEvent::Bred, -1, view.selection, std::move(rows), generation);
+    return generation;
+}
+
+void SessionJournal::record_edit(JournalEvent edit, int lifer, const PopulationView& view) {
+    const auto same_lifer = [&](int i) {
+        std::vector<std::optional<std::int64_t>> bases;
+        if (i < static_cast<int>(current_.lifers.size())) {
+            bases.push_back(current_.lifers[static_cast<std::size_t>(i)].program);
+        }
+        return bases;
+    };
+    std::vector<LiferRow> rows = rows_of(view, same_lifer);
+    for (std::size_t i = 0; i < rows.size() && i < current_.lifers.size(); ++i) {
+        rows[i].parentage = current_.lifers[i].parentage;
+    }
+    if (lifer >= 0 && lifer < static_cast<int>(rows.size())) {
+        Parentage& p = rows[static_cast<std::size_t>(lifer)].parentage;
+        switch (edit) {
+        case JournalEvent::MutateTurtle:
+            p.origin = LiferOrigin::Mutated;
+            break;
+        case JournalEvent::Paste:
+            p = {LiferOrigin::Pasted, -1, -1, false, false};
+            break;
+        case JournalEvent::LoadTurtle:
+            p = {LiferOrigin::Loaded, -1, -1, false, false};
+            break;
+        default:
+            break;
+        }
+    }
+    add_state(edit, lifer, view.selection, std::move(rows), current_generation_);
+}
+
+SessionJournal::StateRows SessionJournal::newest_rows_of(int generation) {
+    for (const StateRows* rows : {&current_, &previous_}) {
+        if (rows->generation == generation) {
+            return *rows;
+        }
+    }
+    StateRows rows;
+    if (!db_ || !schema_ready_) {
+        return rows;
+    }
+    try {
+        SessionReader reader(*db_);
+        const StateRecord newest = reader.newest_state(generation);
+        rows.state = newest.id;
+        rows.generation = generation;
+        for (const LiferRecord& lifer : newest.lifers) {
+            rows.lifers.push_back({lifer.program_id, lifer.fitness, lifer.scaled_fitness,
+                                   lifer.nodes, lifer.live, lifer.parentage});
+            if (lifer.program_id) {
+                remember(*lifer.program_id, kMaxChain, lifer.program);
+            }
+        }
+    } catch (const SessionError&) {
+        rows.generation = -1;
+    } catch (const SqlError&) {
+        rows.generation = -1;
+    }
+    return rows;
+}
+
+bool SessionJournal::record_current(int generation, JournalEvent event,
+                                    const PopulationView& view) {
+    const StateRows target = newest_rows_of(generation);
+    if (target.generation != generation) {
+        return false;
+    }
+    std::vector<LiferRow> rows = rows_of(view, [&](int i) {
+        std::vector<std::optional<std::int64_t>> bases;
+        if (i < static_cast<int>(target.lifers.size())) {
+            bases.push_back(target.lifers[static_cast<std::size_t>(i)].program);
+        }
+        return bases;
+    });
+    for (std::size_t i = 0; i < rows.size() && i < target.lifers.size(); ++i) {
+        rows[i].parentage = target.lifers[i].parentage;
+    }
+    add_state(event, -1, view.selection, std::move(rows), generation);
+    return true;
+}
+
+void SessionJournal::record_selection(int lifer) {
+    if (current_.state == 0) {
+        return;
+    }
+    pending_.selections.emplace_back(current_.state, lifer);
+}
+
+void SessionJournal::record_closed() {
+    pending_.closed = true;
+}
+
+bool SessionJournal::has_unwritten() const {
+    return !pending_.empty();
+}
+
+void SessionJournal::open_file() {
+    if (!made_file_) {
+        // O_EXCL: a session never replaces a file that is already there.
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            throw SqlError(std::strerror(errno), SQLITE_CANTOPEN);
+        }
+        ::close(fd);
+        made_file_ = true;
+    }
+    db_ = std::make_unique<Database>(path_, SQLITE_OPEN_READWRITE);
+    set_session_pragmas(*db_);
+}
+
+void SessionJournal::write_pending() {
+    Transaction transaction(*db_);
+    if (!schema_ready_) {
+        create_session_schema(*db_, settings_);
+    }
+    if (!statements_) {
+        statements_ = std::make_unique<JournalStatements>(*db_);
+    }
+    JournalStatements& s = *statements_;
+    for (const ProgramRow& p : pending_.programs) {
+        s.program.insert(p);
+    }
+    for (const GenerationRecord& g : pending_.generations) {
+        s.generation.bind(1, std::int64_t{g.number})
+            .bind(2, g.parent ? std::optional<std::int64_t>(*g.parent) : std::nullopt)
+            .bind(3, g.parent_state)
+            .bind(4, g.best)
+            .bind(5, g.mean)
+            .bind(6, g.worst)
+            .bind(7, g.mean_nodes)
+            .run();
+    }
+    for (const PendingState& state : pending_.states) {
+        s.state.bind(1, state.id)
+            .bind(2, std::int64_t{state.generation})
+            .bind(3, std::int64_t{static_cast<int>(state.event)})
+            .bind(4, std::int64_t{state.lifer})
+            .bind(5, std::int64_t{state.selection})
+            .run();
+        for (std::size_t i = 0; i < state.lifers.size(); ++i) {
+            const LiferRow& row = state.lifers[i];
+            const Parentage& p = row.parentage;
+            s.lifer.bind(1, state.id)
+                .bind(2, static_cast<std::int64_t>(i))
+                .bind(3, row.program)
+                .bind(4, row.fitness)
+                .bind(5, row.scaled_fitness)
+                .bind(6, std::int64_t{row.nodes})
+                .bind(7, std::int64_t{row.live})
+                .bind(8, std::int64_t{static_cast<int>(p.origin)})
+                .bind(9, std::int64_t{p.parent_a})
+                .bind(10, std::int64_t{p.parent_b})
+                .bind(11, std::int64_t{p.crossed})
+                .bind(12, std::int64_t{p.mutated})
+                .run();
+        }
+    }
+    for (const auto& [state, lifer] : pending_.selections) {
+        s.selection.bind(1, state).bind(2, std::int64_t{lifer}).run();
+    }
+    if (pending_.closed) {
+        s.closed.bind(1, std::int64_t{*pending_.closed}).run();
+    }
+    transaction.commit();
+    schema_ready_ = true;
+    if (!reader_) {
+        reader_ = std::make_unique<ProgramReader>(*db_);
+    }
+}
+
+std::string SessionJournal::flush() {
+    if (pending_.empty()) {
+        return {};
+    }
+    try {
+        if (!db_) {
+            open_file();
+        }
+        write_pending();
+    } catch (const SqlError& error) {
+        if (!schema_ready_) {
+            // The statements were made for tables the rollback took away.
+            statements_.reset();
+        }
+        return error.what();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    pending_ = Pending{};
+    keep_known_texts();
+    return {};
+}

@@ -1,0 +1,141 @@
+#pragma once
+// Recording a breeding session as it happens. Each of the window's commands
+// records what it made current (a generation bred or created, an edit of the
+// current one, an earlier one made current again); flush() then writes
+// everything recorded since the last flush as one transaction, so a killed
+// process loses at most the command that was running.
+//
+// Recording never draws from the random stream and never changes the
+// population it is given. Writing never stops breeding: a failed flush keeps
+// what it could not write and tries again, with the next command's records,
+// at the next flush.
+
+#include "journal/program_store.h"
+#include "journal/session_records.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Database;
+struct JournalStatements;
+
+// What a population window shows, as the journal takes it.
+struct PopulationView {
+    const Population& population;
+    std::vector<bool> live; // one per lifer; empty: every lifer live
+    int selection = -1;     // -1: none
+};
+
+class SessionJournal {
+public:
+    // A new session. The file is made at the first flush and never replaces
+    // an existing file.
+    SessionJournal(std::string path, const SessionSettings& settings);
+    // Goes on with an existing session from its newest state; throws
+    // SessionError when the file is not a session this program may write.
+    static std::unique_ptr<SessionJournal> open_existing(const std::string& path);
+    ~SessionJournal();
+    SessionJournal(const SessionJournal&) = delete;
+    SessionJournal& operator=(const SessionJournal&) = delete;
+
+    const std::string& path() const { return path_; }
+    const SessionSettings& settings() const { return settings_; }
+    // The generation the newest state belongs to; -1 before the first.
+    int current_generation() const { return current_generation_; }
+
+    // A new root generation: New Population's grown one, or a population as
+    // loaded. Every lifer is fresh. Returns its number.
+    int record_created(const PopulationView& view);
+    // The generation bred from the current state; lineage has one entry per
+    // lifer of view.population (an empty lineage marks every lifer fresh).
+    // Returns its number.
+    int record_bred(const PopulationView& view, const Lineage& lineage);
+    // A new state of the current generation after an edit: MutateTurtle,
+    // Paste or LoadTurtle of `lifer`, AllRetire, AllLive, or ShiftClick of
+    // `lifer`. The edited lifer takes the edit as its origin.
+    void record_edit(JournalEvent edit, int lifer, const PopulationView& view);
+    // An earlier generation made current again (Revert or Continue), as the
+    // window now shows it. False, recording nothing, for a generation the
+    // session does not hold.
+    bool record_current(int generation, JournalEvent event, const PopulationView& view);
+    // The selection of the newest state.
+    void record_selection(int lifer);
+    // The window closed: the session is marked as closed cleanly.
+    void record_closed();
+
+    // Writes what was recorded since the last successful flush, in one
+    // transaction. Empty when written; else the reason (see
+    // journal_failure_text), and the records stay for the next flush.
+    std::string flush();
+    bool has_unwritten() const;
+
+private:
+    struct LiferRow {
+        std::optional<std::int64_t> program;
+        double fitness;
+        double scaled_fitness;
+        int nodes;
+        bool live;
+        Parentage parentage;
+    };
+    struct StateRows {
+        std::int64_t state = 0;
+        int generation = -1;
+        std::vector<LiferRow> lifers;
+    };
+    struct PendingState {
+        std::int64_t id;
+        int generation;
+        JournalEvent event;
+        int lifer;
+        int selection;
+        std::vector<LiferRow> lifers;
+    };
+    struct Pending {
+        std::vector<ProgramRow> programs;
+        std::vector<GenerationRecord> generations;
+        std::vector<PendingState> states;
+        std::vector<std::pair<std::int64_t, int>> selections;
+        std::optional<bool> closed;
+        bool empty() const {
+            return programs.empty() && generations.empty() && states.empty() &&
+                   selections.empty() && !closed;
+        }
+    };
+
+    SessionJournal(std::string path, const SessionSettings& settings, std::unique_ptr<Database> db);
+    // The rows of view, each program found or stored against the candidates
+    // `bases(i)` offers for lifer i (ids of the rows of the state before).
+    template <class Bases>
+    std::vector<LiferRow> rows_of(const PopulationView& view, const Bases& bases);
+    void add_state(JournalEvent event, int lifer, int selection, std::vector<LiferRow> rows,
+                   int generation);
+    int add_generation(const std::vector<LiferRow>& rows, std::optional<int> parent);
+    StateRows newest_rows_of(int generation);
+    void remember(std::int64_t id, int depth, std::shared_ptr<const std::string> text);
+    void keep_known_texts();
+    void open_file();
+    void write_pending();
+
+    std::string path_;
+    SessionSettings settings_;
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<JournalStatements> statements_;
+    std::unique_ptr<ProgramReader> reader_;
+    bool schema_ready_ = false;
+    bool made_file_ = false;
+    ProgramIndex index_;
+    // Texts at hand by program id, and their bytes.
+    static constexpr std::size_t kKnownTextBudget = std::size_t{64} << 20;
+    std::unordered_map<std::int64_t, KnownText> known_;
+    std::size_t known_bytes_ = 0;
+    Pending pending_;
+    int next_generation_ = 0;
+    std::int64_t next_state_ = 1;
+    int current_generation_ = -1;
+    StateRows current_;
+    StateRows previous_;
+};

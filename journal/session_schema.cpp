@@ -1,0 +1,176 @@
+#include "journal/session_schema.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char kSchema[] = R"sql(
+CREATE TABLE session (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    pop_size INTEGER NOT NULL,
+    max_depth INTEGER NOT NULL,
+    max_child INTEGER NOT NULL,
+    pcross REAL NOT NULL,
+    pmutate REAL NOT NULL,
+    pfnode REAL NOT NULL,
+    pcolor REAL NOT NULL,
+    fwdmult REAL NOT NULL,
+    turnmult REAL NOT NULL,
+    loopmult REAL NOT NULL,
+    clrmult REAL NOT NULL,
+    rptmult REAL NOT NULL,
+    repmult REAL NOT NULL,
+    seed REAL,
+    closed_cleanly INTEGER NOT NULL
+);
+CREATE TABLE program (
+    id INTEGER PRIMARY KEY,
+    hash INTEGER NOT NULL,
+    length INTEGER NOT NULL,
+    depth INTEGER NOT NULL,
+    base INTEGER REFERENCES program (id),
+    head INTEGER NOT NULL,
+    tail INTEGER NOT NULL,
+    donor INTEGER REFERENCES program (id),
+    donor_at INTEGER NOT NULL,
+    text TEXT NOT NULL
+);
+
+CREATE TABLE generation (
+    number INTEGER PRIMARY KEY,
+    parent INTEGER REFERENCES generation (number),
+    parent_state INTEGER REFERENCES state (id),
+    best REAL NOT NULL,
+    mean REAL NOT NULL,
+    worst REAL NOT NULL,
+    mean_nodes REAL NOT NULL
+);
+CREATE TABLE state (
+    id INTEGER PRIMARY KEY,
+    generation INTEGER NOT NULL REFERENCES generation (number),
+    event INTEGER NOT NULL,
+    lifer INTEGER NOT NULL,
+    selection INTEGER NOT NULL
+);
+CREATE INDEX state_by_generation ON state (generation, id);
+CREATE TABLE lifer (
+    state INTEGER NOT NULL REFERENCES state (id),
+    lifer INTEGER NOT NULL,
+    program INTEGER REFERENCES program (id),
+    fitness REAL NOT NULL,
+    scaled_fitness REAL NOT NULL,
+    nodes INTEGER NOT NULL,
+    live INTEGER NOT NULL,
+    origin INTEGER NOT NULL,
+    parent_a INTEGER NOT NULL,
+    parent_b INTEGER NOT NULL,
+    crossed INTEGER NOT NULL,
+    mutated INTEGER NOT NULL,
+    PRIMARY KEY (state, lifer)
+) WITHOUT ROWID;
+)sql";
+
+std::int64_t pragma_value(Database& db, const char* sql) {
+    Statement statement(db, sql);
+    const std::int64_t value = statement.step() ? statement.integer(0) : 0;
+    statement.reset();
+    return value;
+}
+
+} // namespace
+
+std::string session_error_reason(const SqlError& error) {
+    switch (error.code() & 0xff) {
+    case SQLITE_NOTADB:
+        return "not a Zorvane session file";
+    case SQLITE_CORRUPT:
+        return std::string("the file is damaged (") + error.what() + ")";
+    default:
+        return error.what();
+    }
+}
+
+std::unique_ptr<Database> open_session_database(const std::string& path, bool writable) {
+    // SQLite would open a folder or a missing file's name without a word.
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        throw SessionError(std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw SessionError(S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    }
+    // SQLite would quietly open a write-protected file to read only.
+    if (writable && access(path.c_str(), W_OK) != 0) {
+        throw SessionError(std::strerror(errno));
+    }
+    try {
+        // A reader that may write closes the file's WAL and shared-memory
+        // files behind it; one that may not leaves them.
+        const bool may_write = writable || access(path.c_str(), W_OK) == 0;
+        auto db = std::make_unique<Database>(path, may_write ? SQLITE_OPEN_READWRITE
+                                                             : SQLITE_OPEN_READONLY);
+        if (pragma_value(*db, "PRAGMA application_id") != kSessionApplicationId) {
+            throw SessionError("not a Zorvane session file");
+        }
+        if (const std::int64_t version = pragma_value(*db, "PRAGMA user_version");
+            version != kSessionVersion) {
+            throw SessionError(version > kSessionVersion
+                                   ? "made by a newer Zorvane (session version " +
+                                         std::to_string(version) + "; this one reads " +
+                                         std::to_string(kSessionVersion) + ")"
+                                   : "not a Zorvane session file");
+        }
+        Statement check(*db, "PRAGMA quick_check(1)");
+        if (check.step() && check.text(0) != "ok") {
+            std::string problem(check.text(0));
+            std::replace(problem.begin(), problem.end(), '\n', ' ');
+            throw SessionError("the file is damaged (" + problem + ")");
+        }
+        check.reset();
+        if (writable) {
+            set_session_pragmas(*db);
+        }
+        return db;
+    } catch (const SqlError& error) {
+        throw SessionError(session_error_reason(error));
+    }
+}
+
+void set_session_pragmas(Database& db) {
+    db.exec("PRAGMA journal_mode = WAL");
+    db.exec("PRAGMA synchronous = NORMAL");
+}
+
+void create_session_schema(Database& db, const SessionSettings& settings) {
+    db.exec(kSchema);
+    // Pragmas take no parameters, so the two constants are spelt out.
+    static_assert(kSessionApplicationId == 1517703985 && kSessionVersion == 1);
+    db.exec("PRAGMA application_id = 1517703985");
+    db.exec("PRAGMA user_version = 1");
+    Statement insert(db, "INSERT INTO session VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
+                         "?11, ?12, ?13, ?14, 0)");
+    const PopParams& p = settings.params;
+    insert.bind(1, std::int64_t{p.pop_size})
+        .bind(2, std::int64_t{p.max_depth})
+        .bind(3, std::int64_t{p.max_child})
+        .bind(4, p.pcross)
+        .bind(5, p.pmutate)
+        .bind(6, p.pfnode)
+        .bind(7, p.pcolor)
+        .bind(8, p.fwdmult)
+        .bind(9, p.turnmult)
+        .bind(10, p.loopmult)
+        .bind(11, p.clrmult)
+        .bind(12, p.rptmult)
+        .bind(13, p.repmult);
+    if (settings.seed) {
+        insert.bind(14, *settings.seed);
+    } else {
+        insert.bind(14, std::nullopt);
+    }
+    insert.run();
+}

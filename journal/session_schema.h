@@ -1,0 +1,36 @@
+#pragma once
+// The session file's tables and its identity: SQLite's application id says
+// the file is a session, its user version says which layout it has.
+
+#include "journal/session_records.h"
+#include "journal/sqlite_db.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+inline constexpr int kSessionVersion = 1;
+inline constexpr std::int32_t kSessionApplicationId = 0x5a765331; // "ZvS1"
+
+// A session file that cannot be read or written, with a one-line reason:
+// "not a Zorvane session file", "the file is damaged (...)", a newer version,
+// or the system's reason.
+class SessionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The reason to give for a failed SQLite call on a session file.
+std::string session_error_reason(const SqlError& error);
+
+// Opens an existing session and checks that it is one, of this version, and
+// whole; throws SessionError. Opened to read only, it is never written to
+// but for SQLite's own WAL bookkeeping.
+std::unique_ptr<Database> open_session_database(const std::string& path, bool writable);
+
+// WAL, normal syncing: a killed process loses nothing committed.
+void set_session_pragmas(Database& db);
+
+// The tables and the session's settings, in a new, empty file; part of the
+// caller's transaction.
+void create_session_schema(Database& db, const SessionSettings& settings);

@@ -1,0 +1,190 @@
+// Session files that are not sessions, are damaged, are newer, or hold rows
+// that do not fit: each is refused with a one-line reason, nothing crashes,
+// and the file is left as it was.
+
+#include "journal/program_store.h"
+#include "journal/session_file.h"
+#include "journal/session_journal.h"
+#include "tests/journal/journal_fixture.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+// A session of generations 0 to 3, closed.
+void make_session(const std::string& path) {
+    SessionJournal journal(path, {small_params(), 0.5});
+    RandomStream random;
+    random.seed_random(0.5);
+    PopulationPtr pop = grown_population(random, small_params());
+    journal.record_created({*pop, {}, -1});
+    for (int g = 1; g <= 3; ++g) {
+        Lineage lineage;
+        PopulationPtr next = bred_from(random, *pop, &lineage);
+        journal.record_bred({*next, {}, -1}, lineage);
+        pop = std::move(next);
+    }
+    journal.record_closed();
+    ASSERT_EQ(journal.flush(), "");
+}
+
+void run_sql(const std::string& path, const std::function<void(Database&)>& change) {
+    Database db(path, SQLITE_OPEN_READWRITE);
+    change(db);
+}
+
+// Everything a reader does with a session: the settings, the generations,
+// every newest state read into a population.
+void read_everything(const std::string& path) {
+    SessionFile file(path);
+    SessionReader& reader = file.reader();
+    const SessionSettings settings = reader.settings();
+    reader.latest_state();
+    for (const GenerationRecord& g : reader.generations()) {
+        PopulationPtr pop = new_population(settings.params);
+        fill_population(reader.newest_state(g.number), pop.get());
+        reader.parent_state(g.number);
+    }
+}
+
+struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    std::string reason; // what the one-line reason holds
+};
+
+std::vector<Case> cases() {
+    const auto damaged_at = [](double where, std::size_t count) {
+        return [where, count](const std::string& path) {
+            make_session(path);
+            std::string bytes = read_file(path);
+            const auto at = static_cast<std::size_t>(where * static_cast<double>(bytes.size()));
+            for (std::size_t i = at; i < at + count && i < bytes.size(); ++i) {
+                bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+            }
+            write_file(path, bytes);
+        };
+    };
+    const auto changed = [](const char* sql) {
+        return [sql](const std::string& path) {
+            make_session(path);
+            run_sql(path, [sql](Database& db) { db.exec(sql); });
+        };
+    };
+    return {
+        {"missing", [](const std::string&) {}, std::strerror(ENOENT)},
+        {"a folder", [](const std::string& path) { mkdir(path.c_str(), 0700); },
+         std::strerror(EISDIR)},
+        {"text", [](const std::string& path) { write_file(path, "1\n ( FWD_10 ) \n"); },
+         "not a Zorvane session file"},
+        {"empty", [](const std::string& path) { write_file(path, ""); },
+         "not a Zorvane session file"},
+        {"another SQLite database",
+         [](const std::string& path) {
+             Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+             db.exec("CREATE TABLE notes (text TEXT)");
+         },
+         "not a Zorvane session file"},
+        {"a newer version", changed("PRAGMA user_version = 2"),
+         "made by a newer Zorvane (session version 2; this one reads 1)"},
+        {"an older layout", changed("PRAGMA user_version = 0"), "not a Zorvane session file"},
+        {"truncated",
+         [](const std::string& path) {
+             make_session(path);
+             const std::string bytes = read_file(path);
+             write_file(path, bytes.substr(0, bytes.size() / 2));
+         },
+         "damaged"},
+        {"the header damaged", damaged_at(0.0, 16), "not a Zorvane session file"},
+        {"pages damaged", damaged_at(0.5, 3000), "damaged"},
+        {"a missing generation", changed("DELETE FROM generation WHERE number = 2"),
+         "generation 3: its parent generation 2 is missing"},
+        {"a state of a missing generation", changed("UPDATE state SET generation = 7 WHERE id = 4"),
+         "generation 7: the generation is missing"},
+        {"a generation without a state", changed("DELETE FROM state WHERE id = 3"),
+         "generation 2: it has no state"},
+        {"a parent index out of range",
+         changed("UPDATE lifer SET parent_a = 8 WHERE state = 3 AND lifer = 4"),
+         "generation 2: lifer 4: parent index out of range"},
+        {"a negative parent index",
+         changed("UPDATE lifer SET parent_b = -2 WHERE state = 2 AND lifer = 0"),
+         "generation 1: lifer 0: parent index out of range"},
+        {"a missing lifer", changed("DELETE FROM lifer WHERE state = 4 AND lifer = 7"),
+         "generation 3: it holds 7 of its 8 lifers"},
+        {"a lifer out of place",
+         changed("UPDATE lifer SET lifer = 9 WHERE state = 4 AND lifer = 2"),
+         "generation 3: lifer 2: missing or out of place"},
+        {"an unknown origin", changed("UPDATE lifer SET origin = 9 WHERE state = 1 AND lifer = 1"),
+         "generation 0: lifer 1: out of range"},
+        {"a missing program", changed("DELETE FROM program WHERE id = 1"),
+         "generation 3: the file is damaged (program 1: missing)"},
+        {"a changed program", changed("UPDATE program SET text = ' ( FWD_10 ) ' WHERE id = 2"),
+         "the file is damaged (program 2: its text does not match its hash)"},
+        {"a parent from the future", changed("UPDATE generation SET parent = 3 WHERE number = 1"),
+         "generation 1: its parent 3 is not an earlier generation"},
+        {"settings out of range", changed("UPDATE session SET pop_size = -4"),
+         "settings out of range"},
+        {"a text that does not read",
+         [](const std::string& path) {
+             make_session(path);
+             run_sql(path, [](Database& db) {
+                 const std::string text = " ( NO_SUCH_OPERATION ) ";
+                 Statement update(db, "UPDATE program SET base = NULL, donor = NULL, depth = 0, "
+                                      "text = ?1, length = ?2, hash = ?3 WHERE id = "
+                                      "(SELECT program FROM lifer WHERE state = 4 AND lifer = 0)");
+                 update.bind(1, std::string_view(text))
+                     .bind(2, static_cast<std::int64_t>(text.size()))
+                     .bind(3, static_cast<std::int64_t>(program_hash(text)))
+                     .run();
+             });
+         },
+         ": the program text does not read"},
+    };
+}
+
+TEST(HostileSession, EachIsRefusedWithItsReasonAndLeftAlone) {
+    for (const Case& c : cases()) {
+        ScratchDir dir;
+        const std::string path = dir.file("hostile.zvs");
+        c.make(path);
+        const std::string before = read_file(path);
+        std::string reason;
+        try {
+            read_everything(path);
+        } catch (const SessionError& error) {
+            reason = error.what();
+        }
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
+        EXPECT_EQ(reason.find('\n'), std::string::npos) << c.name;
+        EXPECT_EQ(read_file(path), before) << c.name;
+    }
+}
+
+TEST(HostileSession, TheJournalWillNotGoOnInAFileItCannotTrust) {
+    for (const Case& c : cases()) {
+        if (c.reason.find("generation") != std::string::npos ||
+            c.reason.find("lifer") != std::string::npos ||
+            c.reason.find("program") != std::string::npos) {
+            continue; // rows that only a read of that generation finds
+        }
+        ScratchDir dir;
+        const std::string path = dir.file("hostile.zvs");
+        c.make(path);
+        const std::string before = read_file(path);
+        std::string reason;
+        try {
+            SessionJournal::open_existing(path);
+        } catch (const SessionError& error) {
+            reason = error.what();
+        }
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
+        EXPECT_EQ(read_file(path), before) << c.name;
+    }
+}
+
+} // namespace
