@@ -22,11 +22,10 @@ constexpr bool kLayOutInBlocks = true;
 
 TreeBlocks::Block TreeBlocks::take(std::size_t bytes) {
     const std::lock_guard lock(mutex_);
-    const auto fits = std::find_if(spare_.begin(), spare_.end(),
-                                   [bytes](const Owned& block) { return block.size >= bytes; });
-    if (fits != spare_.end()) {
-        in_use_.push_back(std::move(*fits));
-        spare_.erase(fits);
+    // Spare blocks are all of the one size; a larger request gets its own.
+    if (bytes <= kBlockBytes && !spare_.empty()) {
+        in_use_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
     } else {
         const std::size_t size = std::max(bytes, kBlockBytes);
         std::unique_ptr<std::byte[]> fresh(new (std::nothrow) std::byte[size]);
