@@ -56,6 +56,9 @@ inline constexpr int kCmdEditTurtle = 32791;
 inline constexpr int kCmdEvolveFive = 32792;
 inline constexpr int kCmdSaveTurtlePng = 32793;
 inline constexpr int kCmdSaveTurtleSvg = 32794;
+// The population window's own New Population and Close Window items.
+inline constexpr int kCmdLogoNewPopulation = 32795;
+inline constexpr int kCmdCloseWindow = 32796;
 
 // Controls of the message alert (130)
 inline constexpr int kAlertText = 1004;

@@ -17,6 +17,8 @@ constexpr MenuItem kMainHelp[] = {
 constexpr MenuPopup kMainPopups[] = {{"&File", kMainFile}, {"&Help", kMainHelp}};
 
 constexpr MenuItem kLogoFile[] = {
+    {"&New Population...\tCtrl+N", res::kCmdLogoNewPopulation, false},
+    kSeparator,
     {"&Evolve Population\tCtl+E", res::kCmdEvolve, false},
     {"&Revert Population\tCtl+R", res::kCmdRevert, false},
     {"Evolve Five Generations\tCtl+F", res::kCmdEvolveFive, false},
@@ -38,6 +40,8 @@ constexpr MenuItem kLogoFile[] = {
     {"L&oad Population...", res::kCmdLoadPopulation, false},
     kSeparator,
     {"&Print Turtle\tCtl+P", res::kCmdPrintTurtle, false},
+    kSeparator,
+    {"&Close Window\tCtrl+W", res::kCmdCloseWindow, false},
 };
 constexpr MenuItem kLogoEdit[] = {
     {"Cut", res::kCmdCut, true},

@@ -3,6 +3,7 @@
 #include "interp/fit.h"
 #include "platform/alert.h"
 #include "platform/cell_grid.h"
+#include "platform/outer_geometry.h"
 #include "platform/painter_surface.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
@@ -90,8 +91,7 @@ EditorWindow* EditorWindow::create(ExprTree program) {
         MessageAlert(nullptr, "Could not allocate memory for EngineWindow [1].");
         return nullptr;
     }
-    window->move(20, 20);
-    window->resize(400, 400);
+    set_outer_geometry(window, QRect(20, 20, 400, 400));
     return window;
 }
 

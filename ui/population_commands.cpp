@@ -3,9 +3,12 @@
 // files.
 
 #include "platform/cursor.h"
+#include "platform/status_line.h"
 #include "ui/file_commands.h"
+#include "ui/population_status_bar.h"
 #include "ui/population_window.h"
 
+#include <utility>
 #include <vector>
 
 namespace zorvane {
@@ -39,6 +42,11 @@ void PopulationWindow::evolve_gens(int n) {
     // Cell i shows lifer i of whichever buffer ends up shown.
     const std::vector<CellImage*> cells = cells_to_draw();
     driver_.evolve(cur_pop_, prev_pop_, n, retired, {&turtle_state_, multipliers_, cells.data()});
+    // Each breeding swaps the buffers: the other one holds the generation before.
+    other_generation_ = generation_ + n - 1;
+    generation_ += n;
+    status_bar_->drop_hint();
+    update_status();
 }
 
 void PopulationWindow::evolve_five() {
@@ -47,6 +55,7 @@ void PopulationWindow::evolve_five() {
 
 void PopulationWindow::revert_pop() {
     if (!can_revert()) {
+        SetStatusText(this, "Nothing to revert yet.");
         return;
     }
     Busy busy(*this);
@@ -54,6 +63,8 @@ void PopulationWindow::revert_pop() {
     const std::vector<int> retired = take_retired();
     const std::vector<CellImage*> cells = cells_to_draw();
     driver_.revert(cur_pop_, prev_pop_, retired, {&turtle_state_, multipliers_, cells.data()});
+    std::swap(generation_, other_generation_);
+    update_status();
 }
 
 void PopulationWindow::mark_all(bool live) {
@@ -61,6 +72,7 @@ void PopulationWindow::mark_all(bool live) {
         mark = live ? (mark | kLiveMark) : (mark & ~kLiveMark);
     }
     invalidate();
+    update_status();
 }
 
 void PopulationWindow::all_retire() {

@@ -64,11 +64,14 @@ void PopulationView::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
-// A double click arrives as a press, a release and a double-click event that
-// counts as a second press: a Shift-double-click flips a mark twice and
-// leaves it as it was.
+// A double click arrives as a press, a release and a double-click event. A
+// left one counts as a second press: a Shift-double-click flips a mark twice
+// and leaves it as it was. A right one is not: its first press zoomed, and a
+// second would flip the mark of the cell under the zoom view.
 void PopulationView::mouseDoubleClickEvent(QMouseEvent* event) {
-    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        mousePressEvent(event);
+    }
 }
 
 void PopulationView::mousePressEvent(QMouseEvent* event) {
@@ -162,6 +165,7 @@ void PopulationWindow::press(Button button, bool shift, QPoint p) {
     if (shift) {
         marks_[i] ^= kLiveMark;
         invalidate_cell(i);
+        update_status();
     }
 }
 

@@ -24,6 +24,7 @@ class QPaintDevice;
 
 namespace zorvane {
 
+class PopulationStatusBar;
 class PopulationView;
 
 inline constexpr std::uint16_t kLiveMark = 0x100; // set: live (kept), clear: retired
@@ -57,6 +58,9 @@ public:
     const TurtleState& turtle_state() const { return turtle_state_; }
     const FitnessMultipliers& multipliers() const { return multipliers_; }
     PopulationView* view() const { return view_; }
+    PopulationStatusBar* status_bar() const { return status_bar_; }
+    // Generations bred since the window opened, less those reverted.
+    int generation() const { return generation_; }
 
     // Busy for the guard's lifetime (no selection ring is painted), then
     // repainted: a population operation runs.
@@ -107,6 +111,9 @@ public:
     // the first Evolve.
     bool can_revert() const;
 
+    // The generation and the live and retired counts on the status bar.
+    void update_status();
+
     // The population's commands (population_commands.cpp).
     void evolve_pop();
     // Breeds n generations; the first n - 1 are measured only, the last drawn.
@@ -117,6 +124,9 @@ public:
     void all_live();
     void save_pop();
     void load_pop();
+    // New Population from this window's menu, as from the main window's.
+    void open_new_population();
+    void close_window();
 
     // The commands on the selected lifer (lifer_commands.cpp).
     void mutate_turtle();
@@ -166,6 +176,9 @@ private:
     void mark_all(bool live);
 
     PopulationView* view_;
+    PopulationStatusBar* status_bar_;
+    int generation_ = 0;
+    int other_generation_ = 0; // of prev_pop, once a generation was bred
     std::int16_t columns_ = 1;
     bool show_grid_ = true; // false: the zoom view
     TurtleState turtle_state_;

@@ -96,14 +96,16 @@ TEST_F(FileCommandsTest, SaveTurtleWritesAFileThatLoadTurtleReadsBackOntoAnother
     EXPECT_NE(window_->cell_pictures()[1], before) << "its picture is made anew";
     EXPECT_EQ(window_->cell_pictures()[1], window_->cell_pictures()[6]);
 
-    // A file without a program, and a cancelled dialog, change nothing.
+    // A file without a program, and a cancelled dialog, change nothing; the
+    // file without one is named.
     write_file(dir.file("empty.txt"), "1\r\nno program here\r\n");
     alerts.clear();
     answer_files({dir.file("empty.txt"), ""});
     press(window_, Qt::Key_O);
     press(window_, Qt::Key_O);
     EXPECT_TRUE(trees_equal(lifer.program, window_->cur_pop()->lifers[6].program));
-    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(alerts, std::vector<std::string>{"The file '" + dir.file("empty.txt") +
+                                               "' holds no turtle program."});
 }
 
 TEST_F(FileCommandsTest, SaveTurtleEpsWritesWhatGhostscriptDrawsAsTheInterpreterDoes) {
