@@ -29,7 +29,7 @@ QImage population_sheet(Population* pop, int count, int columns) {
     QPainter painter(&sheet);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         zorvane::paint_cell(painter, zorvane::grid_cell_rect(static_cast<int>(i), columns),
-                            pictures[i], zorvane::kLiveFrame);
+                            pictures[i], zorvane::CellMark::Live);
     }
     return sheet;
 }

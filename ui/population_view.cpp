@@ -5,6 +5,7 @@
 #include "ui/population_window.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,6 +22,7 @@ PopulationView::PopulationView(PopulationWindow& window)
     verticalScrollBar()->setSingleStep(kCellPitch / 4);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setObjectName(QStringLiteral("logo_grid"));
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 int PopulationView::scroll_offset() const {
@@ -47,6 +49,17 @@ void PopulationView::relayout() {
         bar->setRange(0, 0);
     }
     viewport()->update();
+}
+
+void PopulationView::scroll_to(const QRect& grid_rect) {
+    QScrollBar* bar = verticalScrollBar();
+    const int top = bar->value();
+    const int height = viewport()->height();
+    if (grid_rect.top() < top) {
+        bar->setValue(grid_rect.top());
+    } else if (grid_rect.bottom() >= top + height) {
+        bar->setValue(grid_rect.bottom() + 1 - height);
+    }
 }
 
 void PopulationView::paintEvent(QPaintEvent* event) {
@@ -84,6 +97,58 @@ void PopulationView::mousePressEvent(QMouseEvent* event) {
                   event->modifiers() & Qt::ShiftModifier, to_grid(event->position().toPoint()));
     if (was_grid != window_.show_grid_) {
         relayout();
+    }
+}
+
+void PopulationView::keyPressEvent(QKeyEvent* event) {
+    const bool was_grid = window_.show_grid_;
+    QScrollBar* bar = verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        window_.move_selection(-1);
+        break;
+    case Qt::Key_Right:
+        window_.move_selection(1);
+        break;
+    case Qt::Key_Up:
+        window_.move_selection(-window_.columns_);
+        break;
+    case Qt::Key_Down:
+        window_.move_selection(window_.columns_);
+        break;
+    case Qt::Key_Space:
+        window_.flip_selected_mark();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        window_.zoom_selected();
+        break;
+    case Qt::Key_Escape:
+        window_.leave_zoom();
+        break;
+    case Qt::Key_PageUp:
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Home:
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+    case Qt::Key_End:
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (was_grid != window_.show_grid_) {
+        relayout();
+    }
+    if (window_.show_grid_ && window_.selected_ >= 0 && event->key() >= Qt::Key_Left &&
+        event->key() <= Qt::Key_Down) {
+        scroll_to(window_.cell_rect(window_.selected_)
+                      .adjusted(-kCellOrigin, -kCellOrigin, kCellOrigin, kCellOrigin));
     }
 }
 
@@ -126,7 +191,7 @@ void PopulationWindow::paint(QPaintDevice* device, const QRect& area, int scroll
         const QRect cell = cell_rect(i);
         if (cell.adjusted(-1, -1, 1, 1).intersects(grid_area) && !cell_pictures_[i].isNull()) {
             paint_cell(painter, cell, cell_pictures_[i],
-                       (marks_[i] & kLiveMark) ? kLiveFrame : kRetiredFrame);
+                       (marks_[i] & kLiveMark) ? CellMark::Live : CellMark::Retired);
         }
     }
     if (!busy_ && selected_ >= 0) {
@@ -137,26 +202,17 @@ void PopulationWindow::paint(QPaintDevice* device, const QRect& area, int scroll
 void PopulationWindow::press(Button button, bool shift, QPoint p) {
     const int i = hit_test(p);
     if (i != selected_ && show_grid_) {
-        if (selected_ >= 0) {
-            invalidate_cell(selected_);
-        }
-        selected_ = static_cast<std::int16_t>(i);
-        if (i != -1) {
-            invalidate_cell(i);
-        }
+        select(i);
     }
     if (!show_grid_ && button == Button::Left) {
-        show_grid_ = true;
-        invalidate();
+        leave_zoom();
         return;
     }
     if (i == -1) {
         return;
     }
     if (button == Button::Right && show_grid_) {
-        zoom_lifer_ = static_cast<std::int16_t>(i);
-        show_grid_ = false;
-        invalidate();
+        zoom_selected(); // the cell just selected
         return;
     }
     if (selected_ == -1) {
@@ -166,6 +222,53 @@ void PopulationWindow::press(Button button, bool shift, QPoint p) {
         marks_[i] ^= kLiveMark;
         invalidate_cell(i);
         update_status();
+    }
+}
+
+void PopulationWindow::select(int i) {
+    if (selected_ >= 0) {
+        invalidate_cell(selected_);
+    }
+    selected_ = static_cast<std::int16_t>(i);
+    if (i >= 0) {
+        invalidate_cell(i);
+    }
+}
+
+void PopulationWindow::move_selection(int step) {
+    if (!show_grid_ || num_turtles_ < 1) {
+        return;
+    }
+    if (selected_ < 0) {
+        select(0);
+        return;
+    }
+    const int next = selected_ + step;
+    if (next >= 0 && next < num_turtles_) {
+        select(next);
+    }
+}
+
+void PopulationWindow::flip_selected_mark() {
+    if (show_grid_ && selected_ >= 0) {
+        marks_[selected_] ^= kLiveMark;
+        invalidate_cell(selected_);
+        update_status();
+    }
+}
+
+void PopulationWindow::zoom_selected() {
+    if (show_grid_ && selected_ >= 0) {
+        zoom_lifer_ = selected_;
+        show_grid_ = false;
+        invalidate();
+    }
+}
+
+void PopulationWindow::leave_zoom() {
+    if (!show_grid_) {
+        show_grid_ = true;
+        invalidate();
     }
 }
 

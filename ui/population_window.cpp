@@ -64,6 +64,7 @@ PopulationWindow::PopulationWindow(const PopParams& params)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(load_string(res::kStrLogoTitle)));
     setCentralWidget(view_);
+    view_->setFocus(); // for the keyboard's moves
     setStatusBar(status_bar_);
     update_command_states();
 }

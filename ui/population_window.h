@@ -100,6 +100,15 @@ public:
     // button to zoom, left button in the zoom view to go back.
     void press(Button button, bool shift, QPoint p);
 
+    // The keyboard's moves: the selection a step through the cells (the
+    // first cell when none is selected; a step off the grid is not taken),
+    // its mark flipped, the zoom into it and out again. Only in the grid
+    // view, but leaving the zoom.
+    void move_selection(int step);
+    void flip_selected_mark();
+    void zoom_selected();
+    void leave_zoom();
+
     // Text of the tooltip over cell i: index, raw and scaled fitness, node count.
     QString cell_tool_tip(int i) const;
 
@@ -154,6 +163,8 @@ private:
     bool allocate_cells();
     bool init_pops(const PopParams& params);
 
+    // Selects cell i (-1: none), repainting the old and the new ring.
+    void select(int i);
     // The cell containing a grid point, or -1.
     int hit_test(QPoint p) const { return grid_hit_test(p, num_turtles_, columns_); }
     // Columns for the client width.
