@@ -92,6 +92,7 @@ inline constexpr int kRadioText = 1016;
 // Controls of the image size dialog (135)
 inline constexpr int kEditImageWidth = 1030;
 inline constexpr int kEditImageHeight = 1031;
+inline constexpr int kImageSizeRange = 1032; // the sizes it takes
 
 // Controls of the turtle editor window
 inline constexpr int kEngineRedraw = 1961;
