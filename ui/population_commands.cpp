@@ -83,6 +83,14 @@ void PopulationWindow::all_live() {
     mark_all(true);
 }
 
+void PopulationWindow::adopt_programs(Population* from, int count) {
+    Busy busy(*this);
+    for (int i = 0; i < count && i < num_turtles_ && i < from->params.pop_size; ++i) {
+        set_lifer_program(&cur_pop_->lifers[i], take_lifer_program(&from->lifers[i]));
+    }
+    make_pop_picts();
+}
+
 void PopulationWindow::save_pop() {
     zorvane::save_pop(this, *cur_pop_);
 }

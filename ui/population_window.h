@@ -133,6 +133,9 @@ public:
     void all_live();
     void save_pop();
     void load_pop();
+    // Takes over the first count programs of from for lifers 0 on, then
+    // draws and scores the population anew: a population opened from a file.
+    void adopt_programs(Population* from, int count);
     // New Population from this window's menu, as from the main window's.
     void open_new_population();
     void close_window();
