@@ -1,7 +1,6 @@
 #include "ui/population_view.h"
 
-#include "interp/fit.h"
-#include "platform/painter_surface.h"
+#include "platform/sharp_picture.h"
 #include "ui/population_window.h"
 
 #include <QHelpEvent>
@@ -177,11 +176,11 @@ void PopulationWindow::paint(QPaintDevice* device, const QRect& area, int scroll
     QPainter painter(device);
     painter.setClipRect(area);
     painter.fillRect(area, Qt::white);
+    const qreal ratio = device->devicePixelRatioF();
     if (!show_grid_) {
         if (const ExprNode* program = zoom_program()) {
-            PainterSurface surface(painter);
-            draw_fitted(&surface, &turtle_state_, program, static_cast<float>(device->width()),
-                        static_cast<float>(device->height()));
+            draw_fitted_sharp(painter, ratio, &turtle_state_, program,
+                              QRectF(0, 0, device->width(), device->height()));
         }
         return;
     }
@@ -190,13 +189,29 @@ void PopulationWindow::paint(QPaintDevice* device, const QRect& area, int scroll
     for (int i = 0; i < num_turtles_; ++i) {
         const QRect cell = cell_rect(i);
         if (cell.adjusted(-1, -1, 1, 1).intersects(grid_area) && !cell_pictures_[i].isNull()) {
-            paint_cell(painter, cell, cell_pictures_[i],
+            paint_cell(painter, cell, shown_picture(i, ratio),
                        (marks_[i] & kLiveMark) ? CellMark::Live : CellMark::Retired);
         }
     }
     if (!busy_ && selected_ >= 0) {
         paint_selection_ring(painter, cell_rect(selected_));
     }
+}
+
+// Made anew whenever the cell raster was drawn again: taking its bits for
+// drawing changes the raster's cache key.
+const QImage& PopulationWindow::shown_picture(int i, qreal ratio) {
+    if (ratio <= 1) {
+        return cell_pictures_[i];
+    }
+    sharp_cells_.resize(cell_pictures_.size());
+    SharpCell& sharp = sharp_cells_[static_cast<std::size_t>(i)];
+    const qint64 key = cell_pictures_[i].cacheKey();
+    if (sharp.raster_key != key || sharp.picture.devicePixelRatio() != ratio) {
+        sharp.picture = sharp_cell_picture(cur_pop_->lifers[i].program, ratio);
+        sharp.raster_key = key;
+    }
+    return sharp.picture;
 }
 
 void PopulationWindow::press(Button button, bool shift, QPoint p) {

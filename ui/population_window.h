@@ -168,6 +168,9 @@ private:
 
     // Selects cell i (-1: none), repainting the old and the new ring.
     void select(int i);
+    // What cell i shows on a device of that ratio: its raster, or above
+    // ratio 1 a picture drawn at the ratio, kept until the raster changes.
+    const QImage& shown_picture(int i, qreal ratio);
     // The cell containing a grid point, or -1.
     int hit_test(QPoint p) const { return grid_hit_test(p, num_turtles_, columns_); }
     // Columns for the client width.
@@ -206,6 +209,11 @@ private:
     std::int16_t selected_ = -1;
     std::vector<std::uint16_t> marks_;
     std::vector<QImage> cell_pictures_;
+    struct SharpCell {
+        qint64 raster_key = 0; // the raster's cacheKey when it was drawn
+        QImage picture;
+    };
+    std::vector<SharpCell> sharp_cells_;
     PopulationPtr cur_pop_;
     PopulationPtr prev_pop_;
     EvolutionDriver driver_{process_random()};
