@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QStyleOptionSlider>
 #include <QToolTip>
+#include <algorithm>
 
 namespace zorvane {
 
@@ -44,19 +45,20 @@ QRect DialogSlider::band() const {
     // As QSlider::sizeHint reckons its height, which asks initStyleOption.
     QStyleOptionSlider option;
     QSlider::initStyleOption(&option);
-    int thickness = style()->pixelMetric(QStyle::PM_SliderThickness, &option, this);
-    if (tickPosition() & TicksAbove) {
-        thickness += style()->pixelMetric(QStyle::PM_SliderTickmarkOffset, &option, this);
-    }
-    if (tickPosition() & TicksBelow) {
-        thickness += style()->pixelMetric(QStyle::PM_SliderTickmarkOffset, &option, this);
-    }
+    const int groove = style()->pixelMetric(QStyle::PM_SliderThickness, &option, this);
+    const int ticks = style()->pixelMetric(QStyle::PM_SliderTickmarkOffset, &option, this);
+    int thickness = groove;
+    thickness += (tickPosition() & TicksAbove) ? ticks : 0;
+    thickness += (tickPosition() & TicksBelow) ? ticks : 0;
     const int wanted =
         style()
             ->sizeFromContents(QStyle::CT_Slider, &option, QSize(width(), thickness), this)
             .height();
     const int height = std::min(this->height(), wanted);
-    return QRect(0, 0, std::max(1, width() - readout), height);
+    // The groove level with the middle of a label's line beside the box's
+    // top, where the dialogs put the slider's name.
+    const int top = std::clamp(fontMetrics().height() - groove / 2, 0, this->height() - height);
+    return QRect(0, top, std::max(1, width() - readout), height);
 }
 
 void DialogSlider::initStyleOption(QStyleOptionSlider* option) const {
@@ -67,7 +69,8 @@ void DialogSlider::initStyleOption(QStyleOptionSlider* option) const {
 void DialogSlider::resizeEvent(QResizeEvent* event) {
     QSlider::resizeEvent(event);
     const QRect slider = band();
-    readout_->setGeometry(slider.right() + 1, 0, width() - slider.width(), slider.height());
+    readout_->setGeometry(slider.right() + 1, slider.top(), width() - slider.width(),
+                          slider.height());
 }
 
 void DialogSlider::show_value() {

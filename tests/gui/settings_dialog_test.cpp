@@ -233,7 +233,8 @@ TEST_F(SettingsDialogTest, EachSliderShowsItsValueAsThePopulationTakesItAndATipW
         // The slider draws in a band of its own height at the top of its box,
         // which leaves the next slider's box alone.
         const QRect band = slider->band();
-        ticks_in_band = band.top() == 0 && band.height() <= slider->sizeHint().height() &&
+        ticks_in_band = band.top() >= 0 && band.bottom() < slider->height() &&
+                        band.height() <= slider->sizeHint().height() &&
                         band.height() < slider->height() && band.width() < slider->width();
         dialog.press(res::kCmdCancel);
     });
