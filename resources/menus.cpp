@@ -8,6 +8,7 @@ constexpr MenuItem kSeparator{nullptr, 0, false};
 
 constexpr MenuItem kMainFile[] = {
     {"&New Population...\tCtl+N", res::kCmdNewPopulation, false},
+    {"&Open Session...", res::kCmdOpenSession, false},
     kSeparator,
     {"E&xit\tCtl+Q", res::kCmdExit, false},
 };
