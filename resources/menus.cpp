@@ -38,6 +38,9 @@ constexpr MenuItem kLogoFile[] = {
     {"&Save Population...", res::kCmdSavePopulation, false},
     {"L&oad Population...", res::kCmdLoadPopulation, false},
     kSeparator,
+    {"&History...\tCtrl+H", res::kCmdHistory, false},
+    {"&Lineage...\tCtrl+G", res::kCmdLineage, false},
+    kSeparator,
     {"&Print Turtle\tCtl+P", res::kCmdPrintTurtle, false},
 };
 constexpr MenuItem kLogoEdit[] = {

@@ -5,6 +5,8 @@
 #include "journal/session_file.h"
 #include "platform/alert.h"
 #include "platform/cursor.h"
+#include "ui/history_window.h"
+#include "ui/lineage_window.h"
 #include "ui/population_view.h"
 #include "ui/population_window.h"
 
@@ -151,6 +153,30 @@ bool PopulationWindow::continue_from(int generation) {
     journal.record_current(generation, JournalEvent::Continue, journal_view(*cur_pop_));
     write_session();
     return true;
+}
+
+void PopulationWindow::show_history() {
+    if (!history_) {
+        history_ = new HistoryWindow(*this);
+    }
+    history_->show();
+    history_->raise();
+    history_->activateWindow();
+}
+
+void PopulationWindow::show_lineage() {
+    if (!check_selection("You must select a turtle to trace.")) {
+        return;
+    }
+    LineageWindow* lineage;
+    try {
+        WaitCursor wait;
+        lineage = new LineageWindow(this, session_path(), generation(), selected_);
+    } catch (const SessionError& error) {
+        alert_unopened(this, session_path(), error.what());
+        return;
+    }
+    lineage->show();
 }
 
 } // namespace zorvane

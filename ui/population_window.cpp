@@ -39,6 +39,8 @@ constexpr Command kCommands[] = {
     {res::kCmdPrintTurtle, &PopulationWindow::print_turtle},
     {res::kCmdCopy, &PopulationWindow::copy_turtle},
     {res::kCmdPaste, &PopulationWindow::paste_turtle},
+    {res::kCmdHistory, &PopulationWindow::show_history},
+    {res::kCmdLineage, &PopulationWindow::show_lineage},
     // The editor's redraw id reaches this window too and is swallowed.
     {res::kEngineRedraw, nullptr},
 };

@@ -156,6 +156,12 @@ public:
     void paste_turtle();
     void print_turtle();
 
+    // The session's windows (population_session.cpp): History, and the
+    // Lineage of the selected lifer.
+    void show_history();
+    void show_lineage();
+    QWidget* history_window() const { return history_; }
+
 signals:
     // The session file holds a new state: what the window now shows.
     void session_written();
@@ -227,6 +233,7 @@ private:
     // The session's generation the other buffer holds; -1 when it holds
     // none of this session's (before the first Evolve, after a load).
     int prev_generation_ = -1;
+    QPointer<QWidget> history_;
 };
 
 } // namespace zorvane
