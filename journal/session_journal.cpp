@@ -1,8 +1,8 @@
 #include "journal/session_journal.h"
 
-#include "parallel/parallel_for.h"
 #include "journal/session_file.h"
 #include "journal/session_schema.h"
+#include "parallel/parallel_for.h"
 #include "programs/writer.h"
 
 #include <algorithm>
@@ -93,18 +93,28 @@ std::vector<SessionJournal::LiferRow> SessionJournal::rows_of(const PopulationVi
     std::vector<LiferRow> rows(count);
     std::vector<std::shared_ptr<const std::string>> texts(count);
     std::vector<std::uint64_t> hashes(count);
-    // Each thread takes at least 32 lifers: fewer would not pay for starting it.
-    const int threads = std::clamp(pop.params.pop_size / 32, 1, hardware_threads());
+    // The work goes by the size of the texts, which the last generation's
+    // foretell: a thread for every 256 KB (or 32 lifers), fewer would not pay
+    // for starting it.
+    const auto by_size = static_cast<int>(last_text_bytes_ / (std::size_t{256} << 10));
+    const int threads = std::clamp(std::max(by_size, pop.params.pop_size / 32), 1,
+                                   std::min(hardware_threads(), std::max(pop.params.pop_size, 1)));
     parallel_for(pop.params.pop_size, threads, [&](int item, int) {
         const auto i = static_cast<std::size_t>(item);
         const Lifer& lifer = pop.lifers[i];
-        rows[i] = {
-            std::nullopt, lifer.fitness, lifer.scaled_fitness, 0, view.live.empty() || view.live[i],
-            Parentage{}};
+        rows[i] = {std::nullopt,
+                   lifer.fitness,
+                   lifer.scaled_fitness,
+                   0,
+                   i >= view.live.size() || view.live[i],
+                   Parentage{}};
         if (lifer.program != nullptr) {
-            rows[i].nodes = count_nodes(lifer.program);
-            texts[i] = std::make_shared<const std::string>(expr_line_text(lifer.program));
-            hashes[i] = program_hash(*texts[i]);
+            auto text = std::make_shared<const std::string>(expr_line_text(lifer.program));
+            // Every node writes one "(" and no operation's name holds one, so
+            // the text counts the nodes without a second walk.
+            rows[i].nodes = static_cast<int>(std::count(text->begin(), text->end(), '('));
+            hashes[i] = program_hash(*text);
+            texts[i] = std::move(text);
         }
     });
     // Ids in lifer order, so that the file does not depend on the threads.
@@ -132,6 +142,10 @@ std::vector<SessionJournal::LiferRow> SessionJournal::rows_of(const PopulationVi
         index_.add(hashes[i], id);
         rows[i].program = id;
         fresh.push_back(i);
+    }
+    last_text_bytes_ = 0;
+    for (const auto& text : texts) {
+        last_text_bytes_ += text ? text->size() : 0;
     }
     std::vector<ProgramRow> encoded(fresh.size());
     parallel_for(static_cast<int>(fresh.size()), threads, [&](int k, int) {
