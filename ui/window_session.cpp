@@ -20,14 +20,24 @@ std::string new_path_in_sessions_folder() {
     return new_session_path(folder, std::time(nullptr));
 }
 
+// The texts a window's journal keeps at hand beyond its two newest states:
+// few, so that a window breeding for hours stays as small as it started. A
+// program bred again is mostly a copy of one in the state before, which is
+// always kept.
+constexpr std::size_t kWindowTextBudget = std::size_t{4} << 20;
+
 } // namespace
 
 WindowSession::WindowSession(const PopParams& params)
     : journal_(std::make_unique<SessionJournal>(new_path_in_sessions_folder(),
-                                                SessionSettings{params, std::nullopt})) {}
+                                                SessionSettings{params, std::nullopt})) {
+    journal_->set_known_text_budget(kWindowTextBudget);
+}
 
 WindowSession::WindowSession(std::unique_ptr<SessionJournal> journal, SessionLock lock)
-    : journal_(std::move(journal)), lock_(std::move(lock)) {}
+    : journal_(std::move(journal)), lock_(std::move(lock)) {
+    journal_->set_known_text_budget(kWindowTextBudget);
+}
 
 std::unique_ptr<WindowSession> WindowSession::resume(const std::string& path) {
     SessionLock lock(path);
