@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev libuemf-dev libmimalloc-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # tests: outside readers of what we write, and a display for the real program
-  ghostscript emf2svg poppler-utils sqlite3
+  ghostscript emf2svg poppler-utils sqlite3 pngcheck
   xvfb xauth xdotool imagemagick x11-apps fonts-dejavu-core xclip
   # tests of what is installed, and of the Debian package
   desktop-file-utils appstream shared-mime-info libxml2-utils man-db
