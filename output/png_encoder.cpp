@@ -52,7 +52,9 @@ public:
         if (deflateReset(&stream_) != Z_OK) {
             return false;
         }
-        piece->bytes.resize(row_.size() * static_cast<std::size_t>(count) / 8 + 64);
+        // Room for a drawing that deflates to a thirtieth, as lines on white do;
+        // more is added as needed.
+        piece->bytes.resize(row_.size() * static_cast<std::size_t>(count) / 32 + 256);
         piece->adler = adler32(0, nullptr, 0);
         piece->raw_size = 0;
         used_ = 0;
