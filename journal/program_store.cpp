@@ -15,9 +15,13 @@ std::uint64_t mix(std::uint64_t h) {
     return h;
 }
 
+// Eight bytes at a time, then one.
 std::size_t common_head(std::string_view a, std::string_view b) {
     const std::size_t limit = std::min(a.size(), b.size());
     std::size_t n = 0;
+    while (n + 8 <= limit && std::memcmp(a.data() + n, b.data() + n, 8) == 0) {
+        n += 8;
+    }
     while (n < limit && a[n] == b[n]) {
         ++n;
     }
@@ -26,6 +30,10 @@ std::size_t common_head(std::string_view a, std::string_view b) {
 
 std::size_t common_tail(std::string_view a, std::string_view b, std::size_t limit) {
     std::size_t n = 0;
+    while (n + 8 <= limit &&
+           std::memcmp(a.data() + a.size() - n - 8, b.data() + b.size() - n - 8, 8) == 0) {
+        n += 8;
+    }
     while (n < limit && a[a.size() - 1 - n] == b[b.size() - 1 - n]) {
         ++n;
     }
@@ -80,9 +88,12 @@ ProgramRow encode_program(std::int64_t id, const std::string& text,
         if (middle.size() < 16 || donor->depth + 1 > kMaxChain) {
             continue;
         }
-        if (const std::size_t at = donor->text->find(middle); at != std::string::npos) {
+        // memmem's two-way search: the texts repeat short runs that would
+        // keep a naive search busy.
+        const std::string& in = *donor->text;
+        if (const void* at = memmem(in.data(), in.size(), middle.data(), middle.size())) {
             row.donor = donor->id;
-            row.donor_at = static_cast<std::int64_t>(at);
+            row.donor_at = static_cast<const char*>(at) - in.data();
             row.depth = std::max(row.depth, donor->depth + 1);
             return row;
         }
@@ -146,11 +157,13 @@ ProgramRow ProgramReader::row(std::int64_t id) {
 
 std::vector<std::shared_ptr<const std::string>>
 ProgramReader::texts(const std::vector<std::int64_t>& ids) {
-    // Every row the wanted texts rest on, with how many later rows use it,
-    // rebuilt from the oldest up; a text is dropped once nothing needs it,
-    // so memory holds about one generation's texts at a time.
+    // Every row the wanted texts rest on, down to texts at hand, with how
+    // many later rows use it, rebuilt from the oldest up; a text is dropped
+    // once nothing needs it, so a call holds about one generation's texts at
+    // a time beside the ones kept for the next call.
     std::map<std::int64_t, ProgramRow> rows;
     std::map<std::int64_t, int> users;
+    std::map<std::int64_t, std::shared_ptr<const std::string>> built;
     std::vector<std::int64_t> pending(ids.begin(), ids.end());
     for (const std::int64_t id : ids) {
         ++users[id];
@@ -158,7 +171,11 @@ ProgramReader::texts(const std::vector<std::int64_t>& ids) {
     while (!pending.empty()) {
         const std::int64_t id = pending.back();
         pending.pop_back();
-        if (rows.count(id) != 0) {
+        if (rows.count(id) != 0 || built.count(id) != 0) {
+            continue;
+        }
+        if (const auto kept = kept_.find(id); kept != kept_.end()) {
+            built.emplace(id, kept->second);
             continue;
         }
         ProgramRow r = row(id);
@@ -170,7 +187,6 @@ ProgramReader::texts(const std::vector<std::int64_t>& ids) {
         }
         rows.emplace(id, std::move(r));
     }
-    std::map<std::int64_t, std::shared_ptr<const std::string>> built;
     const auto release = [&](std::int64_t id) {
         if (--users[id] == 0) {
             built.erase(id);
@@ -208,6 +224,8 @@ ProgramReader::texts(const std::vector<std::int64_t>& ids) {
             damaged(id, "its text does not match its hash");
         }
         auto shared = std::make_shared<const std::string>(std::move(text));
+        kept_bytes_ += shared->size();
+        kept_.emplace(id, shared);
         built.emplace(id, shared);
         for (const auto& link : {r.base, r.donor}) {
             if (link) {
@@ -220,6 +238,13 @@ ProgramReader::texts(const std::vector<std::int64_t>& ids) {
     out.reserve(ids.size());
     for (const std::int64_t id : ids) {
         out.push_back(built.at(id));
+    }
+    // The oldest texts stay: a walk back through the generations asks for
+    // them next.
+    while (kept_bytes_ > kKeptTextBudget && !kept_.empty()) {
+        const auto newest = std::prev(kept_.end());
+        kept_bytes_ -= newest->second->size();
+        kept_.erase(newest);
     }
     return out;
 }

@@ -9,6 +9,7 @@
 #include "journal/sqlite_db.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,10 @@ public:
 private:
     ProgramRow row(std::int64_t id);
     Statement select_;
+    // Texts rebuilt by earlier calls, by id, up to a budget.
+    static constexpr std::size_t kKeptTextBudget = std::size_t{128} << 20;
+    std::map<std::int64_t, std::shared_ptr<const std::string>> kept_;
+    std::size_t kept_bytes_ = 0;
 };
 
 // The writer's side: finds a text among those stored (by hash, then by
@@ -82,7 +87,6 @@ public:
                                      const std::unordered_map<std::int64_t, KnownText>& memory,
                                      ProgramReader* reader) const;
     void add(std::uint64_t hash, std::int64_t id) { ids_.emplace(hash, id); }
-    std::int64_t next_id() const { return next_id_; }
     std::int64_t take_id() { return next_id_++; }
 
 private:

@@ -76,62 +76,67 @@ bool SessionReader::closed_cleanly() {
 }
 
 std::vector<GenerationRecord> SessionReader::generations() {
+    std::vector<std::int64_t> numbers;
     try {
-        // Live lifers of each generation's newest state.
-        Statement select(db_, "SELECT g.number, g.parent, g.parent_state, g.best, g.mean, g.worst, "
-                              "g.mean_nodes, (SELECT count(*) FROM lifer WHERE live != 0 AND "
-                              "state = (SELECT max(id) FROM state WHERE generation = g.number)) "
-                              "FROM generation AS g ORDER BY g.number");
-        std::vector<GenerationRecord> all;
+        Statement select(db_, "SELECT number FROM generation ORDER BY number");
         while (select.step()) {
-            GenerationRecord g;
-            const std::int64_t number = select.integer(0);
-            if (!fits_int(number, 0, INT32_MAX)) {
-                throw SessionError("the file is damaged (generation number " +
-                                   std::to_string(number) + ")");
-            }
-            g.number = static_cast<int>(number);
-            if (!select.is_null(1)) {
-                const std::int64_t parent = select.integer(1);
-                if (!fits_int(parent, 0, number - 1)) {
-                    bad_generation(g.number, "its parent " + std::to_string(parent) +
-                                                 " is not an earlier generation");
-                }
-                g.parent = static_cast<int>(parent);
-            }
-            if (!select.is_null(2)) {
-                g.parent_state = select.integer(2);
-            }
-            g.best = select.real(3);
-            g.mean = select.real(4);
-            g.worst = select.real(5);
-            g.mean_nodes = select.real(6);
-            g.live = static_cast<int>(select.integer(7));
-            all.push_back(g);
+            numbers.push_back(select.integer(0));
         }
-        std::vector<bool> present(all.empty() ? 0 : all.back().number + 1, false);
-        for (const GenerationRecord& g : all) {
-            present[g.number] = true;
-        }
-        for (const GenerationRecord& g : all) {
-            if (g.parent && !present[*g.parent]) {
-                bad_generation(g.number, "its parent generation " + std::to_string(*g.parent) +
-                                             " is missing");
-            }
-        }
-        return all;
     } catch (const SqlError& error) {
         throw SessionError(session_error_reason(error));
     }
+    std::vector<GenerationRecord> all;
+    for (const std::int64_t number : numbers) {
+        if (!fits_int(number, 0, INT32_MAX)) {
+            throw SessionError("the file is damaged (generation number " + std::to_string(number) +
+                               ")");
+        }
+        all.push_back(generation(static_cast<int>(number)));
+    }
+    return all;
 }
 
 GenerationRecord SessionReader::generation(int number) {
-    for (const GenerationRecord& g : generations()) {
-        if (g.number == number) {
-            return g;
+    try {
+        Statement select(db_, "SELECT parent, parent_state, best, mean, worst, mean_nodes, "
+                              "(SELECT count(*) FROM lifer WHERE live != 0 AND state = "
+                              "(SELECT max(id) FROM state WHERE generation = ?1)) "
+                              "FROM generation WHERE number = ?1");
+        select.bind(1, std::int64_t{number});
+        if (!select.step()) {
+            throw SessionError("the session holds no generation " + std::to_string(number));
         }
+        GenerationRecord g;
+        g.number = number;
+        const bool has_parent = !select.is_null(0);
+        const std::int64_t parent = has_parent ? select.integer(0) : -1;
+        if (!select.is_null(1)) {
+            g.parent_state = select.integer(1);
+        }
+        g.best = select.real(2);
+        g.mean = select.real(3);
+        g.worst = select.real(4);
+        g.mean_nodes = select.real(5);
+        g.live = static_cast<int>(select.integer(6));
+        select.reset();
+        if (has_parent) {
+            if (!fits_int(parent, 0, number - 1)) {
+                bad_generation(number, "its parent " + std::to_string(parent) +
+                                           " is not an earlier generation");
+            }
+            Statement exists(db_, "SELECT 1 FROM generation WHERE number = ?1");
+            exists.bind(1, parent);
+            if (!exists.step()) {
+                bad_generation(number,
+                               "its parent generation " + std::to_string(parent) + " is missing");
+            }
+            exists.reset();
+            g.parent = static_cast<int>(parent);
+        }
+        return g;
+    } catch (const SqlError& error) {
+        throw SessionError(session_error_reason(error));
     }
-    throw SessionError("the session holds no generation " + std::to_string(number));
 }
 
 std::int64_t SessionReader::newest_state_id() {
@@ -177,10 +182,6 @@ StateRecord SessionReader::latest_state() {
     return state(newest_state_id());
 }
 
-StateRecord SessionReader::state(std::int64_t id) {
-    return read_state(id, true);
-}
-
 std::optional<StateRecord> SessionReader::parent_state(int generation) {
     const GenerationRecord g = this->generation(generation);
     if (!g.parent_state) {
@@ -193,7 +194,7 @@ std::optional<StateRecord> SessionReader::parent_state(int generation) {
     return parent;
 }
 
-StateRecord SessionReader::read_state(std::int64_t id, bool with_texts) {
+StateRecord SessionReader::state(std::int64_t id) {
     if (pop_size_ < 0) {
         settings();
     }
@@ -274,18 +275,16 @@ StateRecord SessionReader::read_state(std::int64_t id, bool with_texts) {
         throw SessionError("generation " + std::to_string(state.generation) + ": " +
                            session_error_reason(error));
     }
-    if (with_texts) {
-        std::vector<std::shared_ptr<const std::string>> texts;
-        try {
-            texts = programs_.texts(ids);
-        } catch (const SqlError& error) {
-            bad_generation(state.generation, session_error_reason(error));
-        }
-        std::size_t next = 0;
-        for (LiferRecord& lifer : state.lifers) {
-            if (lifer.program_id) {
-                lifer.program = texts[next++];
-            }
+    std::vector<std::shared_ptr<const std::string>> texts;
+    try {
+        texts = programs_.texts(ids);
+    } catch (const SqlError& error) {
+        bad_generation(state.generation, session_error_reason(error));
+    }
+    std::size_t next = 0;
+    for (LiferRecord& lifer : state.lifers) {
+        if (lifer.program_id) {
+            lifer.program = texts[next++];
         }
     }
     return state;

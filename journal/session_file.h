@@ -37,12 +37,9 @@ public:
     int newest_generation();
 
 private:
-    StateRecord read_state(std::int64_t id, bool with_texts);
     Database& db_;
     ProgramReader programs_;
     int pop_size_ = -1;
-
-    friend class SessionJournal;
 };
 
 // A session file opened read-only, for the tool and the History window.

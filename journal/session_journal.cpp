@@ -1,8 +1,8 @@
 #include "journal/session_journal.h"
 
-#include "parallel/parallel_for.h"
 #include "journal/session_file.h"
 #include "journal/session_schema.h"
+#include "parallel/parallel_for.h"
 #include "programs/writer.h"
 
 #include <algorithm>
@@ -102,9 +102,12 @@ std::vector<SessionJournal::LiferRow> SessionJournal::rows_of(const PopulationVi
             std::nullopt, lifer.fitness, lifer.scaled_fitness, 0, view.live.empty() || view.live[i],
             Parentage{}};
         if (lifer.program != nullptr) {
-            rows[i].nodes = count_nodes(lifer.program);
-            texts[i] = std::make_shared<const std::string>(expr_line_text(lifer.program));
-            hashes[i] = program_hash(*texts[i]);
+            auto text = std::make_shared<const std::string>(expr_line_text(lifer.program));
+            // Every node writes one "(" and no operation's name holds one, so
+            // the text counts the nodes without a second walk.
+            rows[i].nodes = static_cast<int>(std::count(text->begin(), text->end(), '('));
+            hashes[i] = program_hash(*text);
+            texts[i] = std::move(text);
         }
     });
     // Ids in lifer order, so that the file does not depend on the threads.

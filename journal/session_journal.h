@@ -13,13 +13,10 @@
 #include "journal/program_store.h"
 #include "journal/session_records.h"
 
-#include <deque>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-class Database;
 struct JournalStatements;
 
 // What a population window shows, as the journal takes it.
@@ -49,9 +46,14 @@ public:
     // A new root generation: New Population's grown one, or a population as
     // loaded. Every lifer is fresh. Returns its number.
     int record_created(const PopulationView& view);
-    // The generation bred from the current state; lineage has one entry per
-    // lifer of view.population (an empty lineage marks every lifer fresh).
-    // Returns its number.
+    // The generation bred from the current state, whose marks are the ones
+    // it was bred with (so record each Shift-click, All Retire and All Live
+    // as it happens). lineage has one entry per lifer of view.population, as
+    // the driver's lineage() gives it after the breeding; an empty one marks
+    // every lifer fresh. Before any generation, records a created one.
+    // Returns its number. Evolve Five Generations records its five
+    // generations, each from the driver's per-generation callback, and
+    // flushes once.
     int record_bred(const PopulationView& view, const Lineage& lineage);
     // A new state of the current generation after an edit: MutateTurtle,
     // Paste or LoadTurtle of `lifer`, AllRetire, AllLive, or ShiftClick of

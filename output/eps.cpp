@@ -1,6 +1,7 @@
 #include "output/eps.h"
 
 #include "output/default_extension.h"
+#include "output/eps_credits.h"
 #include "output/safe_save.h"
 #include "programs/ops.h"
 
@@ -192,15 +193,24 @@ std::string eps_creation_date(std::time_t when) {
     return text;
 }
 
+std::string eps_credit(std::string_view text, std::string_view contact) {
+    std::string line(text);
+    if (!contact.empty()) {
+        line.append(" (").append(contact).append(")");
+    }
+    return line;
+}
+
 void write_eps(std::FILE* stream, const ExprNode* program, const Rect& bounds, std::int64_t limit,
                std::time_t when) {
     std::fputs("%!PS-Adobe-3.0 EPSF-3.0\n", stream);
     std::fprintf(stream, "%%%%BoundingBox: %d %d %d %d\n", bounds.left, bounds.top, bounds.right,
                  bounds.bottom);
-    std::fputs("%%Title: Zorvane Turtle pictures bred by genetic programming "
-               "(https://zorvane.example.org)\n",
-               stream);
-    std::fputs("%%Creator: The Zorvane developers (zorvane@example.org)\n", stream);
+    std::fprintf(
+        stream, "%%%%Title: %s\n",
+        eps_credit("Zorvane Turtle pictures bred by genetic programming", kEpsWebAddress).c_str());
+    std::fprintf(stream, "%%%%Creator: %s\n",
+                 eps_credit("The Zorvane developers", kEpsContactEmail).c_str());
     std::fprintf(stream, "%%%%CreationDate: %s\n\n", eps_creation_date(when).c_str());
     std::fputs("%%EndComments\n\n", stream);
     for (const char* line : kProlog) {

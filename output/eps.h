@@ -14,12 +14,16 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 // The whole file: header comments with the bounding box (the measured
 // rectangle as left top right bottom), the prolog with MAXSTEPS = limit, the
 // program as logoexpr, and the suffix that runs it. The creation date is when.
 void write_eps(std::FILE* stream, const ExprNode* program, const Rect& bounds, std::int64_t limit,
                std::time_t when = std::time(nullptr));
+
+// A header comment's text, followed by " (contact)" when there is a contact.
+std::string eps_credit(std::string_view text, std::string_view contact);
 
 // One node and everything below it, indented 3 blanks per level.
 void write_eps_expr(const ExprNode* node, std::FILE* stream, int level);

@@ -1,6 +1,7 @@
 #include "platform/file_dialog.h"
 
 #include "platform/app_windows.h"
+#include "platform/name_only_icon_provider.h"
 
 #include <QFileDialog>
 #include <cctype>
@@ -52,6 +53,7 @@ std::string run_file_dialog(const FileDialogRequest& request) {
     // Qt's own dialog, so that the case-blind patterns work everywhere.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setIconProvider(name_only_icon_provider());
     dialog.setAcceptMode(request.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave
                                                                  : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.kind == FileDialogRequest::Open && request.file_must_exist

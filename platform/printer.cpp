@@ -1,7 +1,10 @@
 #include "platform/printer.h"
 
 #include "platform/app_windows.h"
+#include "platform/name_only_icon_provider.h"
 
+#include <QDir>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <cstdint>
 
@@ -14,6 +17,15 @@ PrintDialogAnswerer& answerer() {
     return instance;
 }
 
+// Qt proposes the home folder unless the current one lies inside it; our
+// file dialogs start in the current folder, so Print to PDF does as well.
+void propose_pdf_in_current_folder(QPrintDialog& dialog, const QPrinter& printer) {
+    auto* file_name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (file_name != nullptr && printer.outputFileName().isEmpty()) {
+        file_name->setText(QDir::current().absoluteFilePath(printer.docName() + ".pdf"));
+    }
+}
+
 } // namespace
 
 bool run_print_dialog(QWidget* owner, QPrinter& printer) {
@@ -24,6 +36,10 @@ bool run_print_dialog(QWidget* owner, QPrinter& printer) {
     // One page is printed, whatever range the user would pick.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    propose_pdf_in_current_folder(dialog, printer);
+    // The output file's completer and "..." button list folders too.
+    use_name_only_icons(dialog);
+    const NameOnlyIconsForQtDialogs browse_dialogs;
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -17,9 +17,29 @@ private:
     std::FILE* stream_;
 };
 
-struct StringSink {
-    void put(const char* part, std::size_t length) { text.append(part, length); }
-    std::string text;
+// " ( NAME " opening a function node and " ( NAME ) " for a terminal, made
+// once for every operation code.
+class LineTokens {
+public:
+    LineTokens() {
+        for (int code = 0; code <= kLastOpCode; ++code) {
+            const std::string name = op_name(code);
+            function_[code] = " ( " + name + " ";
+            terminal_[code] = " ( " + name + " ) ";
+        }
+    }
+    void put(std::string& text, const ExprNode* node) const {
+        const bool function = node->kind == FUNCTION;
+        if (node->op >= 0 && node->op <= kLastOpCode) {
+            text.append(function ? function_[node->op] : terminal_[node->op]);
+            return;
+        }
+        text.append(" ( ").append(op_name(node->op)).append(function ? " " : " ) ");
+    }
+
+private:
+    std::string function_[kLastOpCode + 1];
+    std::string terminal_[kLastOpCode + 1];
 };
 
 // A growing NUL-terminated text that drops everything once an allocation fails.
@@ -175,7 +195,17 @@ void write_expr_line(const ExprNode* root, std::FILE* stream) {
 }
 
 std::string expr_line_text(const ExprNode* root) {
-    StringSink sink;
-    write_line(root, sink);
-    return std::move(sink.text);
+    // What write_line puts for each node, one append each: the journal writes
+    // every lifer's text at every Evolve.
+    static const LineTokens tokens;
+    std::string text;
+    text.reserve(256);
+    walk_with_closings(
+        root, [&](const ExprNode* node, int) { tokens.put(text, node); },
+        [&](const ExprNode* node, int) {
+            if (node->kind == FUNCTION) {
+                text.append(" ) ", 3);
+            }
+        });
+    return text;
 }

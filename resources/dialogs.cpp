@@ -30,7 +30,7 @@ constexpr DialogControl kMetafile[] = {
     {res::kRadioLowMetric, C::Radio, "Low Metric [ 0.1 mm ]", 107, 13, 102, 10, kStyleTabStop},
     {res::kRadioHighMetric, C::Radio, "High Metric [ 0.01 mm ]", 107, 26, 102, 10, kStyleTabStop},
     {res::kRadioLowEnglish, C::Radio, "Low English [ 0.01 in ]", 107, 39, 102, 10, kStyleTabStop},
-    {res::kRadioHighEnglish, C::Radio, "High English [ 0.001 mm ]", 107, 52, 102, 10,
+    {res::kRadioHighEnglish, C::Radio, "High English [ 0.001 in ]", 107, 52, 102, 10,
      kStyleTabStop},
     {res::kRadioText, C::Radio, "Text [ unit = device pixel ]", 107, 65, 102, 10, kStyleTabStop},
 };

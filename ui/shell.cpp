@@ -3,6 +3,7 @@
 #include "platform/app_windows.h"
 #include "platform/command_window.h"
 #include "platform/icons.h"
+#include "platform/qt_messages.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -13,18 +14,20 @@
 namespace zorvane {
 
 void open_log_files() {
+    // Line by line, so that a crash or a kill loses nothing already logged.
     if (std::freopen("stderr.txt", "w", stderr)) {
+        std::setvbuf(stderr, nullptr, _IOLBF, BUFSIZ);
         std::fputs(kLogBanner, stderr);
-        std::fflush(stderr);
     }
     if (std::freopen("stdout.txt", "w", stdout)) {
+        std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
         std::fputs(kLogBanner, stdout);
-        std::fflush(stdout);
     }
 }
 
 int ZorvaneMain(int argc, char** argv) {
     open_log_files();
+    log_qt_messages();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zorvane"));

@@ -6,8 +6,9 @@ namespace zorvane {
 inline constexpr const char* kLogBanner = "------ THIS IS ZORVANE ----------\n";
 
 // Sends standard error to "stderr.txt" and standard output to "stdout.txt" in
-// the current directory, each starting with the banner. A file that cannot be
-// opened leaves its stream unusable; the program runs on.
+// the current directory, each starting with the banner and written line by
+// line. A file that cannot be opened leaves its stream unusable; the program
+// runs on.
 void open_log_files();
 
 // The whole program: log files, main window, event loop. Returns the exit code.

@@ -49,7 +49,7 @@ void paste_turtle(PopulationWindow& window) {
     }
     if (!parsed) {
         MessageAlert(&window, "Could not parse expression on Clipboard. It does not appear to be a "
-                              "valid Wendrake program.");
+                              "valid Zorvane program.");
     }
 }
 

@@ -55,6 +55,25 @@ program_ended() {
     ! kill -0 "$pid" 2>/dev/null
 }
 
+# Focuses window $1 and presses the keys after it.
+keys() {
+    xdotool windowfocus --sync "$1"
+    shift
+    xdotool key --delay 150 "$@"
+}
+
+# Ctrl+N in the main window $main with the default settings, then a click on
+# the first cell of the population window, which is left in $logo.
+select_first_lifer_of_new_population() {
+    keys "$main" ctrl+n
+    local dialog
+    dialog=$(find_window "Population Description") || fail "Ctrl+N opened no settings dialog"
+    keys "$dialog" Return
+    logo=$(find_window "Zorvane Logo Window") || fail "no population window"
+    sleep 1
+    xdotool mousemove --window "$logo" 50 50 click 1
+}
+
 # Ctrl+Q in window $1 ends the program, which exits with status 0.
 quit_with_ctrl_q() {
     xdotool windowfocus --sync "$1"

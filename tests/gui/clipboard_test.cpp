@@ -115,7 +115,7 @@ TEST_F(ClipboardTest, PasteTakesTextAfterOtherWordsAndRefusesTextWithoutAProgram
     press(window_, Qt::Key_V);
     EXPECT_EQ(alerts, std::vector<std::string>{
                           "Could not parse expression on Clipboard. It does not appear to be a "
-                          "valid Wendrake program."});
+                          "valid Zorvane program."});
     EXPECT_EQ(program_text(program(1)), before);
 
     // A picture alone: nothing happens and nothing is said.

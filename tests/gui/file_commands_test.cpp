@@ -137,11 +137,15 @@ TEST_F(FileCommandsTest, SaveTurtleEpsWritesWhatGhostscriptDrawsAsTheInterpreter
 TEST_F(FileCommandsTest, SaveTurtleMetafileTakesTheMappingDialogsSettingsAndKeepsThem) {
     QString pen_shown;
     std::vector<int> checked;
+    QStringList labels;
     const auto note_dialog = [&](ModalDialog& dialog) {
         pen_shown = dialog.text(res::kEditPenSize);
         checked.clear();
+        labels.clear();
         for (int id = res::kRadioLowMetric; id <= res::kRadioText; ++id) {
-            if (static_cast<QRadioButton*>(dialog.control(id))->isChecked()) {
+            const auto* radio = static_cast<QRadioButton*>(dialog.control(id));
+            labels << radio->text();
+            if (radio->isChecked()) {
                 checked.push_back(id);
             }
         }
@@ -157,6 +161,10 @@ TEST_F(FileCommandsTest, SaveTurtleMetafileTakesTheMappingDialogsSettingsAndKeep
     EXPECT_EQ(shown_dialogs, std::vector<int>{res::kMetafileDialog});
     EXPECT_EQ(pen_shown, QStringLiteral("1"));
     EXPECT_EQ(checked, std::vector<int>{res::kRadioLowMetric});
+    // Each mode named with its unit.
+    EXPECT_EQ(labels, QStringList({"Low Metric [ 0.1 mm ]", "High Metric [ 0.01 mm ]",
+                                   "Low English [ 0.01 in ]", "High English [ 0.001 in ]",
+                                   "Text [ unit = device pixel ]"}));
     EXPECT_FALSE(file_requests.at(0).overwrite_prompt);
 
     const EmfContent emf = read_emf(file_bytes(dir.file("meta.emf")));

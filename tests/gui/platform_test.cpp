@@ -6,8 +6,11 @@
 #include "platform/dialog_units.h"
 #include "platform/file_dialog.h"
 #include "platform/icons.h"
+#include "platform/name_only_icon_provider.h"
+#include "platform/qt_messages.h"
 #include "platform/status_line.h"
 #include "platform/tick.h"
+#include "programs/error_log.h"
 #include "resources/icons.h"
 #include "resources/ids.h"
 
@@ -15,9 +18,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
 
 TEST(DialogUnitsTest, UnitsAreQuartersOfTheWidthAndEighthsOfTheHeightRounded) {
     const DialogUnits units{7, 15};
@@ -194,4 +201,57 @@ TEST(IconTest, IconsAreSquareImagesOfPaletteColours) {
     EXPECT_EQ(icon_at_size(res::kIconLarge, 32).size(), QSize(32, 32));
     EXPECT_EQ(icon_at_size(res::kIconLarge, 16).pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_TRUE(icon_at_size(4242, 32).isNull());
+}
+
+TEST(QtMessagesTest, EachMessageIsOneLineOfTheErrorLogStartingWithQt) {
+    std::FILE* log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    set_error_log(log);
+    const QtMessageHandler previous = log_qt_messages();
+    qWarning("QStandardPaths: wrong permissions\non the runtime folder");
+    qCritical("second\r\nmessage");
+    qInstallMessageHandler(previous);
+    set_error_log(nullptr);
+
+    std::rewind(log);
+    std::string logged;
+    for (int c = std::fgetc(log); c != EOF; c = std::fgetc(log)) {
+        logged += static_cast<char>(c);
+    }
+    std::fclose(log);
+    EXPECT_EQ(logged, "Qt: QStandardPaths: wrong permissions on the runtime folder\n"
+                      "Qt: second  message\n");
+}
+
+// Qt's provider reads a file without a telling name to guess its type; ours
+// goes by the name and the file's status alone.
+TEST(NameOnlyIconsTest, TypesComeFromTheNameAndNeverFromTheContents) {
+    QTemporaryDir dir;
+    const QString postscript = dir.filePath(QStringLiteral("kmsg"));
+    {
+        QFile file(postscript);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%!PS-Adobe-3.0\n");
+    }
+    const QMimeDatabase types;
+    const QString sniffed =
+        types.mimeTypeForName(QStringLiteral("application/postscript")).comment();
+    ASSERT_EQ(QFileIconProvider().type(QFileInfo(postscript)), sniffed) << "Qt's provider reads it";
+
+    const NameOnlyIconProvider& provider = *name_only_icon_provider();
+    EXPECT_EQ(provider.type(QFileInfo(postscript)),
+              types.mimeTypeForName(QStringLiteral("application/octet-stream")).comment());
+    const QString text = dir.filePath(QStringLiteral("turtle.txt"));
+    QFile(postscript).copy(text);
+    EXPECT_EQ(provider.type(QFileInfo(text)),
+              types.mimeTypeForName(QStringLiteral("text/plain")).comment());
+
+    // A FIFO with no writer would block any read; its status names it.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    EXPECT_EQ(provider.type(QFileInfo(pipe)),
+              types.mimeTypeForName(QStringLiteral("inode/fifo")).comment());
+    EXPECT_FALSE(provider.icon(QFileInfo(pipe)).isNull());
+    EXPECT_EQ(provider.type(QFileInfo(dir.path())),
+              QFileIconProvider().type(QFileInfo(dir.path())));
 }

@@ -12,8 +12,11 @@
 #include "ui/print_turtle.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 
 namespace {
@@ -205,4 +208,28 @@ TEST_F(PrintTest, TheEditorPrintsAtItsOwnStepLimit) {
     press(window_, Qt::Key_P);
     const Box whole = ink_box(rendered());
     EXPECT_GT(whole.bottom - whole.top, 10 * pen);
+}
+
+// Qt's own dialog, as people see it: Print to PDF proposes the current folder,
+// as the file dialogs do, and not the home folder.
+TEST_F(PrintTest, PrintToPdfProposesTheDocumentInTheCurrentFolder) {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir_.path())));
+    QString proposed;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+                proposed = file->text();
+            }
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    set_print_dialog_answerer({});
+    pen_width("1");
+    ASSERT_TRUE(choose(res::kCmdPrintTurtle));
+    poll.stop();
+    QDir::setCurrent(before);
+    EXPECT_EQ(proposed.toStdString(), dir_.file("Zorvane Print.pdf"));
 }

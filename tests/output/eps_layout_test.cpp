@@ -1,4 +1,5 @@
 #include "output/eps.h"
+#include "output/eps_credits.h"
 #include "programs/ops.h"
 #include "tests/output/output_support.h"
 #include "tests/support/tree_builder.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -64,6 +66,24 @@ TEST(EpsLayout, HeaderCommentsBoxAndLimit) {
         "0.1 setlinewidth\n/PENUP 0 def\nmark { logoexpr } stopped cleartomark\n"
         "stroke\n%\n% End of logo turtle EPS file\n%\n";
     EXPECT_EQ(eps.substr(eps.size() - tail.size()), tail);
+}
+
+TEST(EpsLayout, HeaderGivesAnAddressInParenthesesOnlyWhenThereIsOne) {
+    EXPECT_EQ(eps_credit("The Zorvane developers", ""), "The Zorvane developers");
+    EXPECT_EQ(eps_credit("The Zorvane developers", "turtles@zorvane.net"),
+              "The Zorvane developers (turtles@zorvane.net)");
+
+    // As this build was configured; by default without any address.
+    const auto with = [](std::string text, std::string_view address) {
+        return address.empty() ? text : text + " (" + std::string(address) + ")";
+    };
+    const std::string header =
+        "%%Title: " + with("Zorvane Turtle pictures bred by genetic programming", kEpsWebAddress) +
+        "\n%%Creator: " + with("The Zorvane developers", kEpsContactEmail) + "\n%%CreationDate: ";
+    ExprTree program(node(FWD_10));
+    const std::string eps = eps_text(program.get(), Rect{-2, -2, 12, 2}, 10240);
+    EXPECT_NE(eps.find("\n" + header), std::string::npos) << eps.substr(0, 300);
+    EXPECT_EQ(eps.find("example"), std::string::npos);
 }
 
 TEST(EpsLayout, CreationDateIsTheClassic24Characters) {

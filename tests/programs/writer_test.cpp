@@ -91,6 +91,21 @@ TEST(Writer, UnknownCodeDoesNotReadBack) {
     EXPECT_EQ(log.text().find("parse_sub_tree: UNKNOWN OP 'UNKNOWN[0]'"), 0u);
 }
 
+// The string form is write_expr_line's text to the byte, unknown codes and
+// an empty tree included.
+TEST(Writer, LineTextIsTheLineWritersText) {
+    std::mt19937 rng(7);
+    std::vector<ExprTree> programs;
+    programs.push_back(tree(BLOCK, {node(PEN_UP), node(0)}));
+    programs.push_back(nullptr);
+    for (int i = 0; i < 500; ++i) {
+        programs.push_back(random_tree(rng));
+    }
+    for (const ExprTree& program : programs) {
+        EXPECT_EQ(expr_line_text(program.get()), one_line(program.get()));
+    }
+}
+
 TEST(Writer, RandomTreesReadBackFromEveryWriter) {
     std::mt19937 rng(20240611);
     struct Writer {

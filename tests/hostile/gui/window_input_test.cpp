@@ -27,7 +27,7 @@
 namespace {
 
 constexpr const char* kNoProgram =
-    "Could not parse expression on Clipboard. It does not appear to be a valid Wendrake program.";
+    "Could not parse expression on Clipboard. It does not appear to be a valid Zorvane program.";
 
 class WindowInput : public CommandTest {
 protected:
