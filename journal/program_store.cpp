@@ -44,6 +44,16 @@ std::size_t common_tail(std::string_view a, std::string_view b, std::size_t limi
     throw SqlError("program " + std::to_string(id) + ": " + what, SQLITE_CORRUPT);
 }
 
+// A stored text that cannot be read back is taken as another text: the
+// caller then stores this one anew.
+bool stored_text_is(ProgramReader& reader, std::int64_t id, const std::string& text) {
+    try {
+        return *reader.texts({id}).front() == text;
+    } catch (const SqlError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 std::uint64_t program_hash(std::string_view text) {
@@ -270,7 +280,7 @@ ProgramIndex::find(std::uint64_t hash, const std::string& text,
             if (*known->second.text == text) {
                 return it->second;
             }
-        } else if (reader != nullptr && *reader->texts({it->second}).front() == text) {
+        } else if (reader != nullptr && stored_text_is(*reader, it->second, text)) {
             return it->second;
         }
     }

@@ -42,8 +42,9 @@ struct KnownText {
     std::shared_ptr<const std::string> text;
 };
 
-// The row that stores `text` under `id`, against the first base (the other
-// offered texts serve as donors); a whole text when no base is worth it.
+// The row that stores `text` under `id`: its difference from the first
+// offered text, its middle taken from any offered text that holds it; a
+// whole text when no base is worth it.
 ProgramRow encode_program(std::int64_t id, const std::string& text,
                           const std::vector<const KnownText*>& candidates);
 

@@ -93,14 +93,21 @@ std::vector<SessionJournal::LiferRow> SessionJournal::rows_of(const PopulationVi
     std::vector<LiferRow> rows(count);
     std::vector<std::shared_ptr<const std::string>> texts(count);
     std::vector<std::uint64_t> hashes(count);
-    // Each thread takes at least 32 lifers: fewer would not pay for starting it.
-    const int threads = std::clamp(pop.params.pop_size / 32, 1, hardware_threads());
+    // The work goes by the size of the texts, which the last generation's
+    // foretell: a thread for every 256 KB (or 32 lifers), fewer would not pay
+    // for starting it.
+    const auto by_size = static_cast<int>(last_text_bytes_ / (std::size_t{256} << 10));
+    const int threads = std::clamp(std::max(by_size, pop.params.pop_size / 32), 1,
+                                   std::min(hardware_threads(), std::max(pop.params.pop_size, 1)));
     parallel_for(pop.params.pop_size, threads, [&](int item, int) {
         const auto i = static_cast<std::size_t>(item);
         const Lifer& lifer = pop.lifers[i];
-        rows[i] = {
-            std::nullopt, lifer.fitness, lifer.scaled_fitness, 0, view.live.empty() || view.live[i],
-            Parentage{}};
+        rows[i] = {std::nullopt,
+                   lifer.fitness,
+                   lifer.scaled_fitness,
+                   0,
+                   i >= view.live.size() || view.live[i],
+                   Parentage{}};
         if (lifer.program != nullptr) {
             auto text = std::make_shared<const std::string>(expr_line_text(lifer.program));
             // Every node writes one "(" and no operation's name holds one, so
@@ -135,6 +142,10 @@ std::vector<SessionJournal::LiferRow> SessionJournal::rows_of(const PopulationVi
         index_.add(hashes[i], id);
         rows[i].program = id;
         fresh.push_back(i);
+    }
+    last_text_bytes_ = 0;
+    for (const auto& text : texts) {
+        last_text_bytes_ += text ? text->size() : 0;
     }
     std::vector<ProgramRow> encoded(fresh.size());
     parallel_for(static_cast<int>(fresh.size()), threads, [&](int k, int) {

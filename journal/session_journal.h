@@ -22,7 +22,7 @@ struct JournalStatements;
 // What a population window shows, as the journal takes it.
 struct PopulationView {
     const Population& population;
-    std::vector<bool> live; // one per lifer; empty: every lifer live
+    std::vector<bool> live; // by lifer; a lifer past its end is live
     int selection = -1;     // -1: none
 };
 
@@ -134,6 +134,7 @@ private:
     static constexpr std::size_t kKnownTextBudget = std::size_t{64} << 20;
     std::unordered_map<std::int64_t, KnownText> known_;
     std::size_t known_bytes_ = 0;
+    std::size_t last_text_bytes_ = 0; // of the population recorded last
     Pending pending_;
     int next_generation_ = 0;
     std::int64_t next_state_ = 1;
