@@ -101,7 +101,7 @@ FileDialogRequest pop_dialog(QWidget* owner, FileDialogRequest::Kind kind) {
 int load_pop(QWidget* owner, Population* population) {
     const std::string path = run_file_dialog(pop_dialog(owner, FileDialogRequest::Open));
     if (path.empty()) {
-        return 1;
+        return -1;
     }
     DeferredReport held;
     int loaded = -1;
@@ -114,7 +114,7 @@ int load_pop(QWidget* owner, Population* population) {
     if (loaded >= 0) {
         show_file_used(owner, path);
     }
-    return 1;
+    return loaded;
 }
 
 int save_pop(QWidget* owner, const Population& population) {

@@ -214,7 +214,13 @@ const QImage& PopulationWindow::shown_picture(int i, qreal ratio) {
     return sharp.picture;
 }
 
+// A selection or a mark that changes is written to the session as the press
+// ends.
 void PopulationWindow::press(Button button, bool shift, QPoint p) {
+    struct WriteSession {
+        PopulationWindow& window;
+        ~WriteSession() { window.write_session(); }
+    } write_at_end{*this};
     const int i = hit_test(p);
     if (i != selected_ && show_grid_) {
         select(i);
@@ -236,7 +242,7 @@ void PopulationWindow::press(Button button, bool shift, QPoint p) {
     if (shift) {
         marks_[i] ^= kLiveMark;
         invalidate_cell(i);
-        update_status();
+        session_->journal().record_edit(JournalEvent::ShiftClick, i, journal_view(*cur_pop_));
     }
 }
 
@@ -248,19 +254,17 @@ void PopulationWindow::select(int i) {
     if (i >= 0) {
         invalidate_cell(i);
     }
+    session_->journal().record_selection(selected_);
 }
 
 void PopulationWindow::move_selection(int step) {
     if (!show_grid_ || num_turtles_ < 1) {
         return;
     }
-    if (selected_ < 0) {
-        select(0);
-        return;
-    }
-    const int next = selected_ + step;
-    if (next >= 0 && next < num_turtles_) {
+    const int next = selected_ < 0 ? 0 : selected_ + step;
+    if (next != selected_ && next >= 0 && next < num_turtles_) {
         select(next);
+        write_session();
     }
 }
 
@@ -268,7 +272,9 @@ void PopulationWindow::flip_selected_mark() {
     if (show_grid_ && selected_ >= 0) {
         marks_[selected_] ^= kLiveMark;
         invalidate_cell(selected_);
-        update_status();
+        session_->journal().record_edit(JournalEvent::ShiftClick, selected_,
+                                        journal_view(*cur_pop_));
+        write_session();
     }
 }
 

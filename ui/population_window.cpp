@@ -43,6 +43,8 @@ constexpr Command kCommands[] = {
     {res::kCmdPrintTurtle, &PopulationWindow::print_turtle},
     {res::kCmdCopy, &PopulationWindow::copy_turtle},
     {res::kCmdPaste, &PopulationWindow::paste_turtle},
+    {res::kCmdHistory, &PopulationWindow::show_history},
+    {res::kCmdLineage, &PopulationWindow::show_lineage},
     // Ctrl+N and Ctrl+W reach the window with the main window's and the
     // editor's ids.
     {res::kCmdLogoNewPopulation, &PopulationWindow::open_new_population},
@@ -66,30 +68,44 @@ PopulationWindow::PopulationWindow(const PopParams& params)
     setCentralWidget(view_);
     view_->setFocus(); // for the keyboard's moves
     setStatusBar(status_bar_);
+    // Every change the window records ends in a write of its session.
+    connect(this, &PopulationWindow::session_written, this, &PopulationWindow::update_status);
     update_command_states();
 }
 
 PopulationWindow::~PopulationWindow() = default;
 
-PopulationWindow* PopulationWindow::create(const PopParams& params) {
+PopulationWindow* PopulationWindow::new_window(const PopParams& params, QWidget* owner) {
     auto* window = new (std::nothrow) PopulationWindow(params);
     if (!window) {
-        MessageAlert(nullptr, "Could not allocate memory for LogoWindow [1].");
+        MessageAlert(owner, "Could not allocate memory for LogoWindow [1].");
         return nullptr;
     }
     if (!window->allocate_cells()) {
         delete window;
-        MessageAlert(nullptr, "Could not allocate memory for LogoWindow [2].");
+        MessageAlert(owner, "Could not allocate memory for LogoWindow [2].");
         return nullptr;
     }
     set_outer_geometry(window, placement());
-    if (!window->init_pops(params)) {
+    if (!window->allocate_pops(params)) {
         MessageAlert(window, "Could not initialize populations.");
         delete window; // releases whichever population was made
         return nullptr;
     }
+    return window;
+}
+
+PopulationWindow* PopulationWindow::create(const PopParams& params) {
+    PopulationWindow* window = new_window(params, nullptr);
+    if (!window) {
+        return nullptr;
+    }
+    window->busy_ = true;
+    random_population(process_random(), window->cur_pop_.get());
+    window->make_pop_picts();
+    window->busy_ = false;
+    window->start_session();
     window->view_->relayout();
-    window->update_status();
     return window;
 }
 
@@ -112,8 +128,7 @@ bool PopulationWindow::allocate_cells() {
     return true;
 }
 
-bool PopulationWindow::init_pops(const PopParams& params) {
-    busy_ = true;
+bool PopulationWindow::allocate_pops(const PopParams& params) {
     cur_pop_ = new_population(params);
     prev_pop_ = new_population(params);
     if (!cur_pop_ || !prev_pop_) {
@@ -124,9 +139,6 @@ bool PopulationWindow::init_pops(const PopParams& params) {
         // A picture that cannot be made leaves its cell unpainted.
         picture = new_cell_picture();
     }
-    random_population(process_random(), cur_pop_.get());
-    make_pop_picts();
-    busy_ = false;
     return true;
 }
 
@@ -174,8 +186,11 @@ const ExprNode* PopulationWindow::zoom_program() const {
 void PopulationWindow::update_status() {
     const auto retired = std::count_if(marks_.begin(), marks_.end(),
                                        [](std::uint16_t mark) { return !(mark & kLiveMark); });
-    status_bar_->show_counts(generation_, num_turtles_ - static_cast<int>(retired),
+    status_bar_->show_counts(generation(), num_turtles_ - static_cast<int>(retired),
                              static_cast<int>(retired));
+    if (generation() > 0) {
+        status_bar_->drop_hint(); // bred at least once, here or before a resume
+    }
 }
 
 void PopulationWindow::open_new_population() {

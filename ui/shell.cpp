@@ -6,6 +6,7 @@
 #include "platform/qt_messages.h"
 #include "ui/main_window.h"
 #include "ui/opened_files.h"
+#include "ui/session_commands.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -39,6 +40,7 @@ int ZorvaneMain(int argc, char** argv) {
     auto* main = new MainWindow;
     set_main_window(main);
     main->show();
+    offer_recovery(main);
     take_files_from_outside(main);
     const int code = QApplication::exec();
 
