@@ -119,6 +119,8 @@ SessionReader* HistoryWindow::reader() {
     try {
         if (!file_ || file_->path() != window_.session_path()) {
             file_.reset();
+            icons_.clear();
+            previewed_ = -1;
             file_ = std::make_unique<SessionFile>(window_.session_path());
         }
     } catch (const SessionError& error) {
@@ -140,6 +142,7 @@ void HistoryWindow::alert_unreadable(const std::string& reason) {
 }
 
 void HistoryWindow::reload() {
+    const bool same_session = file_ && file_->path() == window_.session_path();
     SessionReader* session = reader();
     if (!session) {
         return;
@@ -152,11 +155,19 @@ void HistoryWindow::reload() {
         return;
     }
     alerted_ = false;
-    const int selected = selected_generation();
+    // A new session (after Load Population) starts at its current generation.
+    const int selected = same_session ? selected_generation() : -1;
+    icons_.erase(window_.generation());
+    if (previewed_ == window_.generation()) {
+        previewed_ = -1;
+    }
     fill_chart(generations);
     fill_tree(generations);
-    const int keep = selected >= 0 ? selected : window_.generation();
-    if (QTreeWidgetItem* item = item_of(keep)) {
+    QTreeWidgetItem* item = item_of(selected);
+    if (!item) {
+        item = item_of(window_.generation());
+    }
+    if (item) {
         tree_->setCurrentItem(item);
         tree_->scrollToItem(item);
     }
@@ -244,6 +255,10 @@ int HistoryWindow::selected_generation() const {
 void HistoryWindow::show_selected() {
     const int generation = selected_generation();
     continue_->setEnabled(generation >= 0);
+    if (generation >= 0 && generation == previewed_) {
+        return;
+    }
+    previewed_ = generation;
     SessionReader* session = generation >= 0 ? reader() : nullptr;
     if (!session) {
         preview_->clear();
@@ -273,9 +288,13 @@ void HistoryWindow::picture_visible_items() {
             continue;
         }
         item->setData(kGeneration, kPicturedRole, true);
+        const int generation = item->data(kGeneration, kGenerationRole).toInt();
+        if (const auto known = icons_.find(generation); known != icons_.end()) {
+            item->setIcon(kGeneration, known->second);
+            continue;
+        }
         try {
-            const StateRecord state =
-                session->newest_state(item->data(kGeneration, kGenerationRole).toInt());
+            const StateRecord state = session->newest_state(generation);
             const auto fittest = std::max_element(
                 state.lifers.begin(), state.lifers.end(),
                 [](const LiferRecord& a, const LiferRecord& b) { return a.fitness < b.fitness; });
@@ -284,7 +303,8 @@ void HistoryWindow::picture_visible_items() {
                 const QImage small = cell_picture_of(*fittest->program)
                                          .scaled(kIconSize, kIconSize, Qt::KeepAspectRatio,
                                                  Qt::SmoothTransformation);
-                item->setIcon(kGeneration, QIcon(QPixmap::fromImage(small)));
+                icons_[generation] = QIcon(QPixmap::fromImage(small));
+                item->setIcon(kGeneration, icons_[generation]);
             }
         } catch (const SessionError& error) {
             alert_unreadable(error.what());

@@ -10,6 +10,7 @@
 
 #include "journal/session_file.h"
 
+#include <QIcon>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -71,6 +72,10 @@ private:
     GridPreview* preview_;
     QPushButton* continue_;
     std::map<int, QTreeWidgetItem*> items_;
+    // The fittest lifers' pictures made so far; a generation's newest state
+    // changes only while it is the window's current one.
+    std::map<int, QIcon> icons_;
+    int previewed_ = -1; // the generation the preview shows
     bool alerted_ = false;
 };
 

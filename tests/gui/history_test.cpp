@@ -209,3 +209,21 @@ TEST_F(HistoryTest, TheLineageOfAGenerationThreeLiferIsTheTools) {
     ASSERT_EQ(editor_windows().size(), 1u);
     EXPECT_EQ(program_text(editor_windows().front()->program()), *ancestor.record.program);
 }
+
+TEST_F(HistoryTest, AfterLoadPopulationItShowsTheNewSession) {
+    breed(2);
+    const std::string saved = data_.file("saved.lpf");
+    answer_files({saved, saved});
+    ASSERT_TRUE(choose(res::kCmdSavePopulation));
+    HistoryWindow* history = open_history();
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->best_series()->count(), 3);
+    ASSERT_TRUE(choose(res::kCmdLoadPopulation));
+    EXPECT_EQ(history->best_series()->count(), 1);
+    EXPECT_EQ(history->generation_tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(history->selected_generation(), 0);
+    const StateRecord loaded = latest_state(window_->session_path());
+    GridPreview expected;
+    expected.show_state(loaded);
+    EXPECT_EQ(history->preview()->pictures(), expected.pictures());
+}
