@@ -75,11 +75,12 @@ HistoryWindow::HistoryWindow(PopulationWindow& window)
     tree_->setIconSize(QSize(kIconSize, kIconSize));
     tree_->setUniformRowHeights(true);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The numbers' columns fit what is in view; the first is set to the
+    // widest number and deepest branch when the tree is filled.
     tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree_->header()->setSectionResizeMode(kGeneration, QHeaderView::Interactive);
+    tree_->viewport()->installEventFilter(this);
     connect(tree_, &QTreeWidget::itemSelectionChanged, this, &HistoryWindow::show_selected);
-    connect(tree_->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &HistoryWindow::picture_visible_items);
-    connect(tree_, &QTreeWidget::itemExpanded, this, &HistoryWindow::picture_visible_items);
 
     auto* preview_area = new QScrollArea;
     preview_area->setWidget(preview_);
@@ -98,7 +99,7 @@ HistoryWindow::HistoryWindow(PopulationWindow& window)
     lower->addWidget(preview_side);
     lower->setStretchFactor(0, 1);
     lower->setStretchFactor(1, 1);
-    lower->setSizes({440, 540});
+    lower->setSizes({500, 480});
     auto* whole = new QSplitter(Qt::Vertical);
     whole->addWidget(chart_view);
     whole->addWidget(lower);
@@ -172,7 +173,17 @@ void HistoryWindow::reload() {
         tree_->scrollToItem(item);
     }
     show_selected();
-    QTimer::singleShot(0, this, &HistoryWindow::picture_visible_items);
+}
+
+bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree_->viewport() && event->type() == QEvent::Paint && !picturing_) {
+        picturing_ = true;
+        QTimer::singleShot(0, this, [this] {
+            picture_visible_items();
+            picturing_ = false;
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void HistoryWindow::fill_chart(const std::vector<GenerationRecord>& generations) {
@@ -216,6 +227,8 @@ void HistoryWindow::fill_tree(const std::vector<GenerationRecord>& generations) 
             item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
         }
         item->setData(kGeneration, kGenerationRole, g.number);
+        // Room for the picture before it is made.
+        item->setSizeHint(kGeneration, QSize(kIconSize, kIconSize + 4));
         items_[g.number] = item;
         return item;
     };
@@ -225,8 +238,14 @@ void HistoryWindow::fill_tree(const std::vector<GenerationRecord>& generations) 
     for (const GenerationRecord* root : roots) {
         lines.emplace_back(nullptr, root);
     }
+    int deepest = 0;
     for (std::size_t next = 0; next < lines.size(); ++next) {
         auto [branch_of, g] = lines[next];
+        int depth = 0;
+        for (const QTreeWidgetItem* up = branch_of; up; up = up->parent()) {
+            ++depth;
+        }
+        deepest = std::max(deepest, depth);
         while (g) {
             QTreeWidgetItem* item = new_item(branch_of, *g);
             const auto found = children.find(g->number);
@@ -240,6 +259,11 @@ void HistoryWindow::fill_tree(const std::vector<GenerationRecord>& generations) 
         }
     }
     tree_->expandAll();
+    const int widest = fontMetrics().horizontalAdvance(
+        QString::number(generations.empty() ? 0 : generations.back().number));
+    const int header = tree_->header()->fontMetrics().horizontalAdvance(tr("Generation"));
+    tree_->setColumnWidth(kGeneration, std::max(header + 16, (deepest + 1) * tree_->indentation() +
+                                                                 kIconSize + widest + 24));
 }
 
 QTreeWidgetItem* HistoryWindow::item_of(int generation) const {

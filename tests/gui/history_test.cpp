@@ -103,7 +103,10 @@ TEST_F(HistoryTest, ContinueFromHereBranchesAndKeepsTheOldLine) {
     EXPECT_EQ(tree->topLevelItemCount(), 4);
     EXPECT_EQ(history->selected_generation(), 3);
     EXPECT_EQ(history->preview()->cell_count(), 12);
-    EXPECT_FALSE(tree->topLevelItem(0)->icon(0).isNull());
+    // The pictures of the rows in view come as they first paint.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(history, kWindowPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tree->topLevelItem(0)->icon(0).isNull(); },
+                                kWindowPatienceMs));
 
     const std::vector<std::string> shown = program_texts(*window_->cur_pop());
     tree->setCurrentItem(history->item_of(1));
