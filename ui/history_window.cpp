@@ -75,11 +75,12 @@ HistoryWindow::HistoryWindow(PopulationWindow& window)
     tree_->setIconSize(QSize(kIconSize, kIconSize));
     tree_->setUniformRowHeights(true);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The numbers' columns fit what is in view; the first is set to the
+    // widest number and deepest branch when the tree is filled.
     tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree_->header()->setSectionResizeMode(kGeneration, QHeaderView::Interactive);
+    tree_->viewport()->installEventFilter(this);
     connect(tree_, &QTreeWidget::itemSelectionChanged, this, &HistoryWindow::show_selected);
-    connect(tree_->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &HistoryWindow::picture_visible_items);
-    connect(tree_, &QTreeWidget::itemExpanded, this, &HistoryWindow::picture_visible_items);
 
     auto* preview_area = new QScrollArea;
     preview_area->setWidget(preview_);
@@ -98,7 +99,7 @@ HistoryWindow::HistoryWindow(PopulationWindow& window)
     lower->addWidget(preview_side);
     lower->setStretchFactor(0, 1);
     lower->setStretchFactor(1, 1);
-    lower->setSizes({440, 540});
+    lower->setSizes({500, 480});
     auto* whole = new QSplitter(Qt::Vertical);
     whole->addWidget(chart_view);
     whole->addWidget(lower);
@@ -119,6 +120,8 @@ SessionReader* HistoryWindow::reader() {
     try {
         if (!file_ || file_->path() != window_.session_path()) {
             file_.reset();
+            icons_.clear();
+            previewed_ = -1;
             file_ = std::make_unique<SessionFile>(window_.session_path());
         }
     } catch (const SessionError& error) {
@@ -140,6 +143,7 @@ void HistoryWindow::alert_unreadable(const std::string& reason) {
 }
 
 void HistoryWindow::reload() {
+    const bool same_session = file_ && file_->path() == window_.session_path();
     SessionReader* session = reader();
     if (!session) {
         return;
@@ -152,16 +156,34 @@ void HistoryWindow::reload() {
         return;
     }
     alerted_ = false;
-    const int selected = selected_generation();
+    // A new session (after Load Population) starts at its current generation.
+    const int selected = same_session ? selected_generation() : -1;
+    icons_.erase(window_.generation());
+    if (previewed_ == window_.generation()) {
+        previewed_ = -1;
+    }
     fill_chart(generations);
     fill_tree(generations);
-    const int keep = selected >= 0 ? selected : window_.generation();
-    if (QTreeWidgetItem* item = item_of(keep)) {
+    QTreeWidgetItem* item = item_of(selected);
+    if (!item) {
+        item = item_of(window_.generation());
+    }
+    if (item) {
         tree_->setCurrentItem(item);
         tree_->scrollToItem(item);
     }
     show_selected();
-    QTimer::singleShot(0, this, &HistoryWindow::picture_visible_items);
+}
+
+bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree_->viewport() && event->type() == QEvent::Paint && !picturing_) {
+        picturing_ = true;
+        QTimer::singleShot(0, this, [this] {
+            picture_visible_items();
+            picturing_ = false;
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void HistoryWindow::fill_chart(const std::vector<GenerationRecord>& generations) {
@@ -205,6 +227,8 @@ void HistoryWindow::fill_tree(const std::vector<GenerationRecord>& generations) 
             item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
         }
         item->setData(kGeneration, kGenerationRole, g.number);
+        // Room for the picture before it is made.
+        item->setSizeHint(kGeneration, QSize(kIconSize, kIconSize + 4));
         items_[g.number] = item;
         return item;
     };
@@ -214,8 +238,14 @@ void HistoryWindow::fill_tree(const std::vector<GenerationRecord>& generations) 
     for (const GenerationRecord* root : roots) {
         lines.emplace_back(nullptr, root);
     }
+    int deepest = 0;
     for (std::size_t next = 0; next < lines.size(); ++next) {
         auto [branch_of, g] = lines[next];
+        int depth = 0;
+        for (const QTreeWidgetItem* up = branch_of; up; up = up->parent()) {
+            ++depth;
+        }
+        deepest = std::max(deepest, depth);
         while (g) {
             QTreeWidgetItem* item = new_item(branch_of, *g);
             const auto found = children.find(g->number);
@@ -229,6 +259,11 @@ void HistoryWindow::fill_tree(const std::vector<GenerationRecord>& generations) 
         }
     }
     tree_->expandAll();
+    const int widest = fontMetrics().horizontalAdvance(
+        QString::number(generations.empty() ? 0 : generations.back().number));
+    const int header = tree_->header()->fontMetrics().horizontalAdvance(tr("Generation"));
+    tree_->setColumnWidth(kGeneration, std::max(header + 16, (deepest + 1) * tree_->indentation() +
+                                                                 kIconSize + widest + 24));
 }
 
 QTreeWidgetItem* HistoryWindow::item_of(int generation) const {
@@ -244,6 +279,10 @@ int HistoryWindow::selected_generation() const {
 void HistoryWindow::show_selected() {
     const int generation = selected_generation();
     continue_->setEnabled(generation >= 0);
+    if (generation >= 0 && generation == previewed_) {
+        return;
+    }
+    previewed_ = generation;
     SessionReader* session = generation >= 0 ? reader() : nullptr;
     if (!session) {
         preview_->clear();
@@ -273,9 +312,13 @@ void HistoryWindow::picture_visible_items() {
             continue;
         }
         item->setData(kGeneration, kPicturedRole, true);
+        const int generation = item->data(kGeneration, kGenerationRole).toInt();
+        if (const auto known = icons_.find(generation); known != icons_.end()) {
+            item->setIcon(kGeneration, known->second);
+            continue;
+        }
         try {
-            const StateRecord state =
-                session->newest_state(item->data(kGeneration, kGenerationRole).toInt());
+            const StateRecord state = session->newest_state(generation);
             const auto fittest = std::max_element(
                 state.lifers.begin(), state.lifers.end(),
                 [](const LiferRecord& a, const LiferRecord& b) { return a.fitness < b.fitness; });
@@ -284,7 +327,8 @@ void HistoryWindow::picture_visible_items() {
                 const QImage small = cell_picture_of(*fittest->program)
                                          .scaled(kIconSize, kIconSize, Qt::KeepAspectRatio,
                                                  Qt::SmoothTransformation);
-                item->setIcon(kGeneration, QIcon(QPixmap::fromImage(small)));
+                icons_[generation] = QIcon(QPixmap::fromImage(small));
+                item->setIcon(kGeneration, icons_[generation]);
             }
         } catch (const SessionError& error) {
             alert_unreadable(error.what());

@@ -10,6 +10,7 @@
 
 #include "journal/session_file.h"
 
+#include <QIcon>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -48,6 +49,10 @@ public:
     // Reads the session again: the chart, the tree and the preview.
     void reload();
 
+protected:
+    // The tree's pictures are made as its rows first paint.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fill_chart(const std::vector<GenerationRecord>& generations);
     void fill_tree(const std::vector<GenerationRecord>& generations);
@@ -71,6 +76,11 @@ private:
     GridPreview* preview_;
     QPushButton* continue_;
     std::map<int, QTreeWidgetItem*> items_;
+    // The fittest lifers' pictures made so far; a generation's newest state
+    // changes only while it is the window's current one.
+    std::map<int, QIcon> icons_;
+    int previewed_ = -1;     // the generation the preview shows
+    bool picturing_ = false; // pictures of the rows in view are due
     bool alerted_ = false;
 };
 

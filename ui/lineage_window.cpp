@@ -13,42 +13,52 @@
 namespace zorvane {
 
 // The tiles in rows under a heading per generation, wrapped to the width;
-// pictures are made as they first come into view.
+// pictures are made as they first come into view. The layout is worked out
+// once per width: a long lineage has thousands of tiles.
 class LineageView : public QWidget {
 public:
     explicit LineageView(LineageWindow& window) : window_(window) {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        // Wide enough for the widest caption any tile has.
+        const QFontMetrics metrics = fontMetrics();
+        int width = kCellSize + 8;
+        for (const auto& tiles : window_.rows_) {
+            for (const LineageWindow::Tile& t : tiles) {
+                for (const QString& line : LineageWindow::caption(t)) {
+                    width = std::max(width, metrics.horizontalAdvance(line) + 8);
+                }
+            }
+        }
+        tile_size_ = QSize(width, kCellSize + 8 + kCaptionLines * metrics.height());
+        heading_height_ = metrics.height() + kGap;
+        setMinimumWidth(tile_size_.width() + 2 * kGap);
+        lay_out();
     }
 
     QRect tile_rect(int row, int index) const {
-        const int columns = this->columns();
-        const int top =
-            row_top(row) + heading_height() + (index / columns) * (tile_size().height() + kGap);
-        return QRect(QPoint(kGap + (index % columns) * (tile_size().width() + kGap), top),
-                     tile_size());
+        const int top = row_tops_[static_cast<std::size_t>(row)] + heading_height_ +
+                        (index / columns_) * (tile_size_.height() + kGap);
+        return QRect(QPoint(kGap + (index % columns_) * (tile_size_.width() + kGap), top),
+                     tile_size_);
     }
 
     // The tile at p as (row, index), or (-1, -1).
     std::pair<int, int> tile_at(QPoint p) const {
-        for (int row = 0; row < static_cast<int>(window_.rows_.size()); ++row) {
-            for (int i = 0;
-                 i < static_cast<int>(window_.rows_[static_cast<std::size_t>(row)].size()); ++i) {
-                if (tile_rect(row, i).contains(p)) {
-                    return {row, i};
-                }
+        const int row = row_at(p.y());
+        if (row < 0) {
+            return {-1, -1};
+        }
+        const int count = static_cast<int>(window_.rows_[static_cast<std::size_t>(row)].size());
+        for (int i = 0; i < count; ++i) {
+            if (tile_rect(row, i).contains(p)) {
+                return {row, i};
             }
         }
         return {-1, -1};
     }
 
-    void fit_height() {
-        const int rows = static_cast<int>(window_.rows_.size());
-        setMinimumHeight(row_top(rows) + kGap);
-        setMinimumWidth(tile_size().width() + 2 * kGap);
-    }
-
 protected:
-    void resizeEvent(QResizeEvent*) override { fit_height(); }
+    void resizeEvent(QResizeEvent*) override { lay_out(); }
 
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton) {
@@ -63,18 +73,21 @@ protected:
         QPainter painter(this);
         painter.fillRect(event->rect(), palette().base());
         const QFontMetrics metrics = fontMetrics();
-        for (int row = 0; row < static_cast<int>(window_.rows_.size()); ++row) {
-            const auto& tiles = window_.rows_[static_cast<std::size_t>(row)];
-            const QRect heading(kGap, row_top(row), width() - 2 * kGap, heading_height());
-            if (heading.intersects(event->rect())) {
-                QFont bold = font();
-                bold.setBold(true);
-                painter.setFont(bold);
-                painter.setPen(palette().text().color());
-                painter.drawText(heading, Qt::AlignLeft | Qt::AlignVCenter,
-                                 tr("Generation %1").arg(tiles.front().generation));
-                painter.setFont(font());
+        const int first = std::max(0, row_at(event->rect().top()));
+        for (int row = first; row < static_cast<int>(window_.rows_.size()); ++row) {
+            if (row_tops_[static_cast<std::size_t>(row)] > event->rect().bottom()) {
+                break;
             }
+            const auto& tiles = window_.rows_[static_cast<std::size_t>(row)];
+            const QRect heading(kGap, row_tops_[static_cast<std::size_t>(row)], width() - 2 * kGap,
+                                heading_height_);
+            QFont bold = font();
+            bold.setBold(true);
+            painter.setFont(bold);
+            painter.setPen(palette().text().color());
+            painter.drawText(heading, Qt::AlignLeft | Qt::AlignVCenter,
+                             tr("Generation %1").arg(tiles.front().generation));
+            painter.setFont(font());
             for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
                 const QRect tile = tile_rect(row, i);
                 if (!tile.intersects(event->rect())) {
@@ -86,7 +99,6 @@ protected:
                 paint_cell(painter, cell, picture(t),
                            t.record.live ? CellMark::Live : CellMark::Retired);
                 QRect text(tile.left(), cell.bottom() + 4, tile.width(), metrics.height());
-                painter.setPen(palette().text().color());
                 for (const QString& line : LineageWindow::caption(t)) {
                     painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop, line);
                     text.translate(0, metrics.height());
@@ -99,29 +111,22 @@ private:
     static constexpr int kGap = 8;
     static constexpr int kCaptionLines = 3;
 
-    int heading_height() const { return fontMetrics().height() + kGap; }
-    // Wide enough for the widest caption any tile can have.
-    QSize tile_size() const {
-        const QFontMetrics metrics = fontMetrics();
-        int width = kCellSize + 8;
-        for (const auto& tiles : window_.rows_) {
-            for (const LineageWindow::Tile& t : tiles) {
-                for (const QString& line : LineageWindow::caption(t)) {
-                    width = std::max(width, metrics.horizontalAdvance(line) + 8);
-                }
-            }
-        }
-        return QSize(width, kCellSize + 8 + kCaptionLines * metrics.height());
-    }
-    int columns() const { return std::max(1, (width() - kGap) / (tile_size().width() + kGap)); }
-    int row_top(int row) const {
+    // The columns for the width, each row's top, and the height they need.
+    void lay_out() {
+        columns_ = std::max(1, (width() - kGap) / (tile_size_.width() + kGap));
+        row_tops_.clear();
         int top = kGap;
-        for (int r = 0; r < row; ++r) {
-            const int count = static_cast<int>(window_.rows_[static_cast<std::size_t>(r)].size());
-            const int lines = (count + columns() - 1) / columns();
-            top += heading_height() + lines * (tile_size().height() + kGap) + kGap;
+        for (const auto& tiles : window_.rows_) {
+            row_tops_.push_back(top);
+            const int lines = (static_cast<int>(tiles.size()) + columns_ - 1) / columns_;
+            top += heading_height_ + lines * (tile_size_.height() + kGap) + kGap;
         }
-        return top;
+        setMinimumHeight(top + kGap);
+    }
+    // The row whose area holds y, or -1 above the first.
+    int row_at(int y) const {
+        const auto after = std::upper_bound(row_tops_.begin(), row_tops_.end(), y);
+        return static_cast<int>(after - row_tops_.begin()) - 1;
     }
     const QImage& picture(const LineageWindow::Tile& t) {
         const auto key = std::make_pair(t.generation, t.lifer);
@@ -136,6 +141,10 @@ private:
     }
 
     LineageWindow& window_;
+    QSize tile_size_;
+    int heading_height_ = 0;
+    int columns_ = 1;
+    std::vector<int> row_tops_;
     std::map<std::pair<int, int>, QImage> pictures_;
 };
 
@@ -160,7 +169,6 @@ LineageWindow::LineageWindow(QWidget* owner, const std::string& path, int genera
     setWidget(view_);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->fit_height();
     resize(760, 600);
 }
 

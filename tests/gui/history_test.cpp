@@ -103,7 +103,10 @@ TEST_F(HistoryTest, ContinueFromHereBranchesAndKeepsTheOldLine) {
     EXPECT_EQ(tree->topLevelItemCount(), 4);
     EXPECT_EQ(history->selected_generation(), 3);
     EXPECT_EQ(history->preview()->cell_count(), 12);
-    EXPECT_FALSE(tree->topLevelItem(0)->icon(0).isNull());
+    // The pictures of the rows in view come as they first paint.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(history, kWindowPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tree->topLevelItem(0)->icon(0).isNull(); },
+                                kWindowPatienceMs));
 
     const std::vector<std::string> shown = program_texts(*window_->cur_pop());
     tree->setCurrentItem(history->item_of(1));
@@ -208,4 +211,22 @@ TEST_F(HistoryTest, TheLineageOfAGenerationThreeLiferIsTheTools) {
     settle();
     ASSERT_EQ(editor_windows().size(), 1u);
     EXPECT_EQ(program_text(editor_windows().front()->program()), *ancestor.record.program);
+}
+
+TEST_F(HistoryTest, AfterLoadPopulationItShowsTheNewSession) {
+    breed(2);
+    const std::string saved = data_.file("saved.lpf");
+    answer_files({saved, saved});
+    ASSERT_TRUE(choose(res::kCmdSavePopulation));
+    HistoryWindow* history = open_history();
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->best_series()->count(), 3);
+    ASSERT_TRUE(choose(res::kCmdLoadPopulation));
+    EXPECT_EQ(history->best_series()->count(), 1);
+    EXPECT_EQ(history->generation_tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(history->selected_generation(), 0);
+    const StateRecord loaded = latest_state(window_->session_path());
+    GridPreview expected;
+    expected.show_state(loaded);
+    EXPECT_EQ(history->preview()->pictures(), expected.pictures());
 }

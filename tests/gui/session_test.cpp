@@ -9,6 +9,7 @@
 #include "ui/session_commands.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -301,4 +302,22 @@ TEST_F(SessionTest, AtStartTheSessionsNotClosedAreOfferedOnce) {
     offer_recovery(nullptr);
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(SessionTest, ANameTakenBeforeTheFirstWriteGivesWayToAFreeOne) {
+    const PopulationPtr pop = new_population(params_of_size(4));
+    WindowSession session(pop->params);
+    const std::string chosen = session.path();
+    // Another run of the program made a window in the same second.
+    fs::create_directories(fs::path(chosen).parent_path());
+    write_file(chosen, "another run's session");
+    session.journal().record_created(JournalView{*pop, {}, -1});
+    session.write(nullptr);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_NE(session.path(), chosen);
+    EXPECT_EQ(read_file(chosen), "another run's session");
+    std::vector<std::string> both{chosen, session.path()};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(session_files(), both);
+    EXPECT_EQ(parents_of(session.path()), std::vector<std::optional<int>>{std::nullopt});
 }
