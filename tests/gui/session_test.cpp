@@ -4,6 +4,7 @@
 
 #include "journal/journal_text.h"
 #include "journal/session_journal.h"
+#include "journal/session_lock.h"
 #include "resources/ids.h"
 #include "session_fixture.h"
 #include "ui/session_commands.h"
@@ -320,4 +321,20 @@ TEST_F(SessionTest, ANameTakenBeforeTheFirstWriteGivesWayToAFreeOne) {
     std::sort(both.begin(), both.end());
     EXPECT_EQ(session_files(), both);
     EXPECT_EQ(parents_of(session.path()), std::vector<std::optional<int>>{std::nullopt});
+}
+
+TEST_F(SessionTest, ASessionAnotherRunHoldsIsNotOpened) {
+    open_window();
+    const std::string path = window_->session_path();
+    delete window_;
+    window_ = nullptr;
+    const SessionLock other_run(path);
+    ASSERT_TRUE(other_run.held());
+    const std::string before = read_file(path);
+    answer_files({path});
+    open_session_command(nullptr);
+    EXPECT_EQ(alerts, std::vector<std::string>{"Could not open the session '" + path +
+                                               "': the session is open in another window."});
+    EXPECT_TRUE(logo_windows().empty());
+    EXPECT_EQ(read_file(path), before);
 }
