@@ -208,7 +208,7 @@ void SessionJournal::remember(std::int64_t id, int depth, std::shared_ptr<const 
 // older ones as the budget holds, the newest first: a program bred again
 // is then found without reading the file.
 void SessionJournal::keep_known_texts() {
-    if (known_bytes_ <= kKnownTextBudget) {
+    if (known_bytes_ <= known_text_budget_) {
         return;
     }
     std::unordered_set<std::int64_t> keep;
@@ -230,7 +230,7 @@ void SessionJournal::keep_known_texts() {
     }
     std::sort(oldest_first.begin(), oldest_first.end());
     for (const std::int64_t id : oldest_first) {
-        if (known_bytes_ <= kKnownTextBudget / 2) {
+        if (known_bytes_ <= known_text_budget_ / 2) {
             break;
         }
         const auto entry = known_.find(id);
@@ -362,6 +362,14 @@ void SessionJournal::record_selection(int lifer) {
         return;
     }
     pending_.selections.emplace_back(current_.state, lifer);
+}
+
+bool SessionJournal::rename_unmade(std::string path) {
+    if (made_file_) {
+        return false;
+    }
+    path_ = std::move(path);
+    return true;
 }
 
 void SessionJournal::record_closed() {

@@ -39,6 +39,11 @@ public:
     SessionJournal& operator=(const SessionJournal&) = delete;
 
     const std::string& path() const { return path_; }
+    // Whether the file is made (by the first good flush, or there before).
+    bool made_file() const { return made_file_; }
+    // Another path for a file not made yet, say when someone else took the
+    // name first; false, changing nothing, once it is made.
+    bool rename_unmade(std::string path);
     const SessionSettings& settings() const { return settings_; }
     // The generation the newest state belongs to; -1 before the first.
     int current_generation() const { return current_generation_; }
@@ -73,6 +78,10 @@ public:
     // journal_failure_text), and the records stay for the next flush.
     std::string flush();
     bool has_unwritten() const;
+
+    // How many bytes of program text it keeps at hand (64 MiB unless set):
+    // more finds more programs bred again without reading the file.
+    void set_known_text_budget(std::size_t bytes) { known_text_budget_ = bytes; }
 
 private:
     struct LiferRow {
@@ -131,7 +140,8 @@ private:
     bool made_file_ = false;
     ProgramIndex index_;
     // Texts at hand by program id, and their bytes.
-    static constexpr std::size_t kKnownTextBudget = std::size_t{64} << 20;
+    static constexpr std::size_t kDefaultKnownTextBudget = std::size_t{64} << 20;
+    std::size_t known_text_budget_ = kDefaultKnownTextBudget;
     std::unordered_map<std::int64_t, KnownText> known_;
     std::size_t known_bytes_ = 0;
     std::size_t last_text_bytes_ = 0; // of the population recorded last

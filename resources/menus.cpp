@@ -8,6 +8,7 @@ constexpr MenuItem kSeparator{nullptr, 0, false};
 
 constexpr MenuItem kMainFile[] = {
     {"&New Population...\tCtl+N", res::kCmdNewPopulation, false},
+    {"&Open Session...", res::kCmdOpenSession, false},
     kSeparator,
     {"E&xit\tCtl+Q", res::kCmdExit, false},
 };
@@ -17,6 +18,8 @@ constexpr MenuItem kMainHelp[] = {
 constexpr MenuPopup kMainPopups[] = {{"&File", kMainFile}, {"&Help", kMainHelp}};
 
 constexpr MenuItem kLogoFile[] = {
+    {"&New Population...\tCtrl+N", res::kCmdLogoNewPopulation, false},
+    kSeparator,
     {"&Evolve Population\tCtl+E", res::kCmdEvolve, false},
     {"&Revert Population\tCtl+R", res::kCmdRevert, false},
     {"Evolve Five Generations\tCtl+F", res::kCmdEvolveFive, false},
@@ -37,7 +40,12 @@ constexpr MenuItem kLogoFile[] = {
     {"&Save Population...", res::kCmdSavePopulation, false},
     {"L&oad Population...", res::kCmdLoadPopulation, false},
     kSeparator,
+    {"&History...\tCtrl+H", res::kCmdHistory, false},
+    {"&Lineage...\tCtrl+G", res::kCmdLineage, false},
+    kSeparator,
     {"&Print Turtle\tCtl+P", res::kCmdPrintTurtle, false},
+    kSeparator,
+    {"&Close Window\tCtrl+W", res::kCmdCloseWindow, false},
 };
 constexpr MenuItem kLogoEdit[] = {
     {"Cut", res::kCmdCut, true},

@@ -3,12 +3,16 @@
 #include "evolve/grow.h"
 #include "interp/cell_picture.h"
 #include "platform/alert.h"
+#include "platform/outer_geometry.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
+#include "ui/main_window.h"
+#include "ui/population_status_bar.h"
 #include "ui/population_view.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <new>
 
 namespace zorvane {
@@ -39,6 +43,14 @@ constexpr Command kCommands[] = {
     {res::kCmdPrintTurtle, &PopulationWindow::print_turtle},
     {res::kCmdCopy, &PopulationWindow::copy_turtle},
     {res::kCmdPaste, &PopulationWindow::paste_turtle},
+    {res::kCmdHistory, &PopulationWindow::show_history},
+    {res::kCmdLineage, &PopulationWindow::show_lineage},
+    // Ctrl+N and Ctrl+W reach the window with the main window's and the
+    // editor's ids.
+    {res::kCmdLogoNewPopulation, &PopulationWindow::open_new_population},
+    {res::kCmdNewPopulation, &PopulationWindow::open_new_population},
+    {res::kCmdCloseWindow, &PopulationWindow::close_window},
+    {res::kCmdClose, &PopulationWindow::close_window},
     // The editor's redraw id reaches this window too and is swallowed.
     {res::kEngineRedraw, nullptr},
 };
@@ -48,36 +60,51 @@ constexpr Command kCommands[] = {
 // num_turtles is 16 bits wide; the settings never give more than that.
 PopulationWindow::PopulationWindow(const PopParams& params)
     : CommandWindow(res::kLogoMenu, load_string(res::kStrLogoClass)),
-      view_(new PopulationView(*this)), turtle_state_(initial_turtle_state()),
-      multipliers_(fitness_multipliers(params)),
+      view_(new PopulationView(*this)), status_bar_(new PopulationStatusBar(this)),
+      turtle_state_(initial_turtle_state()), multipliers_(fitness_multipliers(params)),
       num_turtles_(static_cast<std::int16_t>(params.pop_size & 0xFFFF)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(load_string(res::kStrLogoTitle)));
     setCentralWidget(view_);
+    view_->setFocus(); // for the keyboard's moves
+    setStatusBar(status_bar_);
+    // Every change the window records ends in a write of its session.
+    connect(this, &PopulationWindow::session_written, this, &PopulationWindow::update_status);
     update_command_states();
 }
 
 PopulationWindow::~PopulationWindow() = default;
 
-PopulationWindow* PopulationWindow::create(const PopParams& params) {
+PopulationWindow* PopulationWindow::new_window(const PopParams& params, QWidget* owner) {
     auto* window = new (std::nothrow) PopulationWindow(params);
     if (!window) {
-        MessageAlert(nullptr, "Could not allocate memory for LogoWindow [1].");
+        MessageAlert(owner, "Could not allocate memory for LogoWindow [1].");
         return nullptr;
     }
     if (!window->allocate_cells()) {
         delete window;
-        MessageAlert(nullptr, "Could not allocate memory for LogoWindow [2].");
+        MessageAlert(owner, "Could not allocate memory for LogoWindow [2].");
         return nullptr;
     }
-    const QRect where = placement();
-    window->move(where.topLeft());
-    window->resize(where.size());
-    if (!window->init_pops(params)) {
+    set_outer_geometry(window, placement());
+    if (!window->allocate_pops(params)) {
         MessageAlert(window, "Could not initialize populations.");
         delete window; // releases whichever population was made
         return nullptr;
     }
+    return window;
+}
+
+PopulationWindow* PopulationWindow::create(const PopParams& params) {
+    PopulationWindow* window = new_window(params, nullptr);
+    if (!window) {
+        return nullptr;
+    }
+    window->busy_ = true;
+    random_population(process_random(), window->cur_pop_.get());
+    window->make_pop_picts();
+    window->busy_ = false;
+    window->start_session();
     window->view_->relayout();
     return window;
 }
@@ -101,8 +128,7 @@ bool PopulationWindow::allocate_cells() {
     return true;
 }
 
-bool PopulationWindow::init_pops(const PopParams& params) {
-    busy_ = true;
+bool PopulationWindow::allocate_pops(const PopParams& params) {
     cur_pop_ = new_population(params);
     prev_pop_ = new_population(params);
     if (!cur_pop_ || !prev_pop_) {
@@ -113,9 +139,6 @@ bool PopulationWindow::init_pops(const PopParams& params) {
         // A picture that cannot be made leaves its cell unpainted.
         picture = new_cell_picture();
     }
-    random_population(process_random(), cur_pop_.get());
-    make_pop_picts();
-    busy_ = false;
     return true;
 }
 
@@ -158,6 +181,24 @@ const ExprNode* PopulationWindow::zoom_program() const {
         return nullptr;
     }
     return cur_pop_->lifers[zoom_lifer_].program;
+}
+
+void PopulationWindow::update_status() {
+    const auto retired = std::count_if(marks_.begin(), marks_.end(),
+                                       [](std::uint16_t mark) { return !(mark & kLiveMark); });
+    status_bar_->show_counts(generation(), num_turtles_ - static_cast<int>(retired),
+                             static_cast<int>(retired));
+    if (generation() > 0) {
+        status_bar_->drop_hint(); // bred at least once, here or before a resume
+    }
+}
+
+void PopulationWindow::open_new_population() {
+    new_population_command();
+}
+
+void PopulationWindow::close_window() {
+    close();
 }
 
 bool PopulationWindow::on_command(int id) {
