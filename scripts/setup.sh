@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libsqlite3-dev
   qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libuemf-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
-  # the allocators the benchmarks are timed against (scripts/bench_alternate.sh)
+  # the programs' allocator, and the one the benchmarks also time against
   libjemalloc-dev libmimalloc-dev
   # tests: outside readers of what we write, and a display for the real program
   ghostscript emf2svg poppler-utils sqlite3 pngcheck
