@@ -110,9 +110,13 @@ private:
 
     SessionJournal(std::string path, const SessionSettings& settings, std::unique_ptr<Database> db);
     // The rows of view, each program found or stored against the candidates
-    // `bases(i)` offers for lifer i (ids of the rows of the state before).
-    template <class Bases>
-    std::vector<LiferRow> rows_of(const PopulationView& view, const Bases& bases);
+    // `bases(i)` offers for lifer i (ids of the rows of the state before),
+    // except that lifer i takes the program of the row `copy_of(i)` gives,
+    // when it gives one.
+    template <class Bases, class Copies>
+    std::vector<LiferRow> rows_of(const PopulationView& view, const Bases& bases,
+                                  const Copies& copy_of);
+    static const LiferRow* no_copy(int) { return nullptr; }
     void add_state(JournalEvent event, int lifer, int selection, std::vector<LiferRow> rows,
                    int generation);
     int add_generation(const std::vector<LiferRow>& rows, std::optional<int> parent);
