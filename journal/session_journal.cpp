@@ -99,6 +99,8 @@ SessionJournal::rows_of(const PopulationView& view, const Bases& bases, const Co
     const auto by_size = static_cast<int>(last_text_bytes_ / (std::size_t{256} << 10));
     const int threads = std::clamp(std::max(by_size, pop.params.pop_size / 32), 1,
                                    std::min(hardware_threads(), std::max(pop.params.pop_size, 1)));
+    const ProgramTexts* given =
+        view.texts != nullptr && view.texts->size() == count ? view.texts : nullptr;
     parallel_for(pop.params.pop_size, threads, [&](int item, int) {
         const auto i = static_cast<std::size_t>(item);
         const Lifer& lifer = pop.lifers[i];
@@ -113,7 +115,10 @@ SessionJournal::rows_of(const PopulationView& view, const Bases& bases, const Co
             rows[i].program = copied->program;
             rows[i].nodes = copied->nodes;
         } else if (lifer.program != nullptr) {
-            auto text = std::make_shared<const std::string>(expr_line_text(lifer.program));
+            std::shared_ptr<const std::string> text =
+                given != nullptr && (*given)[i]
+                    ? (*given)[i]
+                    : std::make_shared<const std::string>(expr_line_text(lifer.program));
             // Every node writes one "(" and no operation's name holds one, so
             // the text counts the nodes without a second walk.
             rows[i].nodes = static_cast<int>(std::count(text->begin(), text->end(), '('));

@@ -10,6 +10,7 @@
 // what it could not write and tries again, with the next command's records,
 // at the next flush.
 
+#include "evolve/program_texts.h"
 #include "journal/program_store.h"
 #include "journal/session_records.h"
 
@@ -24,6 +25,10 @@ struct PopulationView {
     const Population& population;
     std::vector<bool> live; // by lifer; a lifer past its end is live
     int selection = -1;     // -1: none
+    // The lifers' texts as Scoring made them for this very population, so
+    // that the journal need not walk the trees again; null (or another
+    // count): the journal writes them.
+    const ProgramTexts* texts = nullptr;
 };
 
 class SessionJournal {
