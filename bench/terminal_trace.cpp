@@ -7,29 +7,22 @@
 namespace {
 
 FlatAction action_of(int op) {
-    static constexpr std::int16_t distances[] = {1, 2, 3, 5, 10, 50, 100};
-    static constexpr std::int16_t angles[] = {1, 2, 3, 5, 10, 15, 45, 90};
-    static constexpr std::int16_t increments[] = {1, 2, 3, 8, 16, 32, 64};
-    if (op == PEN_UP) {
+    const OpEntry* entry = op_entry(op);
+    const auto amount = static_cast<std::int16_t>(entry ? entry->operand : 0);
+    switch (entry ? entry->kind : OpKind::Block) {
+    case OpKind::PenUp:
         return {FlatAction::PenUp, 0, 0};
-    }
-    if (op == PEN_DOWN) {
+    case OpKind::PenDown:
         return {FlatAction::PenDown, 0, 0};
+    case OpKind::Forward:
+        return {FlatAction::Forward, 0, amount};
+    case OpKind::Turn:
+        return {FlatAction::Turn, 0, amount};
+    case OpKind::Colour:
+        return {FlatAction::Colour, static_cast<std::int8_t>(entry->channel), amount};
+    default:
+        return {FlatAction::Nothing, 0, 0};
     }
-    if (op >= FWD_1 && op <= FWD_100) {
-        return {FlatAction::Forward, 0, distances[op - FWD_1]};
-    }
-    if (op >= RIGHT_1 && op <= RIGHT_90) {
-        return {FlatAction::Turn, 0, angles[op - RIGHT_1]};
-    }
-    if (op >= LEFT_1 && op <= LEFT_90) {
-        return {FlatAction::Turn, 0, static_cast<std::int16_t>(-angles[op - LEFT_1])};
-    }
-    if (op >= RED_1 && op <= BLU_64) {
-        const int k = op - RED_1;
-        return {FlatAction::Colour, static_cast<std::int8_t>(k / 7), increments[k % 7]};
-    }
-    return {FlatAction::Nothing, 0, 0};
 }
 
 struct Tracer {
@@ -60,8 +53,8 @@ struct Tracer {
             const ExprNode* child = node->children[first ? 0 : 1];
             return !child || visit(child);
         }
-        static constexpr int counts[] = {2, 3, 5, 10, 50, 100};
-        const int count = node->op >= REPEAT_2 ? counts[node->op - REPEAT_2] : 1;
+        const OpEntry* entry = op_entry(node->op);
+        const int count = entry && entry->kind == OpKind::Repeat ? entry->operand : 1;
         if (node->num_children <= 0 || !node->children) {
             return true;
         }

@@ -7,11 +7,11 @@
 #include "cli/numbers.h"
 #include "cli/report.h"
 #include "cli/session_input.h"
+#include "journal/session_ancestry.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <set>
 
 namespace {
 
@@ -53,30 +53,11 @@ std::string lineage_line(const StateRecord& state, int index) {
 
 // The lines of the lifer and its ancestors; throws SessionError.
 std::string lineage_lines(SessionReader& reader, int generation, int index) {
-    StateRecord state = reader.newest_state(generation);
-    if (index >= static_cast<int>(state.lifers.size())) {
-        throw SessionError("generation " + std::to_string(generation) + " has no lifer " +
-                           std::to_string(index));
-    }
     std::string lines;
-    std::set<int> wanted{index};
-    while (!wanted.empty()) {
-        std::set<int> parents;
-        for (const int i : wanted) {
-            lines += lineage_line(state, i);
-            const Parentage& p = state.lifers[static_cast<std::size_t>(i)].parentage;
-            for (const int parent : {p.parent_a, p.parent_b}) {
-                if (parent >= 0) {
-                    parents.insert(parent);
-                }
-            }
+    for (const AncestorGeneration& ancestors : lifer_ancestry(reader, generation, index)) {
+        for (const int i : ancestors.lifers) {
+            lines += lineage_line(ancestors.state, i);
         }
-        std::optional<StateRecord> parent_state = reader.parent_state(state.generation);
-        if (!parent_state) {
-            break;
-        }
-        state = std::move(*parent_state);
-        wanted = std::move(parents);
     }
     return lines;
 }

@@ -9,7 +9,6 @@
 #include "cli/report.h"
 #include "cli/sheet_image.h"
 #include "output/safe_save.h"
-#include "platform/fitted_picture.h"
 
 namespace {
 
@@ -61,14 +60,16 @@ int run_sheet(int argc, char** argv) {
         return input_error(path, "no programs in the file");
     }
     const int used_columns = static_cast<int>(columns < loaded ? columns : loaded);
-    const QImage sheet = population_sheet(pop.get(), loaded, used_columns);
-    const QByteArray png = sheet.isNull() ? QByteArray() : zorvane::png_bytes(sheet);
-    if (png.isEmpty()) {
+    const std::vector<unsigned char> png = population_sheet_png(*pop, loaded, used_columns);
+    // The reader made every node on this thread, where freeing them is
+    // cheapest: freed from other threads, nodes that share a page contend.
+    free_population_programs(pop.get(), 1);
+    if (png.empty()) {
         return input_error(*out,
                            "not enough memory for a sheet of " + std::to_string(loaded) + " cells");
     }
     CliFileReport report;
-    if (!save_bytes(*out, png.constData(), static_cast<std::size_t>(png.size()), report)) {
+    if (!save_bytes(*out, png.data(), png.size(), report)) {
         return save_failed(report);
     }
     return kExitOk;

@@ -1,35 +1,52 @@
 #include "cli/sheet_image.h"
 
-#include "evolve/evolution_driver.h"
+#include "interp/cell_picture.h"
+#include "output/png_encoder.h"
+#include "parallel/parallel_for.h"
 #include "platform/cell_grid.h"
 
 #include <QPainter>
-#include <vector>
+#include <algorithm>
+#include <cstdint>
 
-QImage population_sheet(Population* pop, int count, int columns) {
-    std::vector<QImage> pictures;
-    pictures.reserve(static_cast<std::size_t>(count));
-    std::vector<CellImage*> cells(static_cast<std::size_t>(pop->params.pop_size), nullptr);
-    for (int i = 0; i < count && i < pop->params.pop_size; ++i) {
-        pictures.push_back(zorvane::new_cell_picture());
-        cells[static_cast<std::size_t>(i)] = zorvane::cell_pixels(pictures.back());
-    }
+namespace {
+
+// What a worker keeps from one row of cells to the next.
+struct RowPainter {
+    QImage band;
+    QImage picture = zorvane::new_cell_picture();
     TurtleState turtle = initial_turtle_state();
-    const FitnessMultipliers weights{pop->params.fwdmult,  pop->params.turnmult,
-                                     pop->params.loopmult, pop->params.clrmult,
-                                     pop->params.rptmult,  pop->params.repmult};
-    score_population(pop, {&turtle, weights, cells.data()});
+    MoveLog log;
+};
 
-    QImage sheet(zorvane::kCellPitch * columns, zorvane::grid_height(count, columns),
-                 QImage::Format_RGB32);
-    if (sheet.isNull()) {
-        return sheet;
-    }
-    sheet.fill(Qt::white);
-    QPainter painter(&sheet);
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        zorvane::paint_cell(painter, zorvane::grid_cell_rect(static_cast<int>(i), columns),
-                            pictures[i], zorvane::kLiveFrame);
-    }
-    return sheet;
+} // namespace
+
+std::vector<unsigned char> population_sheet_png(const Population& pop, int count, int columns) {
+    const int width = zorvane::kCellPitch * columns;
+    const int cells = std::min(count, pop.params.pop_size);
+    const int threads = hardware_threads();
+    std::vector<RowPainter> painters(static_cast<std::size_t>(threads));
+    const auto paint_row = [&](int top, int, int worker) -> PixelRows {
+        RowPainter& row = painters[static_cast<std::size_t>(worker)];
+        if (row.band.isNull()) {
+            row.band = QImage(width, zorvane::kCellPitch, QImage::Format_RGB32);
+        }
+        CellImage* cell = zorvane::cell_pixels(row.picture);
+        if (row.band.isNull() || !cell) {
+            return {};
+        }
+        row.band.fill(Qt::white);
+        QPainter painter(&row.band);
+        painter.translate(0, -top);
+        const int first = top / zorvane::kCellPitch * columns;
+        for (int i = first; i < std::min(first + columns, cells); ++i) {
+            make_program_picture(&row.turtle, pop.lifers[i].program, &row.log, cell);
+            zorvane::paint_cell(painter, zorvane::grid_cell_rect(i, columns), row.picture,
+                                zorvane::kLiveFrame);
+        }
+        return {reinterpret_cast<const std::uint32_t*>(row.band.constBits()),
+                row.band.bytesPerLine() / static_cast<int>(sizeof(std::uint32_t))};
+    };
+    return encode_png(width, zorvane::grid_height(count, columns), zorvane::kCellPitch, threads,
+                      paint_row);
 }

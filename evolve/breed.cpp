@@ -102,9 +102,13 @@ void breed_population(RandomStream& random, const Population& old, Population* n
     if (lineage) {
         record_lineage(pairs, next->params.pop_size, lineage);
     }
-    parallel_for(static_cast<int>(pairs.size()), threads, [&](int p, int) {
+    // Each thread lays its children out in blocks of its own, one after another.
+    std::vector<TreeBlockWriter> writers(static_cast<std::size_t>(std::max(threads, 1)),
+                                         TreeBlockWriter(next->blocks));
+    parallel_for(static_cast<int>(pairs.size()), threads, [&](int p, int w) {
         Pair& pair = pairs[static_cast<std::size_t>(p)];
         carry_out_mate(std::move(pair.plan), old.lifers[pair.a], old.lifers[pair.b],
-                       &next->lifers[2 * p], &next->lifers[2 * p + 1]);
+                       &next->lifers[2 * p], &next->lifers[2 * p + 1],
+                       &writers[static_cast<std::size_t>(w)]);
     });
 }

@@ -88,11 +88,18 @@ MatePlan plan_mate(RandomStream& random, const Population& pop, const TreeCounts
     return plan;
 }
 
-void carry_out_mate(MatePlan plan, const Lifer& a, const Lifer& b, Lifer* first, Lifer* second) {
+void carry_out_mate(MatePlan plan, const Lifer& a, const Lifer& b, Lifer* first, Lifer* second,
+                    TreeBlockWriter* blocks) {
+    const auto copy = [blocks](const ExprNode* root) {
+        return blocks ? blocks->copy(root) : copy_expr_tree(root);
+    };
     // Both copies are made before either destination lets go of its program,
     // in case a destination is also a parent.
-    ExprTree from_a = copy_expr_tree(a.program);
-    ExprTree from_b = copy_expr_tree(b.program);
+    ExprTree from_a = copy(a.program);
+    ExprTree from_b = copy(b.program);
+    if (blocks && plan.fresh) {
+        plan.fresh = blocks->copy(plan.fresh.get());
+    }
     set_lifer_program(first, std::move(from_b));
     set_lifer_program(second, std::move(from_a));
     if (plan.cross) {

@@ -8,6 +8,7 @@
 #include "evolve/population.h"
 #include "evolve/random.h"
 #include "programs/expr_node.h"
+#include "programs/tree_blocks.h"
 
 // One pfnode coin for both trees, then a point in a's tree and one in b's
 // (among function nodes when the coin is true, else among all nodes). With
@@ -49,8 +50,10 @@ struct MatePlan {
 MatePlan plan_mate(RandomStream& random, const Population& pop, const TreeCounts& a,
                    const TreeCounts& b);
 // mate's trees from the plan; parents are only read, so pairs may be carried
-// out at the same time as long as their destinations differ.
-void carry_out_mate(MatePlan plan, const Lifer& a, const Lifer& b, Lifer* first, Lifer* second);
+// out at the same time as long as their destinations differ. With blocks,
+// both children are laid out in them, the fresh tree included.
+void carry_out_mate(MatePlan plan, const Lifer& a, const Lifer& b, Lifer* first, Lifer* second,
+                    TreeBlockWriter* blocks = nullptr);
 
 // Copies both parents; with the pcross coin crosses the copies, bringing in a
 // tree grown to max_depth / 2 when the pmutate coin is also true. The child

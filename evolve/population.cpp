@@ -13,7 +13,7 @@ PopulationPtr new_population(const PopParams& params) {
     if (!lifers) {
         return nullptr;
     }
-    return PopulationPtr(new (std::nothrow) Population{params, std::move(lifers), 0.0});
+    return PopulationPtr(new (std::nothrow) Population{params, std::move(lifers), 0.0, {}});
 }
 
 Lifer::~Lifer() {
@@ -32,9 +32,17 @@ void free_population_programs(Population* pop, int threads) {
         free_expr_tree(pop->lifers[i].program);
         pop->lifers[i].program = nullptr;
     });
+    pop->blocks.recycle();
 }
 
 ExprTree take_lifer_program(Lifer* lifer) {
+    // A tree laid out in the population's blocks lives no longer than they
+    // do; what is handed out lives on its own.
+    const bool in_blocks =
+        !walk_pre_order(lifer->program, [](const ExprNode* node) { return !node->in_block; });
+    if (in_blocks) {
+        set_lifer_program(lifer, copy_expr_tree(lifer->program));
+    }
     ExprTree program(lifer->program);
     lifer->program = nullptr;
     if (program) {

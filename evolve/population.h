@@ -3,6 +3,7 @@
 
 #include "parallel/parallel_for.h"
 #include "programs/expr_node.h"
+#include "programs/tree_blocks.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,9 @@ struct Population {
     PopParams params;
     std::unique_ptr<Lifer[]> lifers; // params.pop_size of them
     double fitness_sum;
+    // Where breeding lays out the generation's trees; handed back whole when
+    // the programs are freed. Lifers set one by one hold trees of their own.
+    TreeBlocks blocks;
 
     ~Population(); // frees the programs on several threads
 };
@@ -51,7 +55,8 @@ using PopulationPtr = std::unique_ptr<Population>;
 // Every program null, every fitness 0.0. Null when memory is short or
 // pop_size is negative.
 PopulationPtr new_population(const PopParams& params);
-// Every program freed (on several threads for a large population) and null.
+// Every program freed (on several threads for a large population) and null,
+// and the blocks handed back for the next generation.
 void free_population_programs(Population* pop, int threads = hardware_threads());
 
 // Stores a tree (or null) into a lifer, freeing the one it held, and points

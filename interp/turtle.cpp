@@ -254,12 +254,13 @@ struct Run {
         return result;
     }
 
-    // Enters the straight line of terminals at line, of the given steps.
+    // Goes on at line, the next instruction, after a control instruction;
+    // when line starts a straight line of terminals, their steps count here.
     // When the step limit falls within it, the terminal that would go past
     // the limit is overwritten with a Stop: the run then stops there, as the
     // walk does, and the line needs no test per terminal.
-    [[gnu::always_inline]] static void enter(Hot& hot, std::int64_t max_steps, std::int32_t steps,
-                                             TurtleInstr* line) {
+    [[gnu::always_inline]] static void enter(Hot& hot, std::int64_t max_steps, TurtleInstr* line) {
+        const std::int32_t steps = line->line_steps;
         if (hot.steps + steps > max_steps && steps > 0) [[unlikely]] {
             std::int64_t allowed = std::max<std::int64_t>(0, max_steps - hot.steps);
             hot.steps += allowed;
@@ -302,15 +303,14 @@ struct Run {
         // To the next instruction; after a control one, with the straight line
         // of terminals it enters counted and checked against the limit.
 #define NEXT_INSTR() goto* handlers[(instr = next++)->kind]
-#define ENTER_LINE(steps)                                                                          \
-    enter(hot, max_steps, (steps), next);                                                          \
+#define ENTER_LINE()                                                                               \
+    enter(hot, max_steps, next);                                                                   \
     NEXT_INSTR()
 #define CONTINUE_OR_JUMP(jumps)                                                                    \
     if (jumps) {                                                                                   \
         next = instrs + instr->target;                                                             \
-        ENTER_LINE(instr->steps_at_target);                                                        \
     }                                                                                              \
-    ENTER_LINE(instr->steps_after)
+    ENTER_LINE()
 
         NEXT_INSTR();
     pen_up:
@@ -349,12 +349,12 @@ struct Run {
     repeat_count:
         add_count(&state->repeat_blocks, 1);
         add_count(&state->repetitions, instr->target);
-        ENTER_LINE(instr->steps_after);
+        ENTER_LINE();
     loop_begin:
         add_count(&state->repeat_blocks, 1);
         add_count(&state->repetitions, instr->target);
         loops.push_back({instr->target, pass_start(hot.steps)});
-        ENTER_LINE(instr->steps_after);
+        ENTER_LINE();
     loop_end:
         CONTINUE_OR_JUMP(next_pass(hot.steps));
     if_pen_up:
@@ -365,7 +365,7 @@ struct Run {
         CONTINUE_OR_JUMP(true);
     report:
         report(*instr);
-        ENTER_LINE(instr->steps_after);
+        ENTER_LINE();
     stop:
         ++hot.steps; // the step past the limit
         return finish(hot, 0);

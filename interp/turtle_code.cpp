@@ -55,7 +55,16 @@ struct Task {
 
 class Compiler {
 public:
-    explicit Compiler(std::vector<TurtleInstr>* code) : code_(code) { tasks_.clear(); }
+    int emit(TurtleInstr::Kind kind, int target) {
+        end_line();
+        code_->push_back({kind, 0, 0, target, 0});
+        return here() - 1;
+    }
+
+    explicit Compiler(std::vector<TurtleInstr>* code) : code_(code) {
+        tasks_.clear();
+        entries_.clear();
+    }
 
     void run(const ExprNode* root) {
         emit(TurtleInstr::Jump, 1);
@@ -80,7 +89,7 @@ public:
                 break;
             case Task::EndIf:
                 (*code_)[static_cast<std::size_t>(task.index)].target = here();
-                may_pair_ = false; // a jump lands on the next instruction
+                land_here();
                 break;
             }
         }
@@ -90,10 +99,44 @@ private:
     std::vector<TurtleInstr>* code_;
     // Kept from one run to the next, as every run lays out its code.
     static inline thread_local std::vector<Task> tasks_;
+    // Where the straight line being laid out can be entered (its first
+    // instruction, and where a jump lands inside it: the end of an IF whose
+    // else branch ends in terminals), each with the line's steps before it.
+    struct Entry {
+        int index;
+        std::int32_t steps_before;
+    };
+    static inline thread_local std::vector<Entry> entries_;
+    std::int32_t line_steps_ = 0;
     // The last instruction is a lone move that the next move may join.
     bool may_pair_ = false;
 
+    // Gives each entry of the line its steps to the line's end.
+    void end_line() {
+        for (const Entry& entry : entries_) {
+            if (entry.index < here()) {
+                (*code_)[static_cast<std::size_t>(entry.index)].line_steps =
+                    line_steps_ - entry.steps_before;
+            }
+        }
+        entries_.clear();
+        line_steps_ = 0;
+        may_pair_ = false;
+    }
+
+    // A jump lands on the next instruction.
+    void land_here() {
+        if (!entries_.empty()) {
+            entries_.push_back({here(), line_steps_});
+        }
+        may_pair_ = false;
+    }
+
     void terminal(const TurtleInstr& instr) {
+        if (entries_.empty()) {
+            entries_.push_back({here(), 0});
+        }
+        ++line_steps_;
         const bool move = instr.kind == TurtleInstr::Turn || instr.kind == TurtleInstr::Forward;
         if (move && may_pair_) {
             TurtleInstr& first = code_->back();
@@ -111,12 +154,6 @@ private:
     }
 
     int here() const { return static_cast<int>(code_->size()); }
-
-    int emit(TurtleInstr::Kind kind, int target) {
-        may_pair_ = false;
-        code_->push_back({kind, 0, 0, target, 0, 0});
-        return here() - 1;
-    }
 
     static const TurtleInstr& terminal_instr(const ExprNode* node) {
         return kTerminals.by_code[static_cast<std::uint8_t>(node->op)];
@@ -203,26 +240,7 @@ private:
 
 void compile_turtle_code(const ExprNode* root, std::vector<TurtleInstr>* code) {
     code->clear();
-    Compiler(code).run(root);
-    code->push_back({TurtleInstr::End, 0, 0, 0, 0, 0});
-    // Backwards, the steps from each instruction on to the next control one.
-    std::int32_t line = 0;
-    for (auto instr = code->rbegin(); instr != code->rend(); ++instr) {
-        if (is_terminal_instr(instr->kind)) {
-            line += instr_steps(instr->kind);
-            instr->steps_after = line;
-        } else {
-            instr->steps_after = line;
-            line = 0;
-        }
-    }
-    for (TurtleInstr& instr : *code) {
-        const bool jumps = instr.kind == TurtleInstr::LoopEnd ||
-                           instr.kind == TurtleInstr::IfPenUp ||
-                           instr.kind == TurtleInstr::IfPenDown || instr.kind == TurtleInstr::Jump;
-        if (jumps) {
-            const TurtleInstr& at = (*code)[static_cast<std::size_t>(instr.target)];
-            instr.steps_at_target = is_terminal_instr(at.kind) ? at.steps_after : 0;
-        }
-    }
+    Compiler compiler(code);
+    compiler.run(root);
+    compiler.emit(TurtleInstr::End, 0);
 }

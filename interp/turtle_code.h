@@ -1,6 +1,6 @@
 #pragma once
 // A program tree laid out once as a flat list of instructions for one run, so
-// that the run follows an index through an array instead of pointers through
+// that the run follows a pointer through an array instead of pointers through
 // the tree. Running the list does exactly what walking the tree does: the same
 // terminals in the same order, the same loop passes and repeat counts, the
 // same choices at IF nodes and the same error lines for damaged nodes, each
@@ -13,7 +13,7 @@
 
 struct TurtleInstr {
     enum Kind : std::uint8_t {
-        // Terminals, one step each.
+        // Terminals, one step each unless said otherwise.
         PenUp,
         PenDown,
         Forward, // amount: distance
@@ -44,26 +44,19 @@ struct TurtleInstr {
     std::uint8_t channel;
     std::int16_t amount;
     std::int32_t target;
-    // Control: the steps of the straight line of terminals that follows the
-    // instruction, and of the one at target, up to the next control
-    // instruction (a terminal: of its line from it on). No jump lands inside
-    // such a line, so a run counts and checks each line's steps once, where
-    // it enters the line.
-    std::int32_t steps_after;
-    std::int32_t steps_at_target;
+    // Where a straight line of terminals (up to the next control
+    // instruction) is entered, after a control instruction or by a jump: the
+    // steps from here to the line's end; 0 for every other instruction. A
+    // run counts and checks a line's steps once, where it enters the line.
+    std::int32_t line_steps;
 };
-
-// The code starts with a Jump to 1, which enters the first line, and ends
-// with End.
-constexpr bool is_terminal_instr(TurtleInstr::Kind kind) {
-    return kind <= TurtleInstr::ForwardForward;
-}
 
 // The steps a terminal instruction takes.
 constexpr int instr_steps(TurtleInstr::Kind kind) {
     return kind >= TurtleInstr::TurnTurn ? 2 : 1;
 }
 
-// The code of the tree under root, replacing what code held. A null root
-// gives no code.
+// The code of the tree under root, replacing what code held: a Jump to 1,
+// which enters the first line, the tree's code (none for a null root), and
+// End.
 void compile_turtle_code(const ExprNode* root, std::vector<TurtleInstr>* code);

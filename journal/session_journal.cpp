@@ -223,7 +223,7 @@ void SessionJournal::remember(std::int64_t id, int depth, std::shared_ptr<const 
 // older ones as the budget holds, the newest first: a program bred again
 // is then found without reading the file.
 void SessionJournal::keep_known_texts() {
-    if (known_bytes_ <= kKnownTextBudget) {
+    if (known_bytes_ <= known_text_budget_) {
         return;
     }
     std::unordered_set<std::int64_t> keep;
@@ -245,7 +245,7 @@ void SessionJournal::keep_known_texts() {
     }
     std::sort(oldest_first.begin(), oldest_first.end());
     for (const std::int64_t id : oldest_first) {
-        if (known_bytes_ <= kKnownTextBudget / 2) {
+        if (known_bytes_ <= known_text_budget_ / 2) {
             break;
         }
         const auto entry = known_.find(id);

@@ -79,6 +79,10 @@ public:
     std::string flush();
     bool has_unwritten() const;
 
+    // How many bytes of program text it keeps at hand (64 MiB unless set):
+    // more finds more programs bred again without reading the file.
+    void set_known_text_budget(std::size_t bytes) { known_text_budget_ = bytes; }
+
 private:
     struct LiferRow {
         std::optional<std::int64_t> program;
@@ -140,7 +144,8 @@ private:
     bool made_file_ = false;
     ProgramIndex index_;
     // Texts at hand by program id, and their bytes.
-    static constexpr std::size_t kKnownTextBudget = std::size_t{64} << 20;
+    static constexpr std::size_t kDefaultKnownTextBudget = std::size_t{64} << 20;
+    std::size_t known_text_budget_ = kDefaultKnownTextBudget;
     std::unordered_map<std::int64_t, KnownText> known_;
     std::size_t known_bytes_ = 0;
     std::size_t last_text_bytes_ = 0; // of the population recorded last

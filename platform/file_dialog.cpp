@@ -60,6 +60,9 @@ std::string run_file_dialog(const FileDialogRequest& request) {
                            ? QFileDialog::ExistingFile
                            : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwrite_prompt);
+    if (!request.folder.empty()) {
+        dialog.setDirectory(QString::fromStdString(request.folder));
+    }
     const QStringList filters = name_filters(request.filters);
     dialog.setNameFilters(filters);
     if (request.filter_index >= 1 && request.filter_index <= filters.size()) {

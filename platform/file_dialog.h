@@ -28,6 +28,7 @@ struct FileDialogRequest {
     std::vector<FileFilter> filters;
     int filter_index = 1; // 1-based, as the platform counts
     std::string title;    // empty: the dialog's own
+    std::string folder;   // where it starts; empty: the dialog's own choice
     bool file_must_exist = false;
     bool overwrite_prompt = false;
 };

@@ -22,17 +22,6 @@ ExprNode* nth_counted(ExprNode* root, int n, bool count_terminals) {
     return last;
 }
 
-// A node's kind, code and child count; its children are the caller's to copy.
-ExprNode* copy_expr_node(const ExprNode* node) {
-    if (!node) {
-        return nullptr;
-    }
-    ExprNode* copy = new_expr_node(node->kind);
-    copy->op = node->op;
-    copy->num_children = node->num_children;
-    return copy;
-}
-
 } // namespace
 
 void set_expr_allocator(ExprAllocator allocator) {
@@ -60,32 +49,11 @@ ExprNode** new_child_array(int n) {
 }
 
 ExprTree copy_expr_tree(const ExprNode* root) {
-    ExprTree copy(copy_expr_node(root));
-    if (!copy) {
-        return copy;
-    }
-    std::vector<std::pair<const ExprNode*, ExprNode*>> pending{{root, copy.get()}};
-    while (!pending.empty()) {
-        auto [source, target] = pending.back();
-        pending.pop_back();
-        if (source->num_children < 1 || !source->children) {
-            continue;
-        }
-        target->children = new_child_array(source->num_children);
-        for (int i = 0; i < source->num_children; ++i) {
-            ExprNode* child = copy_expr_node(source->children[i]);
-            target->children[i] = child;
-            if (child) {
-                child->parent_slot = &target->children[i];
-                pending.emplace_back(source->children[i], child);
-            }
-        }
-    }
-    return copy;
+    return copy_expr_tree_with(root, new_expr_node, new_child_array);
 }
 
 bool free_expr_node(ExprNode* node) {
-    if (node) {
+    if (node && !node->in_block) {
         std::free(node->children);
         std::free(node);
     }

@@ -16,13 +16,15 @@ struct ExprNode {
     std::int8_t kind;          // TERMINAL or FUNCTION
     std::int8_t op;            // operation code
     std::int16_t num_children; // 0 for terminals
+    bool in_block;             // it and its child array lie in a TreeBlocks, freed with it
     ExprNode** children;       // num_children pointers, or null when there are none
     ExprNode** parent_slot;    // the pointer that holds this node
 };
 
 // Releases a whole tree. Nodes and child arrays come only from new_expr_node
-// and new_child_array and go back only through here, so where they live can
-// change in one place.
+// and new_child_array, which go back only through here, or from a
+// TreeBlockWriter, whose nodes the walk leaves to their blocks; so a tree
+// may mix the two.
 struct TreeDeleter {
     void operator()(ExprNode* root) const;
 };
@@ -38,6 +40,48 @@ ExprNode** new_child_array(int n);
 // tests that need allocation to fail.
 using ExprAllocator = void* (*)(std::size_t count, std::size_t size);
 void set_expr_allocator(ExprAllocator allocator);
+
+// A copy of the tree, each node from make_node(kind) and each child array
+// from make_children(n), made in pre-order: a node, its child array, then its
+// children in order, so that nodes laid out one after another are walked in
+// the order they lie.
+template <class MakeNode, class MakeChildren>
+ExprTree copy_expr_tree_with(const ExprNode* root, MakeNode&& make_node,
+                             MakeChildren&& make_children) {
+    struct Pending {
+        const ExprNode* source;
+        ExprNode** slot;
+    };
+    ExprNode* top = nullptr;
+    ExprTree copy;
+    std::vector<Pending> pending;
+    if (root) {
+        pending.push_back({root, &top});
+    }
+    while (!pending.empty()) {
+        const auto [source, slot] = pending.back();
+        pending.pop_back();
+        ExprNode* node = make_node(source->kind);
+        node->op = source->op;
+        node->num_children = source->num_children;
+        *slot = node;
+        if (!copy) {
+            copy.reset(node); // what is made so far is a tree with empty slots
+        } else {
+            node->parent_slot = slot;
+        }
+        if (source->num_children < 1 || !source->children) {
+            continue;
+        }
+        node->children = make_children(source->num_children);
+        for (int i = source->num_children - 1; i >= 0; --i) {
+            if (source->children[i]) {
+                pending.push_back({source->children[i], &node->children[i]});
+            }
+        }
+    }
+    return copy;
+}
 
 ExprTree copy_expr_tree(const ExprNode* root);
 bool free_expr_node(ExprNode* node);

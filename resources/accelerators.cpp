@@ -8,6 +8,7 @@ constexpr Accelerator kTable[] = {
     {Accelerator::Alt, '/', res::kCmdAbout},       {Accelerator::Alt, '?', res::kCmdAbout},
     {Accelerator::Ctrl, 'C', res::kCmdCopy},       {Accelerator::Ctrl, 'D', res::kCmdEditTurtle},
     {Accelerator::Ctrl, 'E', res::kCmdEvolve},     {Accelerator::Ctrl, 'F', res::kCmdEvolveFive},
+    {Accelerator::Ctrl, 'G', res::kCmdLineage},    {Accelerator::Ctrl, 'H', res::kCmdHistory},
     {Accelerator::Ctrl, 'K', res::kCmdAllRetire},  {Accelerator::Ctrl, 'L', res::kCmdAllLive},
     {Accelerator::Ctrl, 'M', res::kCmdMutate},     {Accelerator::Ctrl, 'N', res::kCmdNewPopulation},
     {Accelerator::Ctrl, 'O', res::kCmdLoadTurtle}, {Accelerator::Ctrl, 'P', res::kCmdPrintTurtle},

@@ -21,6 +21,12 @@ constexpr DialogControl kAlert[] = {
     {res::kCmdOk, C::Button, "Dismiss", 323, 51, 50, 14, kStyleDefault | kStyleTabStop},
 };
 
+constexpr DialogControl kQuestion[] = {
+    {res::kAlertText, C::Static, "Question...", 7, 7, 366, 37, kStyleSunken},
+    {res::kCmdYes, C::Button, "Yes", 268, 51, 50, 14, kStyleDefault | kStyleTabStop},
+    {res::kCmdNo, C::Button, "No", 323, 51, 50, 14, kStyleTabStop},
+};
+
 constexpr DialogControl kMetafile[] = {
     {res::kCmdOk, C::Button, "OK", 162, 89, 50, 14, kStyleDefault | kStyleTabStop},
     {res::kCmdCancel, C::Button, "Dismiss", 107, 89, 50, 14, kStyleTabStop},
@@ -96,6 +102,7 @@ constexpr DialogTemplate kDialogs[] = {
     {res::kPrintPenDialog, "Print Pensize", 218, 23, 8, false, kPrintPen},
     {res::kPopulationDialog, "Population Description", 374, 233, 9, true, kPopulation},
     {res::kImageSizeDialog, "Image Size", 218, 44, 8, false, kImageSize},
+    {res::kQuestionDialog, "Zorvane", 380, 71, 8, false, kQuestion},
 };
 
 } // namespace

@@ -20,6 +20,7 @@ inline constexpr int kMetafileDialog = 131;
 inline constexpr int kPrintPenDialog = 133;
 inline constexpr int kPopulationDialog = 134;
 inline constexpr int kImageSizeDialog = 135; // the size of a PNG or SVG export
+inline constexpr int kQuestionDialog = 136;  // a question answered Yes or No
 
 // String table
 inline constexpr int kStrMainTitle = 110;
@@ -32,6 +33,8 @@ inline constexpr int kStrEngineTitle = 115;
 // Commands
 inline constexpr int kCmdOk = 1;     // IDOK: also every dialog's default button
 inline constexpr int kCmdCancel = 2; // IDCANCEL: Escape, the close box, "Dismiss"
+inline constexpr int kCmdYes = 6;
+inline constexpr int kCmdNo = 7;
 inline constexpr int kCmdAbout = 104;
 inline constexpr int kCmdExit = 105;
 inline constexpr int kCmdEvolve = 32771;
@@ -56,8 +59,12 @@ inline constexpr int kCmdEditTurtle = 32791;
 inline constexpr int kCmdEvolveFive = 32792;
 inline constexpr int kCmdSaveTurtlePng = 32793;
 inline constexpr int kCmdSaveTurtleSvg = 32794;
+// The breeding session: its history, a lifer's lineage, a session reopened.
+inline constexpr int kCmdHistory = 32810;
+inline constexpr int kCmdLineage = 32811;
+inline constexpr int kCmdOpenSession = 32812;
 
-// Controls of the message alert (130)
+// Controls of the message alert (130) and the question (136)
 inline constexpr int kAlertText = 1004;
 
 // Controls of the population settings dialog (134)

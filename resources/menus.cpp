@@ -8,6 +8,7 @@ constexpr MenuItem kSeparator{nullptr, 0, false};
 
 constexpr MenuItem kMainFile[] = {
     {"&New Population...\tCtl+N", res::kCmdNewPopulation, false},
+    {"&Open Session...", res::kCmdOpenSession, false},
     kSeparator,
     {"E&xit\tCtl+Q", res::kCmdExit, false},
 };
@@ -36,6 +37,9 @@ constexpr MenuItem kLogoFile[] = {
     kSeparator,
     {"&Save Population...", res::kCmdSavePopulation, false},
     {"L&oad Population...", res::kCmdLoadPopulation, false},
+    kSeparator,
+    {"&History...\tCtrl+H", res::kCmdHistory, false},
+    {"&Lineage...\tCtrl+G", res::kCmdLineage, false},
     kSeparator,
     {"&Print Turtle\tCtl+P", res::kCmdPrintTurtle, false},
 };

@@ -6,10 +6,11 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libsqlite3-dev
-  qt6-base-dev qt6-svg-dev libgl-dev libuemf-dev libmimalloc-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libuemf-dev libjemalloc-dev
+  libmimalloc-dev
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   # tests: outside readers of what we write, and a display for the real program
-  ghostscript emf2svg poppler-utils sqlite3
+  ghostscript emf2svg poppler-utils sqlite3 pngcheck
   xvfb xauth xdotool imagemagick x11-apps fonts-dejavu-core xclip
   # tests of what is installed, and of the Debian package
   desktop-file-utils appstream shared-mime-info libxml2-utils man-db

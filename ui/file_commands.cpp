@@ -87,16 +87,17 @@ FileDialogRequest pop_dialog(QWidget* owner, FileDialogRequest::Kind kind) {
 int load_pop(QWidget* owner, Population* population) {
     const std::string path = run_file_dialog(pop_dialog(owner, FileDialogRequest::Open));
     if (path.empty()) {
-        return 1;
+        return -1;
     }
     DeferredReport held;
+    int loaded = -1;
     {
         WaitCursor wait;
-        load_pop_file(path, population, held);
+        loaded = load_pop_file(path, population, held);
     }
     WindowReport report(owner);
     held.deliver(report);
-    return 1;
+    return loaded;
 }
 
 int save_pop(QWidget* owner, const Population& population) {

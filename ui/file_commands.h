@@ -54,7 +54,8 @@ void save_turtle_expr(QWidget* owner, const ExprNode* program);
 void save_turtle_eps(QWidget* owner, TurtleState* state, const ExprNode* program);
 
 // Loads the chosen file's programs into population and alerts what it did.
-// Always 1, also when the dialog was cancelled or the file was unreadable.
+// The number of lifers it filled; -1 when the dialog was cancelled or the
+// file was unreadable.
 int load_pop(QWidget* owner, Population* population);
 
 // 1 when the file was written (the status line says so), 0 when the dialog

@@ -37,7 +37,7 @@ ExprNode* PopulationWindow::selected_program(const char* message) {
     return cur_pop_->lifers[selected_].program;
 }
 
-void PopulationWindow::set_program(ExprTree program) {
+void PopulationWindow::set_program(ExprTree program, JournalEvent edit) {
     const int i = selected_;
     if (i < 0 || i >= num_turtles_) {
         return;
@@ -47,6 +47,8 @@ void PopulationWindow::set_program(ExprTree program) {
     assert_tree(lifer.program, &lifer.program);
     make_pict(i);
     invalidate_cell(i);
+    session_->journal().record_edit(edit, i, journal_view(*cur_pop_));
+    write_session();
 }
 
 void PopulationWindow::mutate_turtle() {
@@ -59,6 +61,8 @@ void PopulationWindow::mutate_turtle() {
                    params.pfnode, params.pcolor);
     make_pict(selected_);
     invalidate_cell(selected_);
+    session_->journal().record_edit(JournalEvent::MutateTurtle, selected_, journal_view(*cur_pop_));
+    write_session();
 }
 
 // The editor works on a copy of its own, so nothing the population does later
@@ -84,7 +88,7 @@ void PopulationWindow::load_turtle() {
         return;
     }
     if (ExprTree program = load_turtle_file(this)) {
-        set_program(std::move(program));
+        set_program(std::move(program), JournalEvent::LoadTurtle);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "ui/population_window.h"
+#include "ui/session_commands.h"
 #include "ui/settings_dialog.h"
 
 #include <QCloseEvent>
@@ -47,6 +48,9 @@ bool MainWindow::on_command(int id) {
     switch (id) {
     case res::kCmdNewPopulation:
         new_population_command();
+        return true;
+    case res::kCmdOpenSession:
+        open_session_command(this);
         return true;
     case res::kCmdAbout:
         show_about_box(this);

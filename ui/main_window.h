@@ -1,6 +1,6 @@
 #pragma once
 // The main window: a small strip with menu 109 and the status line. Its
-// commands are New Population, About and Exit. Closing it ends the program,
+// commands are New Population, Open Session, About and Exit. Closing it ends the program,
 // whatever other windows are open.
 
 #include "platform/command_window.h"

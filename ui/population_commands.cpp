@@ -38,7 +38,13 @@ void PopulationWindow::evolve_gens(int n) {
     const std::vector<int> retired = take_retired();
     // Cell i shows lifer i of whichever buffer ends up shown.
     const std::vector<CellImage*> cells = cells_to_draw();
-    driver_.evolve(cur_pop_, prev_pop_, n, retired, {&turtle_state_, multipliers_, cells.data()});
+    SessionJournal& journal = session_->journal();
+    driver_.evolve(cur_pop_, prev_pop_, n, retired, {&turtle_state_, multipliers_, cells.data()},
+                   [&](const Population& generation) {
+                       prev_generation_ = journal.current_generation();
+                       journal.record_bred(journal_view(generation), driver_.lineage());
+                   });
+    write_session();
 }
 
 void PopulationWindow::evolve_five() {
@@ -54,6 +60,16 @@ void PopulationWindow::revert_pop() {
     const std::vector<int> retired = take_retired();
     const std::vector<CellImage*> cells = cells_to_draw();
     driver_.revert(cur_pop_, prev_pop_, retired, {&turtle_state_, multipliers_, cells.data()});
+    SessionJournal& journal = session_->journal();
+    const int shown = journal.current_generation();
+    // The other buffer may hold a generation from before a load, which this
+    // session knows nothing of: it comes in as a first generation.
+    if (prev_generation_ < 0 ||
+        !journal.record_current(prev_generation_, JournalEvent::Revert, journal_view(*cur_pop_))) {
+        journal.record_created(journal_view(*cur_pop_));
+    }
+    prev_generation_ = shown;
+    write_session();
 }
 
 void PopulationWindow::mark_all(bool live) {
@@ -61,6 +77,9 @@ void PopulationWindow::mark_all(bool live) {
         mark = live ? (mark | kLiveMark) : (mark & ~kLiveMark);
     }
     invalidate();
+    session_->journal().record_edit(live ? JournalEvent::AllLive : JournalEvent::AllRetire, -1,
+                                    journal_view(*cur_pop_));
+    write_session();
 }
 
 void PopulationWindow::all_retire() {
@@ -76,12 +95,17 @@ void PopulationWindow::save_pop() {
 }
 
 // Also after a cancelled dialog the pictures and statistics are made anew;
-// marks and selection stay.
+// marks and selection stay. A file that was read starts a new session, whose
+// first generation is the population as loaded.
 void PopulationWindow::load_pop() {
     Busy busy(*this);
-    if (zorvane::load_pop(this, cur_pop_.get())) {
+    const bool loaded = zorvane::load_pop(this, cur_pop_.get()) >= 0;
+    {
         WaitCursor wait;
         make_pop_picts();
+    }
+    if (loaded) {
+        start_session();
     }
 }
 

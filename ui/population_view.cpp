@@ -131,7 +131,13 @@ void PopulationWindow::paint(QPaintDevice* device, const QRect& area, int scroll
     }
 }
 
+// A selection or a mark that changes is written to the session as the press
+// ends.
 void PopulationWindow::press(Button button, bool shift, QPoint p) {
+    struct WriteSession {
+        PopulationWindow& window;
+        ~WriteSession() { window.write_session(); }
+    } write_at_end{*this};
     const int i = hit_test(p);
     if (i != selected_ && show_grid_) {
         if (selected_ >= 0) {
@@ -141,6 +147,7 @@ void PopulationWindow::press(Button button, bool shift, QPoint p) {
         if (i != -1) {
             invalidate_cell(i);
         }
+        session_->journal().record_selection(selected_);
     }
     if (!show_grid_ && button == Button::Left) {
         show_grid_ = true;
@@ -162,6 +169,7 @@ void PopulationWindow::press(Button button, bool shift, QPoint p) {
     if (shift) {
         marks_[i] ^= kLiveMark;
         invalidate_cell(i);
+        session_->journal().record_edit(JournalEvent::ShiftClick, i, journal_view(*cur_pop_));
     }
 }
 

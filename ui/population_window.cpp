@@ -39,6 +39,8 @@ constexpr Command kCommands[] = {
     {res::kCmdPrintTurtle, &PopulationWindow::print_turtle},
     {res::kCmdCopy, &PopulationWindow::copy_turtle},
     {res::kCmdPaste, &PopulationWindow::paste_turtle},
+    {res::kCmdHistory, &PopulationWindow::show_history},
+    {res::kCmdLineage, &PopulationWindow::show_lineage},
     // The editor's redraw id reaches this window too and is swallowed.
     {res::kEngineRedraw, nullptr},
 };
@@ -59,25 +61,38 @@ PopulationWindow::PopulationWindow(const PopParams& params)
 
 PopulationWindow::~PopulationWindow() = default;
 
-PopulationWindow* PopulationWindow::create(const PopParams& params) {
+PopulationWindow* PopulationWindow::new_window(const PopParams& params, QWidget* owner) {
     auto* window = new (std::nothrow) PopulationWindow(params);
     if (!window) {
-        MessageAlert(nullptr, "Could not allocate memory for LogoWindow [1].");
+        MessageAlert(owner, "Could not allocate memory for LogoWindow [1].");
         return nullptr;
     }
     if (!window->allocate_cells()) {
         delete window;
-        MessageAlert(nullptr, "Could not allocate memory for LogoWindow [2].");
+        MessageAlert(owner, "Could not allocate memory for LogoWindow [2].");
         return nullptr;
     }
     const QRect where = placement();
     window->move(where.topLeft());
     window->resize(where.size());
-    if (!window->init_pops(params)) {
+    if (!window->allocate_pops(params)) {
         MessageAlert(window, "Could not initialize populations.");
         delete window; // releases whichever population was made
         return nullptr;
     }
+    return window;
+}
+
+PopulationWindow* PopulationWindow::create(const PopParams& params) {
+    PopulationWindow* window = new_window(params, nullptr);
+    if (!window) {
+        return nullptr;
+    }
+    window->busy_ = true;
+    random_population(process_random(), window->cur_pop_.get());
+    window->make_pop_picts();
+    window->busy_ = false;
+    window->start_session();
     window->view_->relayout();
     return window;
 }
@@ -101,8 +116,7 @@ bool PopulationWindow::allocate_cells() {
     return true;
 }
 
-bool PopulationWindow::init_pops(const PopParams& params) {
-    busy_ = true;
+bool PopulationWindow::allocate_pops(const PopParams& params) {
     cur_pop_ = new_population(params);
     prev_pop_ = new_population(params);
     if (!cur_pop_ || !prev_pop_) {
@@ -113,9 +127,6 @@ bool PopulationWindow::init_pops(const PopParams& params) {
         // A picture that cannot be made leaves its cell unpainted.
         picture = new_cell_picture();
     }
-    random_population(process_random(), cur_pop_.get());
-    make_pop_picts();
-    busy_ = false;
     return true;
 }
 

@@ -7,17 +7,25 @@
 // population_commands.cpp, those on the selected lifer in lifer_commands.cpp.
 // Its client, PopulationView (population_view.h), paints it and takes its
 // mouse; the window's paint, press and tooltip members live there too.
+// Every command that changes what the window shows is recorded in the
+// window's session file (window_session.h) as it ends; the session's own
+// members are in population_session.cpp.
 
 #include "evolve/evolution_driver.h"
 #include "evolve/fitness.h"
 #include "evolve/population.h"
 #include "interp/turtle.h"
+#include "journal/session_records.h"
 #include "platform/cell_grid.h"
 #include "platform/command_window.h"
+#include "ui/window_session.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 class QPaintDevice;
@@ -34,6 +42,13 @@ public:
     // Creates the window (not yet shown) with a new random population, or
     // reports why it could not and returns null. It deletes itself on close.
     static PopulationWindow* create(const PopParams& params);
+    // Creates the window (not yet shown) for the session file at path, at
+    // the state it was last written in: its programs, marks, selection and
+    // generation. Null after alerting over owner why it could not.
+    static PopulationWindow* open_session(const std::string& path, QWidget* owner);
+    // The window already showing the session at path, or null.
+    static PopulationWindow* showing_session(const std::string& path);
+    // Closes the session cleanly.
     ~PopulationWindow() override;
 
     // The desktop's work area inset by 5 on every side: where a new window goes.
@@ -58,6 +73,14 @@ public:
     const FitnessMultipliers& multipliers() const { return multipliers_; }
     PopulationView* view() const { return view_; }
 
+    // The session file the window writes, and the generation it shows.
+    const std::string& session_path() const;
+    int generation() const;
+    // Continue From Here: the session's generation made current, its newest
+    // state shown; the generation shown until now goes into the other
+    // buffer, so that Revert returns to it. False after alerting why not.
+    bool continue_from(int generation);
+
     // Busy for the guard's lifetime (no selection ring is painted), then
     // repainted: a population operation runs.
     class Busy {
@@ -81,7 +104,9 @@ public:
     void make_pop_picts();
     // Puts program in place of the selected lifer's program (freeing the old
     // one) and remakes its picture.
-    void set_program(ExprTree program);
+    // The journal records it as edit: a program from outside, pasted or
+    // loaded.
+    void set_program(ExprTree program, JournalEvent edit = JournalEvent::Paste);
 
     // Repaints cell i grown by 4 (its frames and selection ring).
     void invalidate_cell(int i);
@@ -131,6 +156,16 @@ public:
     void paste_turtle();
     void print_turtle();
 
+    // The session's windows (population_session.cpp): History, and the
+    // Lineage of the selected lifer.
+    void show_history();
+    void show_lineage();
+    QWidget* history_window() const { return history_; }
+
+signals:
+    // The session file holds a new state: what the window now shows.
+    void session_written();
+
 protected:
     bool on_command(int id) override;
     // Revert only once a generation was bred.
@@ -140,9 +175,21 @@ private:
     friend class PopulationView;
 
     explicit PopulationWindow(const PopParams& params);
+    // A placed window with its per-turtle arrays and both (empty) buffers,
+    // or null after alerting over owner.
+    static PopulationWindow* new_window(const PopParams& params, QWidget* owner);
     // The per-turtle arrays; false when memory ran out.
     bool allocate_cells();
-    bool init_pops(const PopParams& params);
+    bool allocate_pops(const PopParams& params);
+
+    // What the journal takes of generation as the window shows it.
+    JournalView journal_view(const Population& generation) const;
+    // The marks and selection of a state read back.
+    void show_state_marks(const StateRecord& state);
+    // A new session whose first generation is what the window shows.
+    void start_session();
+    // Writes what the command recorded, then tells the session's windows.
+    void write_session();
 
     // The cell containing a grid point, or -1.
     int hit_test(QPoint p) const { return grid_hit_test(p, num_turtles_, columns_); }
@@ -182,6 +229,11 @@ private:
     PopulationPtr cur_pop_;
     PopulationPtr prev_pop_;
     EvolutionDriver driver_{process_random()};
+    std::unique_ptr<WindowSession> session_;
+    // The session's generation the other buffer holds; -1 when it holds
+    // none of this session's (before the first Evolve, after a load).
+    int prev_generation_ = -1;
+    QPointer<QWidget> history_;
 };
 
 } // namespace zorvane

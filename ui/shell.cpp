@@ -5,6 +5,7 @@
 #include "platform/icons.h"
 #include "platform/qt_messages.h"
 #include "ui/main_window.h"
+#include "ui/session_commands.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -38,6 +39,7 @@ int ZorvaneMain(int argc, char** argv) {
     auto* main = new MainWindow;
     set_main_window(main);
     main->show();
+    offer_recovery(main);
     const int code = QApplication::exec();
 
     // Windows still open when the main window closed are not asked; they go.

@@ -13,6 +13,8 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
+# The population windows' sessions go here, never into the real home.
+export XDG_DATA_HOME="$work/data"
 
 fail() {
     echo "FAIL: $*"

@@ -1,8 +1,12 @@
+#include "evolve/breed.h"
+#include "evolve/grow.h"
 #include "evolve/population.h"
+#include "evolve/random.h"
 #include "evolve/settings.h"
 #include "evolve_fixtures.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -67,6 +71,28 @@ TEST(Population, StoringAProgramLinksItsRootAndFreesTheOldOne) {
     EXPECT_TRUE(well_formed(lifer.program, &lifer.program));
     set_lifer_program(&lifer, nullptr);
     EXPECT_EQ(lifer.program, nullptr);
+}
+
+TEST(Population, AProgramTakenFromABredGenerationOutlivesItsBlocks) {
+    PopParams params = default_pop_params();
+    PopulationPtr parents = new_population(params);
+    PopulationPtr children = new_population(params);
+    RandomStream stream;
+    stream.seed_random(0.25);
+    random_population(stream, parents.get());
+    for (int i = 0; i < params.pop_size; ++i) {
+        parents->lifers[i].scaled_fitness = 1.0;
+    }
+    parents->fitness_sum = params.pop_size;
+    breed_population(stream, *parents, children.get());
+    const std::string text = one_line(children->lifers[0].program);
+    ExprTree taken = take_lifer_program(&children->lifers[0]);
+    // The next generation bred into the same population reuses its blocks.
+    free_population_programs(children.get());
+    breed_population(stream, *parents, children.get());
+    children.reset();
+    EXPECT_EQ(one_line(taken.get()), text);
+    EXPECT_TRUE(well_formed(taken.get(), nullptr));
 }
 
 } // namespace

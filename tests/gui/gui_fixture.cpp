@@ -20,6 +20,9 @@ public:
     void SetUp() override {
         runtime_dir_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_RUNTIME_DIR", runtime_dir_->path().toLocal8Bit());
+        // The population windows' sessions, this test program's own.
+        data_dir_ = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", data_dir_->path().toLocal8Bit());
         static int argc = 1;
         static char name[] = "test_gui";
         static char* argv[] = {name, nullptr};
@@ -30,6 +33,7 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> runtime_dir_;
+    std::unique_ptr<QTemporaryDir> data_dir_;
     std::unique_ptr<QApplication> app_;
 };
 

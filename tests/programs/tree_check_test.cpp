@@ -10,10 +10,10 @@ namespace {
 // break it any way it likes without leaking or double freeing.
 struct Sample {
     ExprNode* holder = nullptr;
-    ExprNode root{FUNCTION, BLOCK, 2, nullptr, nullptr};
-    ExprNode fwd{TERMINAL, FWD_1, 0, nullptr, nullptr};
-    ExprNode repeat{FUNCTION, REPEAT_2, 1, nullptr, nullptr};
-    ExprNode right{TERMINAL, RIGHT_90, 0, nullptr, nullptr};
+    ExprNode root{FUNCTION, BLOCK, 2, false, nullptr, nullptr};
+    ExprNode fwd{TERMINAL, FWD_1, 0, false, nullptr, nullptr};
+    ExprNode repeat{FUNCTION, REPEAT_2, 1, false, nullptr, nullptr};
+    ExprNode right{TERMINAL, RIGHT_90, 0, false, nullptr, nullptr};
     ExprNode* root_children[2] = {&fwd, &repeat};
     ExprNode* repeat_children[1] = {&right};
 

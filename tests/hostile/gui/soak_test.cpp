@@ -2,7 +2,9 @@
 // Revert, Mutate, Copy and Paste. Every lifer keeps a well-formed program and
 // a picture; the sanitizer build finds any leak at exit, and the plain build
 // checks that memory stays flat, but for what the programs themselves grow
-// by. The suite runs a short session; ZORVANE_SOAK_CYCLES=1000 the full one.
+// by. The plain build's suite runs the full session of 1000 cycles, about
+// half a minute; the sanitizer build's, ten times slower, a short one.
+// ZORVANE_SOAK_CYCLES sets another count.
 
 #include "programs/expr_node.h"
 #include "resources/ids.h"
@@ -26,13 +28,15 @@ constexpr long kMostGrowthKb = 16 * 1024;
 constexpr long kBytesPerNode = 96;
 #ifdef __SANITIZE_ADDRESS__
 constexpr bool kMemoryMeasurable = false; // the sanitizer's quarantine holds freed memory
+constexpr int kSuiteCycles = 25;
 #else
 constexpr bool kMemoryMeasurable = true;
+constexpr int kSuiteCycles = 1000;
 #endif
 
 int soak_cycles() {
     const char* text = std::getenv("ZORVANE_SOAK_CYCLES");
-    return text ? std::max(std::atoi(text), kWarmUpCycles + 1) : 25;
+    return text ? std::max(std::atoi(text), kWarmUpCycles + 1) : kSuiteCycles;
 }
 
 long resident_kb() {

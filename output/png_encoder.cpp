@@ -1,0 +1,225 @@
+#include "output/png_encoder.h"
+
+#include "parallel/parallel_for.h"
+
+#include <algorithm>
+#include <atomic>
+#include <initializer_list>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <new>
+#include <zlib.h>
+
+namespace {
+
+constexpr int kBytesPerPixel = 3;
+constexpr unsigned char kFilterNone = 0;
+constexpr unsigned char kFilterUp = 2;
+constexpr std::size_t kMaxChunkData = 0x7FFFFFFF;
+// zlib's header for a 32 KB window at its fastest level (FLEVEL 0).
+constexpr unsigned char kZlibHeader[] = {0x78, 0x01};
+
+// One band's piece of the zlib stream, and what the stream's checksum needs
+// of it: the Adler-32 and length of the filtered rows it holds.
+struct Piece {
+    std::vector<unsigned char> bytes;
+    uLong adler = 0;
+    std::size_t raw_size = 0;
+};
+
+// A worker's raw deflater, reset for each band so that its window and tables
+// are allocated once, and its scratch row.
+class BandDeflater {
+public:
+    explicit BandDeflater(std::size_t row_bytes) : row_(row_bytes) {
+        ready_ = deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8,
+                              Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~BandDeflater() {
+        if (ready_) {
+            deflateEnd(&stream_);
+        }
+    }
+    BandDeflater(const BandDeflater&) = delete;
+    BandDeflater& operator=(const BandDeflater&) = delete;
+
+    bool ready() const { return ready_; }
+
+    // Filters and deflates the rows; the last band finishes the stream, the
+    // others end on a byte boundary so that the next piece follows directly.
+    bool deflate_band(PixelRows rows, int count, int width, bool last, Piece* piece) {
+        if (deflateReset(&stream_) != Z_OK) {
+            return false;
+        }
+        // Room for a drawing that deflates to a thirtieth, as lines on white do;
+        // more is added as needed.
+        piece->bytes.resize(row_.size() * static_cast<std::size_t>(count) / 32 + 256);
+        piece->adler = adler32(0, nullptr, 0);
+        piece->raw_size = 0;
+        used_ = 0;
+        const std::uint32_t* above = nullptr;
+        for (int y = 0; y < count; ++y) {
+            const std::uint32_t* row = rows.first + y * rows.stride;
+            filter_row(row, above, width);
+            piece->adler = adler32(piece->adler, row_.data(), static_cast<uInt>(row_.size()));
+            piece->raw_size += row_.size();
+            if (!deflate_bytes(row_.data(), row_.size(), Z_NO_FLUSH, piece)) {
+                return false;
+            }
+            above = row;
+        }
+        if (!deflate_bytes(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH, piece)) {
+            return false;
+        }
+        piece->bytes.resize(used_);
+        return true;
+    }
+
+private:
+    // A band's first row unfiltered, so that no band needs another's rows;
+    // the rest as the difference from the row above, which in drawings of
+    // lines on a plain ground is mostly zero.
+    void filter_row(const std::uint32_t* row, const std::uint32_t* above, int width) {
+        unsigned char* out = row_.data();
+        *out++ = above ? kFilterUp : kFilterNone;
+        for (int x = 0; x < width; ++x, out += kBytesPerPixel) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t q = above ? above[x] : 0;
+            out[0] = static_cast<unsigned char>((p >> 16) - (q >> 16));
+            out[1] = static_cast<unsigned char>((p >> 8) - (q >> 8));
+            out[2] = static_cast<unsigned char>(p - q);
+        }
+    }
+
+    // Feeds the bytes in, growing the piece whenever deflate fills it.
+    bool deflate_bytes(const unsigned char* data, std::size_t size, int flush, Piece* piece) {
+        stream_.next_in = const_cast<Bytef*>(data);
+        stream_.avail_in = static_cast<uInt>(size);
+        for (;;) {
+            if (used_ == piece->bytes.size()) {
+                piece->bytes.resize(piece->bytes.size() * 2);
+            }
+            const std::size_t room = std::min<std::size_t>(piece->bytes.size() - used_,
+                                                           std::numeric_limits<uInt>::max());
+            stream_.next_out = piece->bytes.data() + used_;
+            stream_.avail_out = static_cast<uInt>(room);
+            const int result = deflate(&stream_, flush);
+            used_ += room - stream_.avail_out;
+            if (result == Z_STREAM_ERROR) {
+                return false;
+            }
+            if (flush == Z_FINISH ? result == Z_STREAM_END
+                                  : stream_.avail_in == 0 && stream_.avail_out != 0) {
+                return true;
+            }
+        }
+    }
+
+    z_stream stream_{};
+    bool ready_ = false;
+    std::vector<unsigned char> row_;
+    std::size_t used_ = 0;
+};
+
+void append_u32(std::vector<unsigned char>* out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out->push_back(static_cast<unsigned char>(value >> shift));
+    }
+}
+
+// A chunk whose data is the given parts one after another.
+struct Bytes {
+    const unsigned char* data;
+    std::size_t size;
+};
+void append_chunk(std::vector<unsigned char>* out, const char (&type)[5],
+                  std::initializer_list<Bytes> parts) {
+    std::size_t length = 0;
+    for (const Bytes& part : parts) {
+        length += part.size;
+    }
+    append_u32(out, static_cast<std::uint32_t>(length));
+    const std::size_t start = out->size();
+    out->insert(out->end(), type, type + 4);
+    for (const Bytes& part : parts) {
+        out->insert(out->end(), part.data, part.data + part.size);
+    }
+    append_u32(out, static_cast<std::uint32_t>(
+                        crc32(0, out->data() + start, static_cast<uInt>(out->size() - start))));
+}
+
+std::vector<unsigned char> png_file(int width, int height, const std::vector<Piece>& pieces) {
+    std::size_t size = 64;
+    uLong adler = adler32(0, nullptr, 0);
+    for (const Piece& piece : pieces) {
+        if (piece.bytes.size() > kMaxChunkData - sizeof kZlibHeader - 4) {
+            return {};
+        }
+        size += piece.bytes.size() + 12;
+        adler = adler32_combine(adler, piece.adler, static_cast<z_off_t>(piece.raw_size));
+    }
+    std::vector<unsigned char> file;
+    file.reserve(size);
+    const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    file.insert(file.end(), std::begin(signature), std::end(signature));
+    std::vector<unsigned char> header;
+    append_u32(&header, static_cast<std::uint32_t>(width));
+    append_u32(&header, static_cast<std::uint32_t>(height));
+    // 8 bits a channel, RGB, deflate, adaptive filters, not interlaced.
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    append_chunk(&file, "IHDR", {{header.data(), header.size()}});
+    std::vector<unsigned char> trailer;
+    append_u32(&trailer, static_cast<std::uint32_t>(adler));
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const bool first = i == 0;
+        const bool last = i + 1 == pieces.size();
+        append_chunk(&file, "IDAT",
+                     {{kZlibHeader, first ? sizeof kZlibHeader : 0},
+                      {pieces[i].bytes.data(), pieces[i].bytes.size()},
+                      {trailer.data(), last ? trailer.size() : 0}});
+    }
+    append_chunk(&file, "IEND", {});
+    return file;
+}
+
+} // namespace
+
+std::vector<unsigned char> encode_png(int width, int height, int band_rows, int threads,
+                                      const BandSource& source) {
+    const std::size_t row_bytes = 1 + static_cast<std::size_t>(width) * kBytesPerPixel;
+    if (width < 1 || height < 1 || band_rows < 1 || row_bytes > std::numeric_limits<uInt>::max()) {
+        return {};
+    }
+    const int bands = (height - 1) / band_rows + 1;
+    const int workers = std::clamp(threads, 1, bands);
+    try {
+        std::vector<Piece> pieces(static_cast<std::size_t>(bands));
+        std::vector<std::unique_ptr<BandDeflater>> deflaters(static_cast<std::size_t>(workers));
+        std::atomic<bool> failed{false};
+        parallel_for(bands, workers, [&](int band, int worker) {
+            if (failed) {
+                return;
+            }
+            try {
+                auto& deflater = deflaters[static_cast<std::size_t>(worker)];
+                if (!deflater) {
+                    deflater = std::make_unique<BandDeflater>(row_bytes);
+                }
+                const int top = band * band_rows;
+                const int rows = std::min(band_rows, height - top);
+                const PixelRows pixels = source(top, rows, worker);
+                if (!deflater->ready() || !pixels.first ||
+                    !deflater->deflate_band(pixels, rows, width, band + 1 == bands,
+                                            &pieces[static_cast<std::size_t>(band)])) {
+                    failed = true;
+                }
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+        });
+        return failed ? std::vector<unsigned char>() : png_file(width, height, pieces);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}

@@ -1,0 +1,304 @@
+// The population window's session file: every command in it as the window
+// shows it, Revert, Load Population, closing, a file that cannot be written,
+// Continue From Here, Open Session and the offer to reopen at start.
+
+#include "journal/journal_text.h"
+#include "journal/session_journal.h"
+#include "resources/ids.h"
+#include "session_fixture.h"
+#include "ui/session_commands.h"
+
+#include <QApplication>
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<bool> live_marks(const PopulationWindow& window) {
+    std::vector<bool> live;
+    for (const std::uint16_t mark : window.marks()) {
+        live.push_back((mark & kLiveMark) != 0);
+    }
+    return live;
+}
+
+std::vector<bool> live_marks(const StateRecord& state) {
+    std::vector<bool> live;
+    for (const LiferRecord& lifer : state.lifers) {
+        live.push_back(lifer.live);
+    }
+    return live;
+}
+
+// What a window shows that its session must give back.
+struct Shown {
+    std::vector<std::string> programs;
+    std::vector<bool> live;
+    int selection;
+    int generation;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown shown_by(const PopulationWindow& window) {
+    return {program_texts(*window.cur_pop()), live_marks(window), window.selected(),
+            window.generation()};
+}
+
+Shown shown_in(const StateRecord& state) {
+    return {state_texts(state), live_marks(state), state.selection, state.generation};
+}
+
+std::vector<std::optional<int>> parents_of(const std::string& path) {
+    SessionFile file(path);
+    std::vector<std::optional<int>> parents;
+    for (const GenerationRecord& g : file.reader().generations()) {
+        parents.push_back(g.parent);
+    }
+    return parents;
+}
+
+bool closed_cleanly(const std::string& path) {
+    SessionFile file(path);
+    return file.reader().closed_cleanly();
+}
+
+// A session file's bytes as a crash leaves them: the file and its WAL.
+void copy_as_crashed(const std::string& from, const std::string& to) {
+    fs::copy_file(from, to);
+    if (fs::exists(from + "-wal")) {
+        fs::copy_file(from + "-wal", to + "-wal");
+    }
+}
+
+} // namespace
+
+TEST_F(SessionTest, EveryCommandIsWrittenAsTheWindowShowsIt) {
+    open_window();
+    const std::string path = only_session();
+    EXPECT_TRUE(std::regex_match(fs::path(path).filename().string(),
+                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.zvs)")))
+        << path;
+    EXPECT_EQ(shown_in(latest_state(path)), shown_by(*window_));
+    EXPECT_FALSE(closed_cleanly(path));
+
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    ASSERT_TRUE(choose(res::kCmdEvolveFive));
+    EXPECT_EQ(window_->generation(), 6);
+    EXPECT_EQ(parents_of(path), (std::vector<std::optional<int>>{std::nullopt, 0, 1, 2, 3, 4, 5}));
+    click_cell(2);
+    ASSERT_TRUE(choose(res::kCmdMutate));
+    StateRecord state = latest_state(path);
+    EXPECT_EQ(state.event, JournalEvent::MutateTurtle);
+    EXPECT_EQ(state.lifers[2].parentage.origin, LiferOrigin::Mutated);
+    EXPECT_EQ(shown_in(state), shown_by(*window_));
+
+    click_cell(5, true);
+    ASSERT_TRUE(choose(res::kCmdAllRetire));
+    click_cell(7);
+    state = latest_state(path);
+    EXPECT_EQ(state.event, JournalEvent::AllRetire);
+    EXPECT_EQ(shown_in(state), shown_by(*window_));
+    EXPECT_EQ(state.selection, 7);
+
+    delete window_;
+    window_ = nullptr;
+    EXPECT_TRUE(closed_cleanly(path));
+}
+
+TEST_F(SessionTest, RevertSwapsWithTheOtherBufferAndTheSessionFollows) {
+    open_window();
+    const std::string path = only_session();
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    const std::vector<std::string> first = program_texts(*window_->cur_pop());
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    const std::vector<std::string> second = program_texts(*window_->cur_pop());
+    ASSERT_TRUE(choose(res::kCmdRevert));
+    EXPECT_EQ(program_texts(*window_->cur_pop()), first);
+    EXPECT_EQ(window_->generation(), 1);
+    EXPECT_EQ(latest_state(path).event, JournalEvent::Revert);
+    EXPECT_EQ(shown_in(latest_state(path)), shown_by(*window_));
+    ASSERT_TRUE(choose(res::kCmdRevert));
+    EXPECT_EQ(program_texts(*window_->cur_pop()), second);
+    EXPECT_EQ(window_->generation(), 2);
+    // Going back and forth makes no generation.
+    EXPECT_EQ(parents_of(path).size(), 3u);
+}
+
+TEST_F(SessionTest, LoadPopulationStartsASessionFromTheFileAsLoaded) {
+    open_window();
+    const std::string first = only_session();
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    const std::string saved = data_.file("saved.lpf");
+    answer_files({saved});
+    ASSERT_TRUE(choose(res::kCmdSavePopulation));
+    const std::vector<std::string> programs = program_texts(*window_->cur_pop());
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+
+    answer_files({""}); // cancelled: the same session goes on
+    ASSERT_TRUE(choose(res::kCmdLoadPopulation));
+    EXPECT_EQ(session_files(), std::vector<std::string>{first});
+    answer_files({saved});
+    ASSERT_TRUE(choose(res::kCmdLoadPopulation));
+    const std::vector<std::string> files = session_files();
+    ASSERT_EQ(files.size(), 2u);
+    const std::string second = files[0] == first ? files[1] : files[0];
+    EXPECT_TRUE(closed_cleanly(first));
+    EXPECT_FALSE(closed_cleanly(second));
+    EXPECT_EQ(window_->session_path(), second);
+    EXPECT_EQ(parents_of(second), std::vector<std::optional<int>>{std::nullopt});
+    const StateRecord loaded = latest_state(second);
+    EXPECT_EQ(loaded.event, JournalEvent::Created);
+    EXPECT_EQ(state_texts(loaded), programs);
+    EXPECT_EQ(parents_of(first).size(), 3u);
+}
+
+TEST_F(SessionTest, AFailedWriteAlertsOnceAndBreedingGoesOn) {
+    // A file where the folder should be: no session can be made, even by root.
+    write_file(data_.file("zorvane"), "in the way");
+    open_window();
+    ASSERT_EQ(alerts.size(), 1u);
+    const std::string path = window_->session_path();
+    EXPECT_EQ(alerts[0].rfind("Could not write the session journal '" + path + "': ", 0), 0u)
+        << alerts[0];
+    EXPECT_TRUE(
+        alerts[0].ends_with(". Breeding goes on; use Save Population to keep this generation."));
+    const std::vector<std::string> before = program_texts(*window_->cur_pop());
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    EXPECT_NE(program_texts(*window_->cur_pop()), before);
+    EXPECT_EQ(alerts.size(), 1u);
+
+    fs::remove(data_.file("zorvane"));
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(session_files(), std::vector<std::string>{path});
+    EXPECT_EQ(parents_of(path), (std::vector<std::optional<int>>{std::nullopt, 0, 1, 2}));
+    EXPECT_EQ(shown_in(latest_state(path)), shown_by(*window_));
+}
+
+TEST_F(SessionTest, ContinueFromAnEarlierGenerationBreedsABranch) {
+    open_window();
+    const std::string path = only_session();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(choose(res::kCmdEvolve));
+    }
+    const std::vector<std::string> third = program_texts(*window_->cur_pop());
+    ASSERT_TRUE(window_->continue_from(1));
+    EXPECT_EQ(window_->generation(), 1);
+    EXPECT_EQ(program_texts(*window_->cur_pop()),
+              state_texts(SessionFile(path).reader().newest_state(1)));
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    EXPECT_EQ(window_->generation(), 4);
+    EXPECT_EQ(parents_of(path), (std::vector<std::optional<int>>{std::nullopt, 0, 1, 2, 1}));
+    // Revert goes back to the generation bred from.
+    ASSERT_TRUE(choose(res::kCmdRevert));
+    EXPECT_EQ(window_->generation(), 1);
+    EXPECT_FALSE(window_->continue_from(9));
+    EXPECT_EQ(alerts.size(), 1u);
+}
+
+TEST_F(SessionTest, OpenSessionRefusesWhatIsNoSessionWithItsReason) {
+    open_window();
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    const std::string real = only_session();
+    delete window_;
+    window_ = nullptr;
+    std::string damaged = read_file(real);
+    damaged.resize(damaged.size() / 2);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason; // the start of the reason
+    };
+    const Case cases[] = {
+        {"text.zvs", "generation,parent\n0,\n", "not a Zorvane session file."},
+        {"empty.zvs", "", "not a Zorvane session file."},
+        {"half.zvs", damaged, "the file is damaged ("},
+    };
+    for (const Case& c : cases) {
+        const std::string path = data_.file(c.name);
+        write_file(path, c.bytes);
+        alerts.clear();
+        file_requests.clear();
+        answer_files({path});
+        open_session_command(nullptr);
+        ASSERT_EQ(file_requests.size(), 1u);
+        EXPECT_EQ(file_requests[0].folder, sessions_folder_path());
+        ASSERT_EQ(alerts.size(), 1u) << c.name;
+        EXPECT_EQ(alerts[0].rfind("Could not open the session '" + path + "': " + c.reason, 0), 0u)
+            << alerts[0];
+        EXPECT_TRUE(logo_windows().empty()) << c.name;
+        EXPECT_EQ(read_file(path), c.bytes) << c.name;
+    }
+}
+
+TEST_F(SessionTest, OpenSessionShowsTheStateLastWritten) {
+    open_window();
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    click_cell(3, true);
+    click_cell(9);
+    const Shown before = shown_by(*window_);
+    const std::vector<QImage> pictures = window_->cell_pictures();
+    const std::string path = window_->session_path();
+    // Open already: that window comes up, no second one.
+    answer_files({path});
+    open_session_command(nullptr);
+    EXPECT_EQ(logo_windows().size(), 1u);
+    delete window_;
+    window_ = nullptr;
+
+    answer_files({path});
+    open_session_command(nullptr);
+    ASSERT_EQ(logo_windows().size(), 1u);
+    window_ = logo_windows().front();
+    EXPECT_EQ(shown_by(*window_), before);
+    EXPECT_EQ(window_->cell_pictures(), pictures);
+    EXPECT_FALSE(closed_cleanly(path));
+    ASSERT_TRUE(choose(res::kCmdRevert));
+    EXPECT_EQ(window_->generation(), 1);
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(SessionTest, AtStartTheSessionsNotClosedAreOfferedOnce) {
+    open_window();
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    click_cell(4);
+    ASSERT_TRUE(choose(res::kCmdMutate));
+    click_cell(6, true);
+    const Shown before = shown_by(*window_);
+    std::vector<std::string> questions;
+    bool yes = false;
+    answer([&](ModalDialog& dialog) {
+        ASSERT_EQ(dialog.id(), res::kQuestionDialog);
+        questions.push_back(dialog.text(res::kAlertText).toStdString());
+        dialog.press(yes ? res::kCmdYes : res::kCmdNo);
+    });
+    // An open window's session is its own.
+    offer_recovery(nullptr);
+    EXPECT_TRUE(questions.empty());
+
+    const std::string crashed = sessions_folder_path() + "/crashed.zvs";
+    copy_as_crashed(window_->session_path(), crashed);
+    delete window_;
+    window_ = nullptr;
+    offer_recovery(nullptr);
+    ASSERT_EQ(questions, std::vector<std::string>{
+                             "Zorvane did not close 1 population windows normally. Reopen them?"});
+    EXPECT_TRUE(logo_windows().empty());
+    EXPECT_FALSE(closed_cleanly(crashed));
+
+    yes = true;
+    offer_recovery(nullptr);
+    EXPECT_EQ(questions.size(), 2u);
+    ASSERT_EQ(logo_windows().size(), 1u);
+    window_ = logo_windows().front();
+    EXPECT_EQ(window_->session_path(), crashed);
+    EXPECT_EQ(shown_by(*window_), before);
+    // Reopened, it is open again: not offered a second time.
+    offer_recovery(nullptr);
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_TRUE(alerts.empty());
+}
