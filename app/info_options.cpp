@@ -5,10 +5,12 @@
 
 namespace {
 
-const char kHelp[] = "Usage: zorvane [OPTION]\n"
+const char kHelp[] = "Usage: zorvane [OPTION] [FILE...]\n"
                      "\n"
                      "Breed turtle pictures by genetic programming: opens the main window, from\n"
-                     "which File > New Population starts a population.\n"
+                     "which File > New Population starts a population. Each FILE opens as well:\n"
+                     "a population file (*.lpf) as a population window, any other file as a\n"
+                     "turtle program in an editor.\n"
                      "\n"
                      "Options:\n"
                      "  -h, --help    print this help and exit\n"

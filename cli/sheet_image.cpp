@@ -42,7 +42,7 @@ std::vector<unsigned char> population_sheet_png(const Population& pop, int count
         for (int i = first; i < std::min(first + columns, cells); ++i) {
             make_program_picture(&row.turtle, pop.lifers[i].program, &row.log, cell);
             zorvane::paint_cell(painter, zorvane::grid_cell_rect(i, columns), row.picture,
-                                zorvane::kLiveFrame);
+                                zorvane::CellMark::Live);
         }
         return {reinterpret_cast<const std::uint32_t*>(row.band.constBits()),
                 row.band.bytesPerLine() / static_cast<int>(sizeof(std::uint32_t))};

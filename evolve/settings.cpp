@@ -87,8 +87,18 @@ std::string adjusted_settings_note(const PopSettings& s) {
         note += std::string(field) + (raised ? " below " : " above ") + n + " was " +
                 (raised ? "raised" : "lowered") + " to " + n + ".";
     };
-    if (read_setting_integer(s.turtles.c_str()) > kMaxTurtles) {
+    const std::int32_t turtles = read_setting_integer(s.turtles.c_str());
+    if (turtles > kMaxTurtles) {
         say("# Turtles", false, kMaxTurtles);
+    } else if (turtles < kMinTurtles) {
+        say("# Turtles", true, kMinTurtles);
+    } else if (turtles % 2 != 0) {
+        note += note.empty() ? "" : " ";
+        note += "# Turtles " + std::to_string(turtles) + " was raised to " +
+                std::to_string(turtles + 1) + ", an even number.";
+    }
+    if (read_setting_integer(s.children.c_str()) > kMaxChildren) {
+        say("Max Children", false, kMaxChildren);
     }
     const std::int32_t depth = read_setting_integer(s.depth.c_str());
     if (depth < kMinDepth) {

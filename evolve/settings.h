@@ -64,8 +64,9 @@ int slider_position(float value);
 PopParams pop_params_from(const PopSettings& settings);
 PopParams default_pop_params();
 
-// What the ranges above changed of the typed turtle count and depth, in the
-// user's words ("Max Depth below 1 was raised to 1."); empty when nothing was.
+// What the ranges above changed of the typed turtle count, children and
+// depth, in the user's words ("Max Depth below 1 was raised to 1."; a count
+// that is no number reads as 0); empty when nothing was.
 std::string adjusted_settings_note(const PopSettings& settings);
 
 // The twelve lines a new population logs (the turtle count is not among them).

@@ -1,9 +1,11 @@
 // A session file of arbitrary bytes, opened and read as the tool and the
 // windows read one: its settings, its newest state, every generation's
-// newest state into a population, each generation's parent state, and the
-// journal's opening to go on from it. Every fault must come out as a
+// newest state into a population, each generation's parent state, the
+// ancestors of the newest generation's first lifer, and the journal's opening
+// to go on from it. Every fault must come out as a
 // SessionError; anything else escaping, a crash or a leak is a finding.
 
+#include "journal/session_ancestry.h"
 #include "journal/session_file.h"
 #include "journal/session_journal.h"
 #include "programs/error_log.h"
@@ -21,13 +23,17 @@ void read_everything(const std::string& path) {
     const SessionSettings settings = reader.settings();
     reader.closed_cleanly();
     reader.latest_state();
-    for (const GenerationRecord& g : reader.generations()) {
+    const std::vector<GenerationRecord> generations = reader.generations();
+    for (const GenerationRecord& g : generations) {
         const PopulationPtr pop = new_population(settings.params);
         if (pop == nullptr) {
             return;
         }
         fill_population(reader.newest_state(g.number), pop.get());
         reader.parent_state(g.number);
+    }
+    if (!generations.empty()) {
+        lifer_ancestry(reader, generations.back().number, 0);
     }
 }
 

@@ -396,6 +396,14 @@ void SessionJournal::record_selection(int lifer) {
     pending_.selections.emplace_back(current_.state, lifer);
 }
 
+bool SessionJournal::rename_unmade(std::string path) {
+    if (made_file_) {
+        return false;
+    }
+    path_ = std::move(path);
+    return true;
+}
+
 void SessionJournal::record_closed() {
     pending_.closed = true;
 }

@@ -44,6 +44,11 @@ public:
     SessionJournal& operator=(const SessionJournal&) = delete;
 
     const std::string& path() const { return path_; }
+    // Whether the file is made (by the first good flush, or there before).
+    bool made_file() const { return made_file_; }
+    // Another path for a file not made yet, say when someone else took the
+    // name first; false, changing nothing, once it is made.
+    bool rename_unmade(std::string path);
     const SessionSettings& settings() const { return settings_; }
     // The generation the newest state belongs to; -1 before the first.
     int current_generation() const { return current_generation_; }

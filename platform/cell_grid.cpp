@@ -37,10 +37,16 @@ void frame_rect(QPainter& painter, const QRect& rect, const QColor& color) {
     painter.fillRect(rect.right(), rect.top(), 1, rect.height(), color);
 }
 
-void paint_cell(QPainter& painter, const QRect& cell, const QImage& picture, const QColor& mark) {
+void paint_cell(QPainter& painter, const QRect& cell, const QImage& picture, CellMark mark) {
     painter.drawImage(cell.topLeft(), picture);
-    frame_rect(painter, cell, mark);
-    frame_rect(painter, cell.adjusted(-1, -1, 1, 1), mark);
+    const QColor& colour = mark == CellMark::Live ? kLiveFrame : kRetiredFrame;
+    if (mark == CellMark::Retired) {
+        const QRect inside = cell.adjusted(1, 1, -1, -1);
+        painter.fillRect(inside, kRetiredWash);
+        painter.fillRect(inside, QBrush(kRetiredHatch, Qt::BDiagPattern));
+    }
+    frame_rect(painter, cell, colour);
+    frame_rect(painter, cell.adjusted(-1, -1, 1, 1), colour);
 }
 
 void paint_selection_ring(QPainter& painter, const QRect& cell) {

@@ -1,8 +1,8 @@
 #pragma once
 // The population grid as the window and the tool's sheet both show it: 88 x 88
 // cells at a pitch of 100 pixels, the first at (6, 6), each picture framed
-// twice in its lifer's mark colour. Geometry is in grid coordinates, before
-// any scrolling.
+// twice in its lifer's mark colour (the sheet shows every lifer live). Geometry is in grid
+// coordinates, before any scrolling.
 
 #include "interp/cell_raster.h"
 
@@ -20,8 +20,10 @@ inline constexpr int kCellPitch = 100;
 inline constexpr int kCellOrigin = 6;
 static_assert(kCellSize == kCellPixels);
 
-inline const QColor kLiveFrame{96, 96, 255};    // light blue
-inline const QColor kRetiredFrame{255, 96, 96}; // light red
+inline const QColor kLiveFrame{96, 96, 255};          // light blue
+inline const QColor kRetiredFrame{255, 96, 96};       // light red
+inline const QColor kRetiredWash{255, 255, 255, 176}; // over a retired picture
+inline const QColor kRetiredHatch{150, 150, 150};
 
 // The columns a client of that width holds: width / pitch, at least 1.
 int grid_columns(int client_width);
@@ -36,8 +38,12 @@ int grid_hit_test(QPoint p, int count, int columns);
 // A one-pixel frame just inside rect.
 void frame_rect(QPainter& painter, const QRect& rect, const QColor& color);
 
-// The picture at cell, framed on it and just outside it.
-void paint_cell(QPainter& painter, const QRect& cell, const QImage& picture, const QColor& mark);
+enum class CellMark { Live, Retired };
+
+// The picture at cell, framed on it and just outside it in the mark's colour.
+// A retired cell's picture is also washed pale and hatched, so that the mark
+// shows to those who cannot tell the colours apart.
+void paint_cell(QPainter& painter, const QRect& cell, const QImage& picture, CellMark mark);
 
 // The selection ring: two black frames 3 and 4 pixels outside the cell.
 void paint_selection_ring(QPainter& painter, const QRect& cell);

@@ -4,9 +4,14 @@
 #include "resources/accelerators.h"
 #include "resources/menus.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QShortcut>
+#include <QTimer>
+#include <QUrl>
 
 namespace zorvane {
 
@@ -15,6 +20,26 @@ namespace {
 CommandObserver& observer() {
     static CommandObserver instance;
     return instance;
+}
+
+FileOpener& file_opener() {
+    static FileOpener instance;
+    return instance;
+}
+
+// The local files a drag carries; empty when it carries anything else.
+std::vector<std::string> dropped_files(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (!data || !data->hasUrls()) {
+        return paths;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) {
+            return {};
+        }
+        paths.push_back(url.toLocalFile().toLocal8Bit().toStdString());
+    }
+    return paths;
 }
 
 QKeySequence accelerator_keys(const Accelerator& accelerator) {
@@ -29,6 +54,7 @@ QKeySequence accelerator_keys(const Accelerator& accelerator) {
 CommandWindow::CommandWindow(int menu_id, const char* class_name, QWidget* parent)
     : QMainWindow(parent) {
     setObjectName(QString::fromUtf8(class_name));
+    setAcceptDrops(true);
     setWindowIcon(window_icon());
     if (const MenuResource* menu = find_menu(menu_id)) {
         for (const MenuPopup& popup : menu->popups) {
@@ -69,6 +95,30 @@ void CommandWindow::update_command_states() {
     for (const MenuCommand& command : menu_commands_) {
         command.action->setEnabled(!command.grayed && command_enabled(command.id));
     }
+}
+
+void CommandWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (file_opener() && !dropped_files(event->mimeData()).empty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CommandWindow::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = dropped_files(event->mimeData());
+    if (!file_opener() || paths.empty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // After the drop is done, so that an alert does not hold the drag source.
+    QTimer::singleShot(0, this, [paths] {
+        if (file_opener()) {
+            file_opener()(paths);
+        }
+    });
+}
+
+void set_file_opener(FileOpener opener) {
+    file_opener() = std::move(opener);
 }
 
 void set_command_observer(CommandObserver new_observer) {

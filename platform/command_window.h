@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -26,6 +27,9 @@ public:
 
 protected:
     virtual bool on_command(int id) = 0;
+    // Local files dropped on the window go to the file opener.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Whether command id can run now; its menu item is greyed otherwise.
     virtual bool command_enabled(int id) const {
         (void)id;
@@ -40,6 +44,11 @@ private:
     };
     std::vector<MenuCommand> menu_commands_;
 };
+
+// What a window does with files dropped on it: local paths, in the order
+// dropped. Empty: drops are not taken.
+using FileOpener = std::function<void(const std::vector<std::string>& paths)>;
+void set_file_opener(FileOpener opener);
 
 // Test seam: sees every command a CommandWindow receives and whether it
 // handled it. Empty: nobody watches.

@@ -1,6 +1,7 @@
 #include "platform/modal_dialog.h"
 
 #include "platform/app_windows.h"
+#include "platform/dialog_slider.h"
 #include "platform/dialog_units.h"
 #include "platform/icons.h"
 #include "platform/up_down.h"
@@ -77,7 +78,7 @@ QWidget* make_widget(const DialogControl& control, const DialogUnits& units, QWi
         widget = new QGroupBox(text, parent);
         break;
     case ControlClass::Trackbar: {
-        auto* slider = new QSlider(Qt::Horizontal, parent);
+        auto* slider = new DialogSlider(control.style & kStyleToolTips, parent);
         if (control.style & kStyleAutoTicks) {
             slider->setTickPosition(QSlider::TicksBelow);
         }
@@ -150,7 +151,9 @@ void ModalDialog::connect_control(int id, QWidget* widget, ControlClass kind) {
                 [this, id] { handler_.command(*this, id); });
         break;
     case ControlClass::Trackbar: {
-        auto* slider = static_cast<QSlider*>(widget);
+        auto* slider = static_cast<DialogSlider*>(widget);
+        slider->set_value_text(
+            [this, id](int position) { return handler_.slider_text(id, position); });
         // A move is finished when a key or a click changed the value, or when
         // a drag lets go; positions passed during a drag are not moves.
         connect(slider, &QSlider::valueChanged, this, [this, id, slider] {

@@ -31,6 +31,11 @@ public:
     virtual void command(ModalDialog& dialog, int id) = 0;
     // The user finished a move of a slider (a drag, a key, a click in its channel).
     virtual void slider_moved(ModalDialog& dialog, int id) { (void)dialog, (void)id; }
+    // How slider id's position reads beside it and in its drag tooltip.
+    virtual QString slider_text(int id, int position) const {
+        (void)id;
+        return QString::number(position);
+    }
     // An up-down control proposes a change of delta.
     virtual void up_down(ModalDialog& dialog, int id, int delta) {
         (void)dialog, (void)id, (void)delta;

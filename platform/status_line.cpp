@@ -1,5 +1,7 @@
 #include "platform/status_line.h"
 
+#include <QFileInfo>
+#include <QLabel>
 #include <QPainter>
 #include <cstring>
 #include <vector>
@@ -15,6 +17,13 @@ std::vector<StatusLine*>& status_lines() {
     return lines;
 }
 
+// The status bar of owner's window, when it has one.
+WindowStatusBar* status_bar_of(const QWidget* owner) {
+    return owner
+               ? owner->window()->findChild<WindowStatusBar*>(QString(), Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+
 } // namespace
 
 void SetStatusText(const char* text) {
@@ -24,6 +33,19 @@ void SetStatusText(const char* text) {
     }
     for (StatusLine* line : status_lines()) {
         line->update(StatusRect(line->rect()));
+    }
+}
+
+void SetStatusText(const QWidget* owner, const char* text) {
+    SetStatusText(text);
+    if (WindowStatusBar* bar = status_bar_of(owner); bar && text) {
+        bar->showMessage(QString::fromUtf8(text), WindowStatusBar::kTextMs);
+    }
+}
+
+void show_file_used(const QWidget* owner, const std::string& path) {
+    if (WindowStatusBar* bar = status_bar_of(owner)) {
+        bar->set_file(path);
     }
 }
 
@@ -52,6 +74,27 @@ void StatusLine::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawText(StatusRect(rect()), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
                      QString::fromUtf8(g_status_text));
+}
+
+WindowStatusBar::WindowStatusBar(QWidget* parent)
+    : QStatusBar(parent), file_(new QLabel(QStringLiteral("No file"), this)) {
+    setObjectName(QStringLiteral("window_status_bar"));
+    file_->setObjectName(QStringLiteral("status_file"));
+    addPermanentWidget(file_);
+}
+
+void WindowStatusBar::set_file(const std::string& path) {
+    const QString whole = QString::fromStdString(path);
+    file_->setText(QFileInfo(whole).fileName());
+    file_->setToolTip(whole);
+}
+
+QString WindowStatusBar::file_text() const {
+    return file_->text();
+}
+
+QString WindowStatusBar::file_tool_tip() const {
+    return file_->toolTip();
 }
 
 } // namespace zorvane

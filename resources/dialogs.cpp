@@ -56,6 +56,7 @@ constexpr DialogControl kImageSize[] = {
     {kNone, C::Static, "Height", 78, 7, 24, 8, kStyleNone},
     {res::kEditImageHeight, C::Edit, nullptr, 104, 5, 40, 14, kEditStyle},
     {kNone, C::Static, "pixels", 150, 7, 30, 8, kStyleNone},
+    {res::kImageSizeRange, C::Static, "Sides: 1 to 8192 pixels.", 4, 28, 98, 8, kStyleNone},
 };
 
 constexpr DialogControl kPopulation[] = {

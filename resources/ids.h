@@ -59,6 +59,9 @@ inline constexpr int kCmdEditTurtle = 32791;
 inline constexpr int kCmdEvolveFive = 32792;
 inline constexpr int kCmdSaveTurtlePng = 32793;
 inline constexpr int kCmdSaveTurtleSvg = 32794;
+// The population window's own New Population and Close Window items.
+inline constexpr int kCmdLogoNewPopulation = 32795;
+inline constexpr int kCmdCloseWindow = 32796;
 // The breeding session: its history, a lifer's lineage, a session reopened.
 inline constexpr int kCmdHistory = 32810;
 inline constexpr int kCmdLineage = 32811;
@@ -96,6 +99,7 @@ inline constexpr int kRadioText = 1016;
 // Controls of the image size dialog (135)
 inline constexpr int kEditImageWidth = 1030;
 inline constexpr int kEditImageHeight = 1031;
+inline constexpr int kImageSizeRange = 1032; // the sizes it takes
 
 // Controls of the turtle editor window
 inline constexpr int kEngineRedraw = 1961;

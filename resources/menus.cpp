@@ -18,6 +18,8 @@ constexpr MenuItem kMainHelp[] = {
 constexpr MenuPopup kMainPopups[] = {{"&File", kMainFile}, {"&Help", kMainHelp}};
 
 constexpr MenuItem kLogoFile[] = {
+    {"&New Population...\tCtrl+N", res::kCmdLogoNewPopulation, false},
+    kSeparator,
     {"&Evolve Population\tCtl+E", res::kCmdEvolve, false},
     {"&Revert Population\tCtl+R", res::kCmdRevert, false},
     {"Evolve Five Generations\tCtl+F", res::kCmdEvolveFive, false},
@@ -42,6 +44,8 @@ constexpr MenuItem kLogoFile[] = {
     {"&Lineage...\tCtrl+G", res::kCmdLineage, false},
     kSeparator,
     {"&Print Turtle\tCtl+P", res::kCmdPrintTurtle, false},
+    kSeparator,
+    {"&Close Window\tCtrl+W", res::kCmdCloseWindow, false},
 };
 constexpr MenuItem kLogoEdit[] = {
     {"Cut", res::kCmdCut, true},

@@ -1,9 +1,9 @@
 #include "ui/editor_window.h"
 
-#include "interp/fit.h"
 #include "platform/alert.h"
 #include "platform/cell_grid.h"
-#include "platform/painter_surface.h"
+#include "platform/outer_geometry.h"
+#include "platform/sharp_picture.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "ui/dialog_fields.h"
@@ -90,8 +90,7 @@ EditorWindow* EditorWindow::create(ExprTree program) {
         MessageAlert(nullptr, "Could not allocate memory for EngineWindow [1].");
         return nullptr;
     }
-    window->move(20, 20);
-    window->resize(400, 400);
+    set_outer_geometry(window, QRect(20, 20, 400, 400));
     return window;
 }
 
@@ -158,9 +157,8 @@ void EditorWindow::paint(QPaintDevice* device, const QRect& area) {
     }
     const int height = client.height() - kEditorDrawTop;
     turtle_state_.max_steps = step_limit_;
-    PainterSurface surface(painter);
-    draw_fitted(&surface, &turtle_state_, program_.get(), static_cast<float>(client.width()),
-                static_cast<float>(height), 0.0f, static_cast<float>(kEditorDrawTop));
+    draw_fitted_sharp(painter, device->devicePixelRatioF(), &turtle_state_, program_.get(),
+                      QRectF(0, kEditorDrawTop, client.width(), height));
 }
 
 void EditorWindow::print() {

@@ -1,5 +1,6 @@
 #include "ui/file_commands.h"
 
+#include "output/default_extension.h"
 #include "output/eps.h"
 #include "output/pop_file.h"
 #include "output/turtle_file.h"
@@ -11,11 +12,12 @@
 namespace zorvane {
 
 void WindowReport::alert(const std::string& text) {
+    alerted_ = true;
     MessageAlert(owner_, text.c_str());
 }
 
 void WindowReport::status(const std::string& text) {
-    SetStatusText(text.c_str());
+    SetStatusText(owner_, text.c_str());
 }
 
 void DeferredReport::deliver(FileReport& to) const {
@@ -26,6 +28,10 @@ void DeferredReport::deliver(FileReport& to) const {
             to.status(text);
         }
     }
+}
+
+std::string no_program_text(const std::string& path) {
+    return "The file '" + path + "' holds no turtle program.";
 }
 
 ExprTree load_turtle_file(QWidget* owner) {
@@ -39,7 +45,13 @@ ExprTree load_turtle_file(QWidget* owner) {
         return nullptr;
     }
     WindowReport report(owner);
-    return load_turtle_path(path, report);
+    ExprTree program = load_turtle_path(path, report);
+    if (program) {
+        show_file_used(owner, path);
+    } else if (!report.alerted()) {
+        report.alert(no_program_text(path));
+    }
+    return program;
 }
 
 void save_turtle_expr(QWidget* owner, const ExprNode* program) {
@@ -53,7 +65,9 @@ void save_turtle_expr(QWidget* owner, const ExprNode* program) {
         return;
     }
     WindowReport report(owner);
-    save_turtle_path(path, program, report);
+    if (save_turtle_path(path, program, report)) {
+        show_file_used(owner, with_default_extension(path, kTurtleFileExtension));
+    }
 }
 
 void save_turtle_eps(QWidget* owner, TurtleState* state, const ExprNode* program) {
@@ -97,6 +111,9 @@ int load_pop(QWidget* owner, Population* population) {
     }
     WindowReport report(owner);
     held.deliver(report);
+    if (loaded >= 0) {
+        show_file_used(owner, path);
+    }
     return loaded;
 }
 
@@ -113,6 +130,9 @@ int save_pop(QWidget* owner, const Population& population) {
     }
     WindowReport report(owner);
     held.deliver(report);
+    if (saved) {
+        show_file_used(owner, with_default_extension(path, kPopFileExtension));
+    }
     return saved ? 1 : 0;
 }
 

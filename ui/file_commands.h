@@ -2,7 +2,8 @@
 // The file commands: each asks for a path with the file dialog, hands it to
 // the file work of output/ (under the wait cursor where that is long), and
 // tells the user what happened with alerts owned by the window that gave the
-// command and on the main window's status line.
+// command and on the status line (and that window's status bar, which also
+// names the program or population file it last saved or loaded).
 
 #include "evolve/population.h"
 #include "interp/turtle.h"
@@ -17,15 +18,18 @@ class QWidget;
 
 namespace zorvane {
 
-// The reports as the user sees them: alerts over owner, the status line.
+// The reports as the user sees them: alerts over owner, the status line and
+// owner's status bar.
 class WindowReport : public FileReport {
 public:
     explicit WindowReport(QWidget* owner) : owner_(owner) {}
     void alert(const std::string& text) override;
     void status(const std::string& text) override;
+    bool alerted() const { return alerted_; }
 
 private:
     QWidget* owner_;
+    bool alerted_ = false;
 };
 
 // Holds what work under a wait cursor reports, so that no alert waits for
@@ -41,9 +45,12 @@ private:
     std::vector<std::pair<bool, std::string>> reports_; // true: alert
 };
 
-// The program in the chosen turtle file; null when the
-// dialog was cancelled, the file could not be read (alerted over owner) or
-// it holds no program (only logged).
+// The alert for a turtle file that holds no program.
+std::string no_program_text(const std::string& path);
+
+// The program in the chosen turtle file; null when the dialog was cancelled,
+// the file could not be read or it holds no program (both alerted over
+// owner, naming the file).
 ExprTree load_turtle_file(QWidget* owner);
 
 // Saves program as a turtle file; the status line says when it worked.

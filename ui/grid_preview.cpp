@@ -52,7 +52,7 @@ void GridPreview::paintEvent(QPaintEvent* event) {
         const QRect cell = grid_cell_rect(i, columns);
         if (cell.adjusted(-1, -1, 1, 1).intersects(event->rect())) {
             paint_cell(painter, cell, pictures_[static_cast<std::size_t>(i)],
-                       live_[static_cast<std::size_t>(i)] ? kLiveFrame : kRetiredFrame);
+                       live_[static_cast<std::size_t>(i)] ? CellMark::Live : CellMark::Retired);
         }
     }
     if (selection_ >= 0 && selection_ < cell_count()) {

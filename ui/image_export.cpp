@@ -2,6 +2,7 @@
 
 #include "output/default_extension.h"
 #include "output/safe_save.h"
+#include "platform/alert.h"
 #include "platform/cursor.h"
 #include "platform/file_dialog.h"
 #include "platform/fitted_picture.h"
@@ -9,8 +10,6 @@
 #include "resources/ids.h"
 #include "ui/dialog_fields.h"
 #include "ui/file_commands.h"
-
-#include <QApplication>
 
 namespace zorvane {
 
@@ -35,14 +34,29 @@ public:
 
 private:
     bool accept(ModalDialog& dialog) override {
-        const int width = image_side(dialog_field(dialog, res::kEditImageWidth));
-        const int height = image_side(dialog_field(dialog, res::kEditImageHeight));
+        const int width = checked_side(dialog, res::kEditImageWidth, "width");
+        const int height = width == 0 ? 0 : checked_side(dialog, res::kEditImageHeight, "height");
         if (width == 0 || height == 0) {
-            QApplication::beep();
             return false;
         }
         remembered_image_size() = QSize(width, height);
         return true;
+    }
+
+    // The side in field id, or 0 after an alert that says why it is refused.
+    static int checked_side(ModalDialog& dialog, int id, const char* name) {
+        const std::string text = dialog_field(dialog, id);
+        const int side = image_side(text);
+        if (side == 0) {
+            if (text.empty()) {
+                MessageAlertf(&dialog, "The %s is empty: give %d to %d pixels.", name,
+                              kMinImageSide, kMaxImageSide);
+            } else {
+                MessageAlertf(&dialog, "The %s \"%s\" is not a whole number from %d to %d pixels.",
+                              name, text.c_str(), kMinImageSide, kMaxImageSide);
+            }
+        }
+        return side;
     }
 };
 

@@ -96,7 +96,8 @@ protected:
                 const LineageWindow::Tile& t = tiles[static_cast<std::size_t>(i)];
                 const QRect cell(tile.left() + (tile.width() - kCellSize) / 2, tile.top() + 2,
                                  kCellSize, kCellSize);
-                paint_cell(painter, cell, picture(t), t.record.live ? kLiveFrame : kRetiredFrame);
+                paint_cell(painter, cell, picture(t),
+                           t.record.live ? CellMark::Live : CellMark::Retired);
                 QRect text(tile.left(), cell.bottom() + 4, tile.width(), metrics.height());
                 for (const QString& line : LineageWindow::caption(t)) {
                     painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop, line);

@@ -4,6 +4,7 @@
 #include "platform/app_windows.h"
 #include "platform/cursor.h"
 #include "platform/modal_dialog.h"
+#include "platform/outer_geometry.h"
 #include "platform/status_line.h"
 #include "platform/tick.h"
 #include "programs/error_log.h"
@@ -40,8 +41,7 @@ void show_about_box(QWidget* owner) {
 MainWindow::MainWindow() : CommandWindow(res::kMainMenu, load_string(res::kStrMainClass)) {
     setWindowTitle(QString::fromUtf8(load_string(res::kStrMainTitle)));
     setCentralWidget(new StatusLine(this));
-    move(10, 10);
-    resize(480, 75);
+    set_outer_geometry(this, QRect(10, 10, 480, 75));
 }
 
 bool MainWindow::on_command(int id) {
@@ -78,7 +78,8 @@ void new_population_command() {
     const PopParams params = pop_params_from(settings);
     write_pop_params_log(error_log(), params);
     std::fflush(error_log());
-    if (const std::string note = adjusted_settings_note(settings); !note.empty()) {
+    const std::string note = adjusted_settings_note(settings);
+    if (!note.empty()) {
         SetStatusText(note.c_str());
     }
     PopulationWindow* window;
@@ -88,6 +89,10 @@ void new_population_command() {
     }
     if (window) {
         window->show();
+        // The new window covers the main window's status line.
+        if (!note.empty()) {
+            SetStatusText(window, note.c_str());
+        }
     }
 }
 

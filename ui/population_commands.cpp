@@ -3,7 +3,9 @@
 // files.
 
 #include "platform/cursor.h"
+#include "platform/status_line.h"
 #include "ui/file_commands.h"
+#include "ui/population_status_bar.h"
 #include "ui/population_window.h"
 
 #include <vector>
@@ -59,6 +61,7 @@ void PopulationWindow::evolve_five() {
 
 void PopulationWindow::revert_pop() {
     if (!can_revert()) {
+        SetStatusText(this, "Nothing to revert yet.");
         return;
     }
     Busy busy(*this);
@@ -94,6 +97,15 @@ void PopulationWindow::all_retire() {
 
 void PopulationWindow::all_live() {
     mark_all(true);
+}
+
+void PopulationWindow::adopt_programs(Population* from, int count) {
+    Busy busy(*this);
+    for (int i = 0; i < count && i < num_turtles_ && i < from->params.pop_size; ++i) {
+        set_lifer_program(&cur_pop_->lifers[i], take_lifer_program(&from->lifers[i]));
+    }
+    make_pop_picts();
+    start_session();
 }
 
 void PopulationWindow::save_pop() {

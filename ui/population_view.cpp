@@ -1,10 +1,10 @@
 #include "ui/population_view.h"
 
-#include "interp/fit.h"
-#include "platform/painter_surface.h"
+#include "platform/sharp_picture.h"
 #include "ui/population_window.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,6 +21,7 @@ PopulationView::PopulationView(PopulationWindow& window)
     verticalScrollBar()->setSingleStep(kCellPitch / 4);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setObjectName(QStringLiteral("logo_grid"));
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 int PopulationView::scroll_offset() const {
@@ -49,6 +50,17 @@ void PopulationView::relayout() {
     viewport()->update();
 }
 
+void PopulationView::scroll_to(const QRect& grid_rect) {
+    QScrollBar* bar = verticalScrollBar();
+    const int top = bar->value();
+    const int height = viewport()->height();
+    if (grid_rect.top() < top) {
+        bar->setValue(grid_rect.top());
+    } else if (grid_rect.bottom() >= top + height) {
+        bar->setValue(grid_rect.bottom() + 1 - height);
+    }
+}
+
 void PopulationView::paintEvent(QPaintEvent* event) {
     window_.paint(viewport(), event->rect(), scroll_offset());
 }
@@ -64,11 +76,14 @@ void PopulationView::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
-// A double click arrives as a press, a release and a double-click event that
-// counts as a second press: a Shift-double-click flips a mark twice and
-// leaves it as it was.
+// A double click arrives as a press, a release and a double-click event. A
+// left one counts as a second press: a Shift-double-click flips a mark twice
+// and leaves it as it was. A right one is not: its first press zoomed, and a
+// second would flip the mark of the cell under the zoom view.
 void PopulationView::mouseDoubleClickEvent(QMouseEvent* event) {
-    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        mousePressEvent(event);
+    }
 }
 
 void PopulationView::mousePressEvent(QMouseEvent* event) {
@@ -81,6 +96,58 @@ void PopulationView::mousePressEvent(QMouseEvent* event) {
                   event->modifiers() & Qt::ShiftModifier, to_grid(event->position().toPoint()));
     if (was_grid != window_.show_grid_) {
         relayout();
+    }
+}
+
+void PopulationView::keyPressEvent(QKeyEvent* event) {
+    const bool was_grid = window_.show_grid_;
+    QScrollBar* bar = verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        window_.move_selection(-1);
+        break;
+    case Qt::Key_Right:
+        window_.move_selection(1);
+        break;
+    case Qt::Key_Up:
+        window_.move_selection(-window_.columns_);
+        break;
+    case Qt::Key_Down:
+        window_.move_selection(window_.columns_);
+        break;
+    case Qt::Key_Space:
+        window_.flip_selected_mark();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        window_.zoom_selected();
+        break;
+    case Qt::Key_Escape:
+        window_.leave_zoom();
+        break;
+    case Qt::Key_PageUp:
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Home:
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+    case Qt::Key_End:
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (was_grid != window_.show_grid_) {
+        relayout();
+    }
+    if (window_.show_grid_ && window_.selected_ >= 0 && event->key() >= Qt::Key_Left &&
+        event->key() <= Qt::Key_Down) {
+        scroll_to(window_.cell_rect(window_.selected_)
+                      .adjusted(-kCellOrigin, -kCellOrigin, kCellOrigin, kCellOrigin));
     }
 }
 
@@ -109,11 +176,11 @@ void PopulationWindow::paint(QPaintDevice* device, const QRect& area, int scroll
     QPainter painter(device);
     painter.setClipRect(area);
     painter.fillRect(area, Qt::white);
+    const qreal ratio = device->devicePixelRatioF();
     if (!show_grid_) {
         if (const ExprNode* program = zoom_program()) {
-            PainterSurface surface(painter);
-            draw_fitted(&surface, &turtle_state_, program, static_cast<float>(device->width()),
-                        static_cast<float>(device->height()));
+            draw_fitted_sharp(painter, ratio, &turtle_state_, program,
+                              QRectF(0, 0, device->width(), device->height()));
         }
         return;
     }
@@ -122,13 +189,29 @@ void PopulationWindow::paint(QPaintDevice* device, const QRect& area, int scroll
     for (int i = 0; i < num_turtles_; ++i) {
         const QRect cell = cell_rect(i);
         if (cell.adjusted(-1, -1, 1, 1).intersects(grid_area) && !cell_pictures_[i].isNull()) {
-            paint_cell(painter, cell, cell_pictures_[i],
-                       (marks_[i] & kLiveMark) ? kLiveFrame : kRetiredFrame);
+            paint_cell(painter, cell, shown_picture(i, ratio),
+                       (marks_[i] & kLiveMark) ? CellMark::Live : CellMark::Retired);
         }
     }
     if (!busy_ && selected_ >= 0) {
         paint_selection_ring(painter, cell_rect(selected_));
     }
+}
+
+// Made anew whenever the cell raster was drawn again: taking its bits for
+// drawing changes the raster's cache key.
+const QImage& PopulationWindow::shown_picture(int i, qreal ratio) {
+    if (ratio <= 1) {
+        return cell_pictures_[i];
+    }
+    sharp_cells_.resize(cell_pictures_.size());
+    SharpCell& sharp = sharp_cells_[static_cast<std::size_t>(i)];
+    const qint64 key = cell_pictures_[i].cacheKey();
+    if (sharp.raster_key != key || sharp.picture.devicePixelRatio() != ratio) {
+        sharp.picture = sharp_cell_picture(cur_pop_->lifers[i].program, ratio);
+        sharp.raster_key = key;
+    }
+    return sharp.picture;
 }
 
 // A selection or a mark that changes is written to the session as the press
@@ -140,27 +223,17 @@ void PopulationWindow::press(Button button, bool shift, QPoint p) {
     } write_at_end{*this};
     const int i = hit_test(p);
     if (i != selected_ && show_grid_) {
-        if (selected_ >= 0) {
-            invalidate_cell(selected_);
-        }
-        selected_ = static_cast<std::int16_t>(i);
-        if (i != -1) {
-            invalidate_cell(i);
-        }
-        session_->journal().record_selection(selected_);
+        select(i);
     }
     if (!show_grid_ && button == Button::Left) {
-        show_grid_ = true;
-        invalidate();
+        leave_zoom();
         return;
     }
     if (i == -1) {
         return;
     }
     if (button == Button::Right && show_grid_) {
-        zoom_lifer_ = static_cast<std::int16_t>(i);
-        show_grid_ = false;
-        invalidate();
+        zoom_selected(); // the cell just selected
         return;
     }
     if (selected_ == -1) {
@@ -170,6 +243,53 @@ void PopulationWindow::press(Button button, bool shift, QPoint p) {
         marks_[i] ^= kLiveMark;
         invalidate_cell(i);
         session_->journal().record_edit(JournalEvent::ShiftClick, i, journal_view(*cur_pop_));
+    }
+}
+
+void PopulationWindow::select(int i) {
+    if (selected_ >= 0) {
+        invalidate_cell(selected_);
+    }
+    selected_ = static_cast<std::int16_t>(i);
+    if (i >= 0) {
+        invalidate_cell(i);
+    }
+    session_->journal().record_selection(selected_);
+}
+
+void PopulationWindow::move_selection(int step) {
+    if (!show_grid_ || num_turtles_ < 1) {
+        return;
+    }
+    const int next = selected_ < 0 ? 0 : selected_ + step;
+    if (next != selected_ && next >= 0 && next < num_turtles_) {
+        select(next);
+        write_session();
+    }
+}
+
+void PopulationWindow::flip_selected_mark() {
+    if (show_grid_ && selected_ >= 0) {
+        marks_[selected_] ^= kLiveMark;
+        invalidate_cell(selected_);
+        session_->journal().record_edit(JournalEvent::ShiftClick, selected_,
+                                        journal_view(*cur_pop_));
+        write_session();
+    }
+}
+
+void PopulationWindow::zoom_selected() {
+    if (show_grid_ && selected_ >= 0) {
+        zoom_lifer_ = selected_;
+        show_grid_ = false;
+        invalidate();
+    }
+}
+
+void PopulationWindow::leave_zoom() {
+    if (!show_grid_) {
+        show_grid_ = true;
+        invalidate();
     }
 }
 

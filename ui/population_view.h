@@ -1,8 +1,8 @@
 #pragma once
 // The population window's client: the grid of cells, which scrolls
 // vertically when its rows do not fit, or the zoom view of one lifer. It
-// turns paint, mouse and tooltip events into the window's members, in grid
-// coordinates.
+// turns paint, mouse, key and tooltip events into the window's members, in
+// grid coordinates.
 
 #include <QAbstractScrollArea>
 
@@ -21,12 +21,17 @@ public:
     void update_grid_rect(const QRect& grid_rect);
     // Lays the grid out for the current width and sets the scroll range.
     void relayout();
+    // Scrolls the least that shows the whole of a grid rectangle.
+    void scroll_to(const QRect& grid_rect);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Arrows move the selection, Space flips its mark, Enter zooms into it,
+    // Escape leaves the zoom; Page Up, Page Down, Home and End scroll.
+    void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 

@@ -3,12 +3,16 @@
 #include "evolve/grow.h"
 #include "interp/cell_picture.h"
 #include "platform/alert.h"
+#include "platform/outer_geometry.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
+#include "ui/main_window.h"
+#include "ui/population_status_bar.h"
 #include "ui/population_view.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <new>
 
 namespace zorvane {
@@ -41,6 +45,12 @@ constexpr Command kCommands[] = {
     {res::kCmdPaste, &PopulationWindow::paste_turtle},
     {res::kCmdHistory, &PopulationWindow::show_history},
     {res::kCmdLineage, &PopulationWindow::show_lineage},
+    // Ctrl+N and Ctrl+W reach the window with the main window's and the
+    // editor's ids.
+    {res::kCmdLogoNewPopulation, &PopulationWindow::open_new_population},
+    {res::kCmdNewPopulation, &PopulationWindow::open_new_population},
+    {res::kCmdCloseWindow, &PopulationWindow::close_window},
+    {res::kCmdClose, &PopulationWindow::close_window},
     // The editor's redraw id reaches this window too and is swallowed.
     {res::kEngineRedraw, nullptr},
 };
@@ -50,12 +60,16 @@ constexpr Command kCommands[] = {
 // num_turtles is 16 bits wide; the settings never give more than that.
 PopulationWindow::PopulationWindow(const PopParams& params)
     : CommandWindow(res::kLogoMenu, load_string(res::kStrLogoClass)),
-      view_(new PopulationView(*this)), turtle_state_(initial_turtle_state()),
-      multipliers_(fitness_multipliers(params)),
+      view_(new PopulationView(*this)), status_bar_(new PopulationStatusBar(this)),
+      turtle_state_(initial_turtle_state()), multipliers_(fitness_multipliers(params)),
       num_turtles_(static_cast<std::int16_t>(params.pop_size & 0xFFFF)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(load_string(res::kStrLogoTitle)));
     setCentralWidget(view_);
+    view_->setFocus(); // for the keyboard's moves
+    setStatusBar(status_bar_);
+    // Every change the window records ends in a write of its session.
+    connect(this, &PopulationWindow::session_written, this, &PopulationWindow::update_status);
     update_command_states();
 }
 
@@ -72,9 +86,7 @@ PopulationWindow* PopulationWindow::new_window(const PopParams& params, QWidget*
         MessageAlert(owner, "Could not allocate memory for LogoWindow [2].");
         return nullptr;
     }
-    const QRect where = placement();
-    window->move(where.topLeft());
-    window->resize(where.size());
+    set_outer_geometry(window, placement());
     if (!window->allocate_pops(params)) {
         MessageAlert(window, "Could not initialize populations.");
         delete window; // releases whichever population was made
@@ -169,6 +181,24 @@ const ExprNode* PopulationWindow::zoom_program() const {
         return nullptr;
     }
     return cur_pop_->lifers[zoom_lifer_].program;
+}
+
+void PopulationWindow::update_status() {
+    const auto retired = std::count_if(marks_.begin(), marks_.end(),
+                                       [](std::uint16_t mark) { return !(mark & kLiveMark); });
+    status_bar_->show_counts(generation(), num_turtles_ - static_cast<int>(retired),
+                             static_cast<int>(retired));
+    if (generation() > 0) {
+        status_bar_->drop_hint(); // bred at least once, here or before a resume
+    }
+}
+
+void PopulationWindow::open_new_population() {
+    new_population_command();
+}
+
+void PopulationWindow::close_window() {
+    close();
 }
 
 bool PopulationWindow::on_command(int id) {

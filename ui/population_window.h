@@ -6,7 +6,9 @@
 // population_window.cpp: those on the whole population in
 // population_commands.cpp, those on the selected lifer in lifer_commands.cpp.
 // Its client, PopulationView (population_view.h), paints it and takes its
-// mouse; the window's paint, press and tooltip members live there too.
+// mouse and keys; the window's paint, press, keyboard and tooltip members
+// live there too. Its status bar (population_status_bar.h) follows every
+// write of the session.
 // Every command that changes what the window shows is recorded in the
 // window's session file (window_session.h) as it ends; the session's own
 // members are in population_session.cpp.
@@ -32,6 +34,7 @@ class QPaintDevice;
 
 namespace zorvane {
 
+class PopulationStatusBar;
 class PopulationView;
 
 inline constexpr std::uint16_t kLiveMark = 0x100; // set: live (kept), clear: retired
@@ -72,6 +75,7 @@ public:
     const TurtleState& turtle_state() const { return turtle_state_; }
     const FitnessMultipliers& multipliers() const { return multipliers_; }
     PopulationView* view() const { return view_; }
+    PopulationStatusBar* status_bar() const { return status_bar_; }
 
     // The session file the window writes, and the generation it shows.
     const std::string& session_path() const;
@@ -121,6 +125,15 @@ public:
     // button to zoom, left button in the zoom view to go back.
     void press(Button button, bool shift, QPoint p);
 
+    // The keyboard's moves: the selection a step through the cells (the
+    // first cell when none is selected; a step off the grid is not taken),
+    // its mark flipped, the zoom into it and out again. Only in the grid
+    // view, but leaving the zoom.
+    void move_selection(int step);
+    void flip_selected_mark();
+    void zoom_selected();
+    void leave_zoom();
+
     // Text of the tooltip over cell i: index, raw and scaled fitness, node count.
     QString cell_tool_tip(int i) const;
 
@@ -132,6 +145,10 @@ public:
     // the first Evolve.
     bool can_revert() const;
 
+    // The session's generation and the live and retired counts on the
+    // status bar, whose hint goes once a generation was bred.
+    void update_status();
+
     // The population's commands (population_commands.cpp).
     void evolve_pop();
     // Breeds n generations; the first n - 1 are measured only, the last drawn.
@@ -142,6 +159,12 @@ public:
     void all_live();
     void save_pop();
     void load_pop();
+    // Takes over the first count programs of from for lifers 0 on, then
+    // draws and scores the population anew: a population opened from a file.
+    void adopt_programs(Population* from, int count);
+    // New Population from this window's menu, as from the main window's.
+    void open_new_population();
+    void close_window();
 
     // The commands on the selected lifer (lifer_commands.cpp).
     void mutate_turtle();
@@ -191,6 +214,11 @@ private:
     // Writes what the command recorded, then tells the session's windows.
     void write_session();
 
+    // Selects cell i (-1: none), repainting the old and the new ring.
+    void select(int i);
+    // What cell i shows on a device of that ratio: its raster, or above
+    // ratio 1 a picture drawn at the ratio, kept until the raster changes.
+    const QImage& shown_picture(int i, qreal ratio);
     // The cell containing a grid point, or -1.
     int hit_test(QPoint p) const { return grid_hit_test(p, num_turtles_, columns_); }
     // Columns for the client width.
@@ -213,6 +241,7 @@ private:
     void mark_all(bool live);
 
     PopulationView* view_;
+    PopulationStatusBar* status_bar_;
     std::int16_t columns_ = 1;
     bool show_grid_ = true; // false: the zoom view
     TurtleState turtle_state_;
@@ -226,6 +255,11 @@ private:
     std::int16_t selected_ = -1;
     std::vector<std::uint16_t> marks_;
     std::vector<QImage> cell_pictures_;
+    struct SharpCell {
+        qint64 raster_key = 0; // the raster's cacheKey when it was drawn
+        QImage picture;
+    };
+    std::vector<SharpCell> sharp_cells_;
     PopulationPtr cur_pop_;
     PopulationPtr prev_pop_;
     EvolutionDriver driver_{process_random()};

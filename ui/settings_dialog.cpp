@@ -35,13 +35,14 @@ struct TextSetting {
     int edit;
     int spin;
     std::string PopSettings::*text;
+    const char* name; // its label in the dialog
 };
 
 // In the order OK reads them.
 constexpr TextSetting kTexts[] = {
-    {res::kEditTurtles, res::kSpinTurtles, &PopSettings::turtles},
-    {res::kEditChildren, res::kSpinChildren, &PopSettings::children},
-    {res::kEditDepth, res::kSpinDepth, &PopSettings::depth},
+    {res::kEditTurtles, res::kSpinTurtles, &PopSettings::turtles, "# Turtles"},
+    {res::kEditChildren, res::kSpinChildren, &PopSettings::children, "Max Children"},
+    {res::kEditDepth, res::kSpinDepth, &PopSettings::depth, "Max Depth"},
 };
 
 class PopulationHandler : public DialogHandler {
@@ -79,6 +80,11 @@ public:
         }
     }
 
+    // The value as the population will take it, to two places: "0.80".
+    QString slider_text(int, int position) const override {
+        return QString::number(static_cast<double>(slider_value(position)), 'f', 2);
+    }
+
     // No bounds: the number goes wherever the arrows take it, within 32 bits.
     void up_down(ModalDialog& dialog, int id, int delta) override {
         QLineEdit* buddy = dialog.up_down_control(id)->buddy();
@@ -94,10 +100,12 @@ public:
 
     void command(ModalDialog& dialog, int id) override {
         if (id == res::kCmdOk) {
-            // Stops at the first empty field and leaves the dialog open.
+            // Stops at the first empty field, names it, and leaves the dialog open.
             for (const TextSetting& t : kTexts) {
                 settings_.*t.text = dialog_field(dialog, t.edit);
                 if ((settings_.*t.text).empty()) {
+                    MessageAlertf(&dialog, "The field \"%s\" is empty: give it a number.", t.name);
+                    dialog.control(t.edit)->setFocus();
                     return;
                 }
             }

@@ -5,6 +5,7 @@
 #include "platform/icons.h"
 #include "platform/qt_messages.h"
 #include "ui/main_window.h"
+#include "ui/opened_files.h"
 #include "ui/session_commands.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ int ZorvaneMain(int argc, char** argv) {
     set_main_window(main);
     main->show();
     offer_recovery(main);
+    take_files_from_outside(main);
     const int code = QApplication::exec();
 
     // Windows still open when the main window closed are not asked; they go.

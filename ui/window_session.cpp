@@ -12,12 +12,16 @@ namespace zorvane {
 
 namespace {
 
-std::string new_path_in_sessions_folder() {
-    const std::string folder = sessions_folder();
+std::string new_path_in(const std::string& folder) {
     // A folder that cannot be made shows up as the first write's failure.
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     return new_session_path(folder, std::time(nullptr));
+}
+
+bool taken(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 // The texts a window's journal keeps at hand beyond its two newest states:
@@ -29,7 +33,7 @@ constexpr std::size_t kWindowTextBudget = std::size_t{4} << 20;
 } // namespace
 
 WindowSession::WindowSession(const PopParams& params)
-    : journal_(std::make_unique<SessionJournal>(new_path_in_sessions_folder(),
+    : journal_(std::make_unique<SessionJournal>(new_path_in(sessions_folder()),
                                                 SessionSettings{params, std::nullopt})) {
     journal_->set_known_text_budget(kWindowTextBudget);
 }
@@ -56,16 +60,32 @@ WindowSession::~WindowSession() {
     journal_->flush();
 }
 
+// The folder may have gone, or not been there to begin with; and another
+// run of the program may have taken the name since it was chosen (both made
+// a window in the same second): a name chosen now is free.
+void WindowSession::prepare_file() {
+    const std::string folder = std::filesystem::path(path()).parent_path().string();
+    if (taken(path())) {
+        journal_->rename_unmade(new_path_in(folder));
+    } else {
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+    }
+}
+
 void WindowSession::write(QWidget* owner) {
     if (!journal_->has_unwritten()) {
         return;
     }
-    if (!lock_.held()) {
-        // The folder may have gone, or not been there to begin with.
-        std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(path()).parent_path(), ignored);
+    if (!journal_->made_file()) {
+        prepare_file();
     }
-    const std::string failure = journal_->flush();
+    std::string failure = journal_->flush();
+    if (!failure.empty() && !journal_->made_file() && taken(path())) {
+        // Someone made the file between the look and the write.
+        prepare_file();
+        failure = journal_->flush();
+    }
     if (failure.empty()) {
         alerted_ = false;
         if (!lock_.held()) {

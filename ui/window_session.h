@@ -42,6 +42,9 @@ public:
 
 private:
     WindowSession(std::unique_ptr<SessionJournal> journal, SessionLock lock);
+    // Before the file is made: its folder made, and a free name if its own
+    // was taken.
+    void prepare_file();
 
     std::unique_ptr<SessionJournal> journal_;
     SessionLock lock_;

@@ -65,9 +65,9 @@ main=$(find_window "Zorvane Main Window") || fail "no main window"
 select_first_lifer_of_new_population
 
 # Load and Save Turtle, Save Turtle EPS, Metafile, PNG and SVG, Save and Load Population.
-for item in 7 8 9 10 11 12 13 14; do
+for item in 8 9 10 11 12 13 14 15; do
     file_menu_item "$logo" "$item"
-    case $item in 7 | 14) title=Open ;; *) title="Save As" ;; esac
+    case $item in 8 | 15) title=Open ;; *) title="Save As" ;; esac
     walk_special_folders "$title"
 done
 

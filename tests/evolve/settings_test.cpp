@@ -165,6 +165,10 @@ TEST(Settings, TheNoteNamesEveryValueTheRangesChanged) {
         {"48", "1001", "Max Depth above 1000 was lowered to 1000."},
         {"20000", "-5",
          "# Turtles above 10000 was lowered to 10000. Max Depth below 1 was raised to 1."},
+        {"abc", "9", "# Turtles below 8 was raised to 8."},
+        {"6", "9", "# Turtles below 8 was raised to 8."},
+        {"47", "9", "# Turtles 47 was raised to 48, an even number."},
+        {"8", "9", ""},
     };
     for (const NoteCase& c : cases) {
         PopSettings settings = default_pop_settings();
@@ -172,4 +176,9 @@ TEST(Settings, TheNoteNamesEveryValueTheRangesChanged) {
         settings.depth = c.depth;
         EXPECT_EQ(adjusted_settings_note(settings), c.note) << c.turtles << " " << c.depth;
     }
+    PopSettings settings = default_pop_settings();
+    settings.children = "64";
+    EXPECT_EQ(adjusted_settings_note(settings), "Max Children above 63 was lowered to 63.");
+    settings.children = "63";
+    EXPECT_EQ(adjusted_settings_note(settings), "");
 }

@@ -98,8 +98,8 @@ TEST_F(EditorTest, EditTurtleTwiceGivesIndependentEditorsThatLaterCommandsLeaveA
     ASSERT_NE(second, nullptr);
     ASSERT_NE(first, second);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Turtle Editor"));
-    EXPECT_EQ(first->pos(), QPoint(20, 20));
-    EXPECT_EQ(first->size(), QSize(400, 400));
+    // 400 x 400 with its frame and title bar.
+    EXPECT_EQ(first->frameGeometry(), QRect(20, 20, 400, 400));
 
     ExprNode* const lifer_program = window_->cur_pop()->lifers[6].program;
     const std::string text = program_text(lifer_program);
@@ -202,12 +202,14 @@ TEST_F(EditorTest, TheEditorsMenuSavesEpsAtItsLimitAndCtrlWClosesOnlyIt) {
     EXPECT_NE(text.find("/MAXSTEPS 100 def"), std::string::npos);
     EXPECT_STREQ(status_text(), "Sucessfully saved turtle PostScript.");
 
-    press(window_, Qt::Key_W);
-    EXPECT_EQ(logo_windows().size(), 1u) << "Ctrl+W does nothing in a population window";
     press(editor, Qt::Key_E);
     EXPECT_EQ(editors().size(), 1u);
     press(editor, Qt::Key_W);
     EXPECT_TRUE(editors().empty());
+    EXPECT_EQ(logo_windows().size(), 1u) << "only the editor closed";
+    press(window_, Qt::Key_W);
+    settle();
+    EXPECT_TRUE(logo_windows().empty()) << "Ctrl+W closes a population window too";
 }
 
 TEST_F(EditorTest, AnEditorWithoutAProgramRefusesToPrintOrSave) {

@@ -96,14 +96,16 @@ TEST_F(FileCommandsTest, SaveTurtleWritesAFileThatLoadTurtleReadsBackOntoAnother
     EXPECT_NE(window_->cell_pictures()[1], before) << "its picture is made anew";
     EXPECT_EQ(window_->cell_pictures()[1], window_->cell_pictures()[6]);
 
-    // A file without a program, and a cancelled dialog, change nothing.
+    // A file without a program, and a cancelled dialog, change nothing; the
+    // file without one is named.
     write_file(dir.file("empty.txt"), "1\r\nno program here\r\n");
     alerts.clear();
     answer_files({dir.file("empty.txt"), ""});
     press(window_, Qt::Key_O);
     press(window_, Qt::Key_O);
     EXPECT_TRUE(trees_equal(lifer.program, window_->cur_pop()->lifers[6].program));
-    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(alerts, std::vector<std::string>{"The file '" + dir.file("empty.txt") +
+                                               "' holds no turtle program."});
 }
 
 TEST_F(FileCommandsTest, SaveTurtleEpsWritesWhatGhostscriptDrawsAsTheInterpreterDoes) {
@@ -226,9 +228,16 @@ TEST_F(FileCommandsTest, PngAndSvgExportsTakeARememberedSizeAndDrawTheTurtle) {
         const char* status;
     } formats[] = {{res::kCmdSaveTurtlePng, "picture.png", "Successfully saved turtle PNG."},
                    {res::kCmdSaveTurtleSvg, "picture.svg", "Successfully saved turtle SVG."}};
+    const std::vector<std::string> refusals = {
+        "The width is empty: give 1 to 8192 pixels.",
+        "The width \"0\" is not a whole number from 1 to 8192 pixels.",
+        "The width \"99999999999\" is not a whole number from 1 to 8192 pixels.",
+        "The width \"12a\" is not a whole number from 1 to 8192 pixels."};
     for (const auto& format : formats) {
         shown_dialogs.clear();
+        alerts.clear();
         std::vector<bool> open_after;
+        QString range;
         answer([&](ModalDialog& dialog) {
             for (const char* bad : {"", "0", "99999999999", "12a"}) {
                 dialog.set_text(res::kEditImageWidth, bad);
@@ -236,13 +245,18 @@ TEST_F(FileCommandsTest, PngAndSvgExportsTakeARememberedSizeAndDrawTheTurtle) {
                 dialog.press(res::kCmdOk);
                 open_after.push_back(dialog.isVisible());
             }
+            range = dialog.text(res::kImageSizeRange);
             dialog.set_text(res::kEditImageWidth, "300");
             dialog.press(res::kCmdOk);
         });
         answer_files({dir.file("picture")});
         ASSERT_TRUE(choose(format.id));
-        EXPECT_EQ(shown_dialogs, std::vector<int>{res::kImageSizeDialog});
+        EXPECT_EQ(shown_dialogs,
+                  std::vector<int>({res::kImageSizeDialog, res::kAlertDialog, res::kAlertDialog,
+                                    res::kAlertDialog, res::kAlertDialog}));
         EXPECT_EQ(open_after, std::vector<bool>(4, true)) << format.name;
+        EXPECT_EQ(alerts, refusals) << "each refusal says why";
+        EXPECT_EQ(range, QStringLiteral("Sides: 1 to 8192 pixels."));
         EXPECT_STREQ(status_text(), format.status);
         EXPECT_EQ(remembered_image_size(), QSize(300, 200));
     }

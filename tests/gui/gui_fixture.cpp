@@ -78,9 +78,11 @@ PopulationWindow* GuiTest::open_logo_window(int pop_size, QSize client) {
         return nullptr;
     }
     window->show();
-    const int menu = window->height() - window->view()->height();
-    window->resize(client.width(), client.height() + menu);
+    // The window first takes its outer size; then the test's size.
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window, kWindowPatienceMs));
+    settle();
+    const int bars = window->height() - window->view()->height();
+    window->resize(client.width(), client.height() + bars);
     settle();
     return window;
 }

@@ -4,11 +4,13 @@
 
 #include "journal/journal_text.h"
 #include "journal/session_journal.h"
+#include "journal/session_lock.h"
 #include "resources/ids.h"
 #include "session_fixture.h"
 #include "ui/session_commands.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -301,4 +303,38 @@ TEST_F(SessionTest, AtStartTheSessionsNotClosedAreOfferedOnce) {
     offer_recovery(nullptr);
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(SessionTest, ANameTakenBeforeTheFirstWriteGivesWayToAFreeOne) {
+    const PopulationPtr pop = new_population(params_of_size(4));
+    WindowSession session(pop->params);
+    const std::string chosen = session.path();
+    // Another run of the program made a window in the same second.
+    fs::create_directories(fs::path(chosen).parent_path());
+    write_file(chosen, "another run's session");
+    session.journal().record_created(JournalView{*pop, {}, -1});
+    session.write(nullptr);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_NE(session.path(), chosen);
+    EXPECT_EQ(read_file(chosen), "another run's session");
+    std::vector<std::string> both{chosen, session.path()};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(session_files(), both);
+    EXPECT_EQ(parents_of(session.path()), std::vector<std::optional<int>>{std::nullopt});
+}
+
+TEST_F(SessionTest, ASessionAnotherRunHoldsIsNotOpened) {
+    open_window();
+    const std::string path = window_->session_path();
+    delete window_;
+    window_ = nullptr;
+    const SessionLock other_run(path);
+    ASSERT_TRUE(other_run.held());
+    const std::string before = read_file(path);
+    answer_files({path});
+    open_session_command(nullptr);
+    EXPECT_EQ(alerts, std::vector<std::string>{"Could not open the session '" + path +
+                                               "': the session is open in another window."});
+    EXPECT_TRUE(logo_windows().empty());
+    EXPECT_EQ(read_file(path), before);
 }

@@ -3,6 +3,7 @@
 
 #include "evolve/random.h"
 #include "gui_fixture.h"
+#include "platform/dialog_slider.h"
 #include "platform/status_line.h"
 #include "platform/up_down.h"
 #include "resources/ids.h"
@@ -14,6 +15,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -170,9 +172,15 @@ TEST_F(SettingsDialogTest, SlidersStepByFiveAndPageByTen) {
     EXPECT_EQ(logo_windows()[0]->cur_pop()->params.pmutate, static_cast<double>(0.3f));
 }
 
-TEST_F(SettingsDialogTest, OkStopsAtTheFirstEmptyFieldAndKeepsTheDialogOpen) {
+TEST_F(SettingsDialogTest, OkStopsAtTheFirstEmptyFieldNamesItAndKeepsTheDialogOpen) {
     bool open_after_ok = false;
+    std::vector<std::string> alerts;
     answer_dialogs([&](ModalDialog& dialog) {
+        if (dialog.id() == res::kAlertDialog) {
+            alerts.push_back(dialog.text(res::kAlertText).toStdString());
+            dialog.press(res::kCmdOk);
+            return;
+        }
         type_into(dialog, res::kEditTurtles, "20");
         type_into(dialog, res::kEditChildren, "");
         type_into(dialog, res::kEditDepth, "5");
@@ -182,6 +190,8 @@ TEST_F(SettingsDialogTest, OkStopsAtTheFirstEmptyFieldAndKeepsTheDialogOpen) {
     });
     new_population_command();
     EXPECT_TRUE(open_after_ok);
+    EXPECT_EQ(alerts,
+              std::vector<std::string>{"The field \"Max Children\" is empty: give it a number."});
     EXPECT_TRUE(logo_windows().empty());
     EXPECT_EQ(remembered_settings().turtles, "20") << "read before the empty field";
     EXPECT_EQ(remembered_settings().children, "");
@@ -194,6 +204,50 @@ TEST_F(SettingsDialogTest, OkStopsAtTheFirstEmptyFieldAndKeepsTheDialogOpen) {
     });
     new_population_command();
     EXPECT_EQ(children, QString());
+}
+
+TEST_F(SettingsDialogTest, EachSliderShowsItsValueAsThePopulationTakesItAndATipWhileDragged) {
+    struct Seen {
+        int id;
+        QString value;
+    };
+    std::vector<Seen> seen;
+    QString during_drag, tip_during_drag, after_drag;
+    bool tip_after_release = true;
+    bool ticks_in_band = false;
+    answer_dialogs([&](ModalDialog& dialog) {
+        for (const int id : {res::kSliderCrossover, res::kSliderRepetitions, res::kSliderForward}) {
+            auto* slider = qobject_cast<DialogSlider*>(dialog.slider(id));
+            ASSERT_NE(slider, nullptr);
+            seen.push_back({id, slider->value_text()});
+        }
+        auto* slider = qobject_cast<DialogSlider*>(dialog.slider(res::kSliderColor));
+        slider->setSliderDown(true);
+        slider->setSliderPosition(37);
+        during_drag = slider->value_text();
+        tip_during_drag = QToolTip::isVisible() ? QToolTip::text() : QString();
+        slider->setSliderDown(false);
+        after_drag = slider->value_text();
+        tip_after_release =
+            !QTest::qWaitFor([] { return !QToolTip::isVisible(); }, kWindowPatienceMs);
+        // The slider draws in a band of its own height at the top of its box,
+        // which leaves the next slider's box alone.
+        const QRect band = slider->band();
+        ticks_in_band = band.top() >= 0 && band.bottom() < slider->height() &&
+                        band.height() <= slider->sizeHint().height() &&
+                        band.height() < slider->height() && band.width() < slider->width();
+        dialog.press(res::kCmdCancel);
+    });
+    new_population_command();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].value, QStringLiteral("0.80")); // crossover
+    EXPECT_EQ(seen[1].value, QStringLiteral("0.05")); // repetitions
+    EXPECT_EQ(seen[2].value, QStringLiteral("0.50")); // forward
+    EXPECT_EQ(during_drag, QStringLiteral("0.37"));
+    EXPECT_EQ(tip_during_drag, QStringLiteral("0.37"));
+    EXPECT_EQ(after_drag, QStringLiteral("0.37"));
+    EXPECT_FALSE(tip_after_release);
+    EXPECT_TRUE(ticks_in_band);
 }
 
 TEST_F(SettingsDialogTest, TheArrowsStepTheirFieldWithoutBounds) {

@@ -56,8 +56,8 @@ protected:
 
 TEST_F(ShellTest, TheMainWindowIsAStripWithItsTitleMenuAndStatusLine) {
     EXPECT_EQ(main_->windowTitle(), QStringLiteral("Zorvane Main Window"));
-    EXPECT_EQ(main_->pos(), QPoint(10, 10));
-    EXPECT_EQ(main_->size(), QSize(480, 75));
+    // 480 x 75 with its frame and title bar.
+    EXPECT_EQ(main_->frameGeometry(), QRect(10, 10, 480, 75));
     EXPECT_STREQ(status_text(), "Ready.");
     const QRect band = StatusRect(QRect(0, 0, 480, 40));
     EXPECT_EQ(band, QRect(4, 21, 472, 17));
@@ -126,11 +126,14 @@ TEST_F(ShellTest, KeysGoToTheWindowThatHasThemAndUnhandledOnesDoNothing) {
     auto* logo = open_logo_window(8, QSize(400, 300));
     commands_.clear();
     shown_dialogs.clear();
-    press(logo, Qt::Key_N, Qt::ControlModifier);
     press(logo, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(commands_, std::vector<Command>(
-                             {{logo, res::kCmdNewPopulation, false}, {logo, res::kCmdCut, false}}));
+    EXPECT_EQ(commands_, std::vector<Command>({{logo, res::kCmdCut, false}}));
     EXPECT_TRUE(shown_dialogs.empty());
+    // The population window's own New Population.
+    commands_.clear();
+    press(logo, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(commands_, std::vector<Command>({{logo, res::kCmdNewPopulation, true}}));
+    EXPECT_EQ(shown_dialogs, std::vector<int>{res::kPopulationDialog});
 }
 
 TEST_F(ShellTest, AltSlashOpensTheAboutBoxWhichEscapeCloses) {

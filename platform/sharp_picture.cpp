@@ -1,0 +1,39 @@
+#include "platform/sharp_picture.h"
+
+#include "interp/fit.h"
+#include "platform/cell_grid.h"
+#include "platform/painter_surface.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace zorvane {
+
+int draw_fitted_sharp(QPainter& painter, qreal ratio, TurtleState* state, const ExprNode* program,
+                      const QRectF& area) {
+    painter.save();
+    painter.scale(1 / ratio, 1 / ratio);
+    PainterSurface surface(painter);
+    const auto device = [ratio](qreal logical) { return static_cast<float>(logical * ratio); };
+    const int result = draw_fitted(&surface, state, program, device(area.width()),
+                                   device(area.height()), device(area.x()), device(area.y()));
+    painter.restore();
+    return result;
+}
+
+QImage sharp_cell_picture(const ExprNode* program, qreal ratio) {
+    const int side = static_cast<int>(std::lround(kCellSize * ratio));
+    QImage picture(side, side, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    if (program) {
+        TurtleState state = initial_turtle_state();
+        state.max_steps = kDefaultMaxSteps;
+        QPainter painter(&picture);
+        PainterSurface surface(painter);
+        draw_fitted(&surface, &state, program, static_cast<float>(side), static_cast<float>(side));
+    }
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
+} // namespace zorvane
