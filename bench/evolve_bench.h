@@ -21,3 +21,6 @@ std::string scaling_name(int threads);
 
 // "journal/write/48": the journal's write of one bred generation.
 std::string journal_write_name(int lifers);
+// "journal/evolve/48/texts": one Evolve measured only, with scoring leaving
+// the texts for the journal ("/plain": without).
+std::string journal_evolve_name(int lifers, bool with_texts);

@@ -20,10 +20,10 @@ void EvolutionRun::grow(char* from_text, char* from_end) {
 }
 
 void EvolutionRun::run(int generations, const GenerationDone& on_generation) {
-    ProgressBar progress("evolve", static_cast<std::int64_t>(generations + 1) *
-                                                current_->params.pop_size);
+    ProgressBar progress("evolve",
+                         static_cast<std::int64_t>(generations + 1) * current_->params.pop_size);
     TurtleState turtle = initial_turtle_state();
-    const Scoring measure{&turtle, multipliers_, nullptr};
+    const Scoring measure{&turtle, multipliers_, nullptr, keep_texts_ ? &texts_ : nullptr};
     const Lineage none;
     const auto done = [&](const Population& generation) {
         add_figures(generation);

@@ -41,6 +41,11 @@ public:
     // Scores the first generation, then evolves `generations` times.
     void run(int generations, const GenerationDone& on_generation = {});
 
+    // From now on scoring also leaves the lifers' texts, for the journal.
+    void keep_texts() { keep_texts_ = true; }
+    // The current generation's texts once scored; null unless kept.
+    const ProgramTexts* texts() const { return keep_texts_ ? &texts_ : nullptr; }
+
     const Population& current() const { return *current_; }
     const std::vector<GenerationFigures>& figures() const { return figures_; }
 
@@ -56,4 +61,6 @@ private:
     PopulationPtr current_;
     PopulationPtr other_;
     std::vector<GenerationFigures> figures_;
+    bool keep_texts_ = false;
+    ProgramTexts texts_;
 };

@@ -169,8 +169,9 @@ public:
 
     // The first generation of a new session is created; one a session goes
     // on from is in the file already.
-    void record(const Population& pop, const Lineage& lineage, bool first) {
-        const PopulationView view{pop, {}, -1};
+    void record(const Population& pop, const Lineage& lineage, bool first,
+                const ProgramTexts* texts) {
+        const PopulationView view{pop, {}, -1, texts};
         if (first && journal_->current_generation() < 0) {
             journal_->record_created(view);
         } else if (!first) {
@@ -319,10 +320,13 @@ int run_evolve(int argc, char** argv) {
                 std::make_unique<SessionJournal>(*path, SessionSettings{params, used_seed}));
         }
     }
+    if (journal) {
+        run.keep_texts();
+    }
     bool first = true;
     run.run(static_cast<int>(generations), [&](const Population& pop, const Lineage& lineage) {
         if (journal) {
-            journal->record(pop, lineage, first);
+            journal->record(pop, lineage, first, run.texts());
         }
         first = false;
     });

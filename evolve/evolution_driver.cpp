@@ -2,6 +2,7 @@
 
 #include "interp/cell_picture.h"
 #include "interp/move_log.h"
+#include "programs/writer.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,6 +14,9 @@ void score_population(Population* pop, const Scoring& scoring, int threads) {
             TurtleState state;
             MoveLog log;
         };
+        if (scoring.texts != nullptr) {
+            scoring.texts->assign(static_cast<std::size_t>(count), nullptr);
+        }
         std::vector<Worker> workers(static_cast<std::size_t>(std::max(threads, 1)),
                                     Worker{*scoring.turtle, {}});
         parallel_for(count, threads, [&](int i, int w) {
@@ -21,6 +25,10 @@ void score_population(Population* pop, const Scoring& scoring, int threads) {
             make_program_picture(&worker.state, lifer.program, &worker.log,
                                  scoring.cells ? scoring.cells[i] : nullptr);
             lifer.fitness = evaluate_fitness(worker.state, scoring.multipliers);
+            if (scoring.texts != nullptr && lifer.program != nullptr) {
+                (*scoring.texts)[static_cast<std::size_t>(i)] =
+                    std::make_shared<const std::string>(expr_line_text(lifer.program));
+            }
             if (i == count - 1) {
                 *scoring.turtle = worker.state;
             }

@@ -10,10 +10,11 @@
 #include "evolve/fitness.h"
 #include "evolve/lineage.h"
 #include "evolve/population.h"
+#include "evolve/program_texts.h"
 #include "evolve/random.h"
 #include "interp/cell_raster.h"
-#include "parallel/parallel_for.h"
 #include "interp/turtle.h"
+#include "parallel/parallel_for.h"
 
 #include <functional>
 #include <span>
@@ -23,11 +24,14 @@
 // lifer's run leaves it, as if the lifers had run in order), the fitness
 // weights, and the cells to draw into: null to measure only, else one entry
 // per lifer, a null entry leaving that cell alone (its lifer is scored all
-// the same).
+// the same). When texts is set, scoring also leaves there each lifer's
+// one-line program text (null for no program), made while its tree is in the
+// cache, for the journal.
 struct Scoring {
     TurtleState* turtle;
     FitnessMultipliers multipliers;
     CellImage* const* cells;
+    ProgramTexts* texts = nullptr;
 };
 
 // Every lifer's fitness from its run, and its picture with cells, shared out
@@ -69,7 +73,8 @@ public:
             breed(*current, &*other);
             std::swap(current, other);
             const bool last = g == generations - 1;
-            score(&*current, {scoring.turtle, scoring.multipliers, last ? scoring.cells : nullptr});
+            score(&*current, {scoring.turtle, scoring.multipliers, last ? scoring.cells : nullptr,
+                              scoring.texts});
             if (done) {
                 done(*current);
             }

@@ -15,12 +15,15 @@ std::uint64_t mix(std::uint64_t h) {
     return h;
 }
 
-// Eight bytes at a time, then one.
+// Bytes compared a block at a time (memcmp's vector loop), then one at a
+// time inside the first block that differs.
+constexpr std::size_t kBlock = 256;
+
 std::size_t common_head(std::string_view a, std::string_view b) {
     const std::size_t limit = std::min(a.size(), b.size());
     std::size_t n = 0;
-    while (n + 8 <= limit && std::memcmp(a.data() + n, b.data() + n, 8) == 0) {
-        n += 8;
+    while (n + kBlock <= limit && std::memcmp(a.data() + n, b.data() + n, kBlock) == 0) {
+        n += kBlock;
     }
     while (n < limit && a[n] == b[n]) {
         ++n;
@@ -30,9 +33,9 @@ std::size_t common_head(std::string_view a, std::string_view b) {
 
 std::size_t common_tail(std::string_view a, std::string_view b, std::size_t limit) {
     std::size_t n = 0;
-    while (n + 8 <= limit &&
-           std::memcmp(a.data() + a.size() - n - 8, b.data() + b.size() - n - 8, 8) == 0) {
-        n += 8;
+    while (n + kBlock <= limit && std::memcmp(a.data() + a.size() - n - kBlock,
+                                              b.data() + b.size() - n - kBlock, kBlock) == 0) {
+        n += kBlock;
     }
     while (n < limit && a[a.size() - 1 - n] == b[b.size() - 1 - n]) {
         ++n;

@@ -85,9 +85,9 @@ std::unique_ptr<SessionJournal> SessionJournal::open_existing(const std::string&
     return journal;
 }
 
-template <class Bases>
-std::vector<SessionJournal::LiferRow> SessionJournal::rows_of(const PopulationView& view,
-                                                              const Bases& bases) {
+template <class Bases, class Copies>
+std::vector<SessionJournal::LiferRow>
+SessionJournal::rows_of(const PopulationView& view, const Bases& bases, const Copies& copy_of) {
     const Population& pop = view.population;
     const auto count = static_cast<std::size_t>(pop.params.pop_size);
     std::vector<LiferRow> rows(count);
@@ -99,6 +99,8 @@ std::vector<SessionJournal::LiferRow> SessionJournal::rows_of(const PopulationVi
     const auto by_size = static_cast<int>(last_text_bytes_ / (std::size_t{256} << 10));
     const int threads = std::clamp(std::max(by_size, pop.params.pop_size / 32), 1,
                                    std::min(hardware_threads(), std::max(pop.params.pop_size, 1)));
+    const ProgramTexts* given =
+        view.texts != nullptr && view.texts->size() == count ? view.texts : nullptr;
     parallel_for(pop.params.pop_size, threads, [&](int item, int) {
         const auto i = static_cast<std::size_t>(item);
         const Lifer& lifer = pop.lifers[i];
@@ -108,8 +110,15 @@ std::vector<SessionJournal::LiferRow> SessionJournal::rows_of(const PopulationVi
                    0,
                    i >= view.live.size() || view.live[i],
                    Parentage{}};
-        if (lifer.program != nullptr) {
-            auto text = std::make_shared<const std::string>(expr_line_text(lifer.program));
+        if (const LiferRow* copied = lifer.program != nullptr ? copy_of(item) : nullptr;
+            copied != nullptr && copied->program) {
+            rows[i].program = copied->program;
+            rows[i].nodes = copied->nodes;
+        } else if (lifer.program != nullptr) {
+            std::shared_ptr<const std::string> text =
+                given != nullptr && (*given)[i]
+                    ? (*given)[i]
+                    : std::make_shared<const std::string>(expr_line_text(lifer.program));
             // Every node writes one "(" and no operation's name holds one, so
             // the text counts the nodes without a second walk.
             rows[i].nodes = static_cast<int>(std::count(text->begin(), text->end(), '('));
@@ -144,8 +153,14 @@ std::vector<SessionJournal::LiferRow> SessionJournal::rows_of(const PopulationVi
         fresh.push_back(i);
     }
     last_text_bytes_ = 0;
-    for (const auto& text : texts) {
-        last_text_bytes_ += text ? text->size() : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (texts[i]) {
+            last_text_bytes_ += texts[i]->size();
+        } else if (const auto known =
+                       rows[i].program ? known_.find(*rows[i].program) : known_.end();
+                   known != known_.end()) {
+            last_text_bytes_ += known->second.text->size();
+        }
     }
     std::vector<ProgramRow> encoded(fresh.size());
     parallel_for(static_cast<int>(fresh.size()), threads, [&](int k, int) {
@@ -240,8 +255,8 @@ void SessionJournal::keep_known_texts() {
 }
 
 int SessionJournal::record_created(const PopulationView& view) {
-    std::vector<LiferRow> rows =
-        rows_of(view, [](int) { return std::vector<std::optional<std::int64_t>>{}; });
+    std::vector<LiferRow> rows = rows_of(
+        view, [](int) { return std::vector<std::optional<std::int64_t>>{}; }, no_copy);
     const int generation = add_generation(rows, std::nullopt);
     add_state(JournalEvent::Created, -1, view.selection, std::move(rows), generation);
     return generation;
@@ -258,14 +273,28 @@ int SessionJournal::record_bred(const PopulationView& view, const Lineage& linea
         return current_.lifers[static_cast<std::size_t>(index)].program;
     };
     const bool has_lineage = static_cast<int>(lineage.size()) == view.population.params.pop_size;
-    std::vector<LiferRow> rows = rows_of(view, [&](int i) {
+    const auto bases = [&](int i) {
         if (!has_lineage) {
             return std::vector<std::optional<std::int64_t>>{};
         }
         const Parentage& p = lineage[static_cast<std::size_t>(i)];
         return std::vector<std::optional<std::int64_t>>{parent_program(p.parent_a),
                                                         parent_program(p.parent_b)};
-    });
+    };
+    // A child that was neither crossed nor mutated is parent a's copy: its
+    // row is taken without writing or hashing its text again.
+    const auto copy_of = [&](int i) -> const LiferRow* {
+        if (!has_lineage) {
+            return nullptr;
+        }
+        const Parentage& p = lineage[static_cast<std::size_t>(i)];
+        if (p.crossed || p.mutated || p.parent_a < 0 ||
+            p.parent_a >= static_cast<int>(current_.lifers.size())) {
+            return nullptr;
+        }
+        return &current_.lifers[static_cast<std::size_t>(p.parent_a)];
+    };
+    std::vector<LiferRow> rows = rows_of(view, bases, copy_of);
     if (has_lineage) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             rows[i].parentage = lineage[i];
@@ -284,7 +313,7 @@ void SessionJournal::record_edit(JournalEvent edit, int lifer, const PopulationV
         }
         return bases;
     };
-    std::vector<LiferRow> rows = rows_of(view, same_lifer);
+    std::vector<LiferRow> rows = rows_of(view, same_lifer, no_copy);
     for (std::size_t i = 0; i < rows.size() && i < current_.lifers.size(); ++i) {
         rows[i].parentage = current_.lifers[i].parentage;
     }
@@ -343,13 +372,16 @@ bool SessionJournal::record_current(int generation, JournalEvent event,
     if (target.generation != generation) {
         return false;
     }
-    std::vector<LiferRow> rows = rows_of(view, [&](int i) {
-        std::vector<std::optional<std::int64_t>> bases;
-        if (i < static_cast<int>(target.lifers.size())) {
-            bases.push_back(target.lifers[static_cast<std::size_t>(i)].program);
-        }
-        return bases;
-    });
+    std::vector<LiferRow> rows = rows_of(
+        view,
+        [&](int i) {
+            std::vector<std::optional<std::int64_t>> bases;
+            if (i < static_cast<int>(target.lifers.size())) {
+                bases.push_back(target.lifers[static_cast<std::size_t>(i)].program);
+            }
+            return bases;
+        },
+        no_copy);
     for (std::size_t i = 0; i < rows.size() && i < target.lifers.size(); ++i) {
         rows[i].parentage = target.lifers[i].parentage;
     }

@@ -10,6 +10,7 @@
 // what it could not write and tries again, with the next command's records,
 // at the next flush.
 
+#include "evolve/program_texts.h"
 #include "journal/program_store.h"
 #include "journal/session_records.h"
 
@@ -24,6 +25,10 @@ struct PopulationView {
     const Population& population;
     std::vector<bool> live; // by lifer; a lifer past its end is live
     int selection = -1;     // -1: none
+    // The lifers' texts as Scoring made them for this very population, so
+    // that the journal need not walk the trees again; null (or another
+    // count): the journal writes them.
+    const ProgramTexts* texts = nullptr;
 };
 
 class SessionJournal {
@@ -119,9 +124,13 @@ private:
 
     SessionJournal(std::string path, const SessionSettings& settings, std::unique_ptr<Database> db);
     // The rows of view, each program found or stored against the candidates
-    // `bases(i)` offers for lifer i (ids of the rows of the state before).
-    template <class Bases>
-    std::vector<LiferRow> rows_of(const PopulationView& view, const Bases& bases);
+    // `bases(i)` offers for lifer i (ids of the rows of the state before),
+    // except that lifer i takes the program of the row `copy_of(i)` gives,
+    // when it gives one.
+    template <class Bases, class Copies>
+    std::vector<LiferRow> rows_of(const PopulationView& view, const Bases& bases,
+                                  const Copies& copy_of);
+    static const LiferRow* no_copy(int) { return nullptr; }
     void add_state(JournalEvent event, int lifer, int selection, std::vector<LiferRow> rows,
                    int generation);
     int add_generation(const std::vector<LiferRow>& rows, std::optional<int> parent);

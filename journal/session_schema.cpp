@@ -143,6 +143,10 @@ std::unique_ptr<Database> open_session_database(const std::string& path, bool wr
 void set_session_pragmas(Database& db) {
     db.exec("PRAGMA journal_mode = WAL");
     db.exec("PRAGMA synchronous = NORMAL");
+    // A checkpoint every 64 MB of log instead of SQLite's 4 MB: a large
+    // generation's commit then seldom waits for one. What is in the log is
+    // part of the session until it is checkpointed, so kill -9 loses no more.
+    db.exec("PRAGMA wal_autocheckpoint = 16384");
 }
 
 void create_session_schema(Database& db, const SessionSettings& settings) {

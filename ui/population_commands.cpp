@@ -41,10 +41,16 @@ void PopulationWindow::evolve_gens(int n) {
     // Cell i shows lifer i of whichever buffer ends up shown.
     const std::vector<CellImage*> cells = cells_to_draw();
     SessionJournal& journal = session_->journal();
-    driver_.evolve(cur_pop_, prev_pop_, n, retired, {&turtle_state_, multipliers_, cells.data()},
+    // Scoring writes the texts while the trees are in the cache, so the
+    // journal need not walk them again.
+    ProgramTexts texts;
+    driver_.evolve(cur_pop_, prev_pop_, n, retired,
+                   {&turtle_state_, multipliers_, cells.data(), &texts},
                    [&](const Population& generation) {
                        prev_generation_ = journal.current_generation();
-                       journal.record_bred(journal_view(generation), driver_.lineage());
+                       JournalView view = journal_view(generation);
+                       view.texts = &texts;
+                       journal.record_bred(view, driver_.lineage());
                    });
     write_session();
 }

@@ -6,7 +6,9 @@
 // population_window.cpp: those on the whole population in
 // population_commands.cpp, those on the selected lifer in lifer_commands.cpp.
 // Its client, PopulationView (population_view.h), paints it and takes its
-// mouse; the window's paint, press and tooltip members live there too.
+// mouse and keys; the window's paint, press, keyboard and tooltip members
+// live there too. Its status bar (population_status_bar.h) follows every
+// write of the session.
 // Every command that changes what the window shows is recorded in the
 // window's session file (window_session.h) as it ends; the session's own
 // members are in population_session.cpp.

@@ -201,6 +201,36 @@ TEST(EvolutionDriver, RepeatsWhateverTheNumberOfThreads) {
     }
 }
 
+TEST(EvolutionDriver, ScoringLeavesEveryGenerationsTextsAndChangesNothingElse) {
+    DriverRun plain(3);
+    DriverRun with_texts(3);
+    plain.driver.evolve(plain.current, plain.other, 3, {}, plain.scoring(true));
+    ProgramTexts texts;
+    Scoring scoring = with_texts.scoring(true);
+    scoring.texts = &texts;
+    int generations = 0;
+    with_texts.driver.evolve(with_texts.current, with_texts.other, 3, {}, scoring,
+                             [&](const Population& generation) {
+                                 ++generations;
+                                 ASSERT_EQ(texts.size(), 24u);
+                                 for (int i = 0; i < 24; ++i) {
+                                     ASSERT_NE(texts[i], nullptr) << i;
+                                     EXPECT_EQ(*texts[i], one_line(generation.lifers[i].program))
+                                         << "generation " << generations << ", lifer " << i;
+                                 }
+                             });
+    EXPECT_EQ(generations, 3);
+    for (int i = 0; i < 24; ++i) {
+        EXPECT_EQ(one_line(plain.current->lifers[i].program),
+                  one_line(with_texts.current->lifers[i].program));
+        EXPECT_EQ(plain.current->lifers[i].fitness, with_texts.current->lifers[i].fitness);
+        EXPECT_TRUE(std::equal(std::begin(plain.cells[i].pixels), std::end(plain.cells[i].pixels),
+                               std::begin(with_texts.cells[i].pixels)))
+            << "cell " << i;
+    }
+    EXPECT_EQ(plain.random.random_fraction(), with_texts.random.random_fraction());
+}
+
 TEST(EvolutionDriver, RevertShowsTheGenerationBeforeScoredAfresh) {
     DriverRun run(2);
     EXPECT_FALSE(EvolutionDriver::can_revert(*run.other)) << "nothing bred yet";
