@@ -201,6 +201,19 @@ TEST(Journal, LineageGoesBackToTheFirstGenerationThroughRealParents) {
                  "run.lpf"},
                 kSmall),
            folder.path());
+    // The programs of each generation from fresh runs, which the journal's
+    // reuse of a parent's stored text cannot touch.
+    std::vector<std::vector<std::string>> fresh;
+    for (int generation = 0; generation <= 3; ++generation) {
+        const std::string name = "fresh" + std::to_string(generation) + ".lpf";
+        run_ok(with({"evolve", "--seed", "0.5", "--generations", std::to_string(generation), "-o",
+                     name},
+                    kSmall),
+               folder.path());
+        std::vector<std::string> lines = split_lines(read_file(folder.file(name)));
+        ASSERT_EQ(lines.size(), 17u) << name; // the header line, then 16 lifers
+        fresh.emplace_back(lines.begin() + 1, lines.end());
+    }
     int copies = 0;
     for (int lifer = 0; lifer < 16; ++lifer) {
         const std::vector<std::string> lines = split_lines(
@@ -228,13 +241,16 @@ TEST(Journal, LineageGoesBackToTheFirstGenerationThroughRealParents) {
             const int b = std::stoi(parents.substr(comma + 1));
             ASSERT_EQ(by_place.count({place.first - 1, a}), 1u);
             ASSERT_EQ(by_place.count({place.first - 1, b}), 1u);
+            const auto [generation, index] = place;
+            // A program's text needs no escapes, so its JSON string is the text quoted.
+            EXPECT_EQ(members.at("program"), '"' + fresh[generation][index] + '"')
+                << "generation " << generation << ", lifer " << index;
             if (members.at("crossed") == "false" && members.at("mutated") == "false") {
                 ++copies;
-                const std::string& program = members.at("program");
-                const std::string& of_a = by_place[{place.first - 1, a}]["program"];
-                const std::string& of_b = by_place[{place.first - 1, b}]["program"];
-                EXPECT_TRUE(program == of_a || program == of_b)
-                    << "generation " << place.first << ", lifer " << place.second;
+                const std::string& program = fresh[generation][index];
+                EXPECT_TRUE(program == fresh[generation - 1][a] ||
+                            program == fresh[generation - 1][b])
+                    << "generation " << generation << ", lifer " << index;
             }
         }
     }
