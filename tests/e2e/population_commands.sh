@@ -31,11 +31,6 @@ absent() {
 gone() {
     wait_until absent "$1"
 }
-keys() {
-    xdotool windowfocus --sync "$1"
-    shift
-    xdotool key --delay 100 "$@"
-}
 # The program's windows on the screen, menus included.
 visible_windows() {
     xdotool search --onlyvisible --classname '^zorvane$' 2>/dev/null | sort

@@ -12,11 +12,6 @@ probe=$3
 
 source "$(dirname "$0")/xvfb_session.sh"
 
-keys() {
-    xdotool windowfocus --sync "$1"
-    shift
-    xdotool key --delay 100 "$@"
-}
 sessions="$XDG_DATA_HOME/zorvane/sessions"
 session_file() {
     local files=("$sessions"/*.zvs)
