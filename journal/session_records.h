@@ -12,6 +12,11 @@
 
 inline constexpr char kSessionFileExtension[] = ".zvs";
 
+// The largest generation and state numbers a session holds. A file past them
+// is damaged; breeding stops at them rather than wrap around.
+inline constexpr int kMaxGeneration = 2'000'000'000;
+inline constexpr std::int64_t kMaxStateId = (std::int64_t{1} << 53) - 1;
+
 // What made a state of a generation. The numbers are stored in the file.
 enum class JournalEvent : std::uint8_t {
     Created = 0,      // generation 0: grown by New Population, or a population as loaded
