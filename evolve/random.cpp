@@ -1,6 +1,8 @@
 #include "evolve/random.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -68,6 +70,11 @@ std::int32_t RandomStream::random_range(std::int32_t low, std::int32_t high) {
     // In doubles, so that no range of 32-bit bounds can overflow.
     const double v = std::floor(r * (double(high) - double(low) + 1.0) + double(low));
     return v > double(high) ? high : static_cast<std::int32_t>(v);
+}
+
+bool RandomStream::seeded() const {
+    // A seeded table always holds a non-zero entry: seeding writes 1e-9 first.
+    return std::any_of(std::begin(t), std::end(t), [](double v) { return v != 0.0; });
 }
 
 RandomStream& process_random() {

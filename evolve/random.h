@@ -12,6 +12,9 @@ public:
     bool flip(double probability);
     std::int32_t random_range(std::int32_t low, std::int32_t high);
     void advance_random();
+    // False until the first seed_random: the table is all zeros, and every
+    // draw would be 0.
+    bool seeded() const;
 
     // Zero at start-up, as the process-wide table is.
     double t[55] = {};

@@ -1,5 +1,6 @@
 #include "journal/session_journal.h"
 
+#include "evolve/generation_figures.h"
 #include "journal/session_file.h"
 #include "journal/session_schema.h"
 #include "parallel/parallel_for.h"
@@ -24,6 +25,7 @@ struct JournalStatements {
                     "live, origin, parent_a, parent_b, crossed, mutated) "
                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"),
           selection(db, "UPDATE state SET selection = ?2 WHERE id = ?1"),
+
           closed(db, "UPDATE session SET closed_cleanly = ?1 WHERE id = 1") {}
     ProgramWriter program;
     Statement generation;
@@ -31,6 +33,9 @@ struct JournalStatements {
     Statement lifer;
     Statement selection;
     Statement closed;
+    // Made once the file has the step table: a version 1 file takes it with
+    // its first step.
+    std::unique_ptr<Statement> step;
 };
 
 SessionJournal::SessionJournal(std::string path, const SessionSettings& settings)
@@ -182,27 +187,30 @@ int SessionJournal::add_generation(const std::vector<LiferRow>& rows, std::optio
     if (parent) {
         g.parent_state = current_.state;
     }
-    if (!rows.empty()) {
-        g.best = g.worst = rows.front().fitness;
-        double sum = 0;
-        double nodes = 0;
-        for (const LiferRow& row : rows) {
-            g.best = std::max(g.best, row.fitness);
-            g.worst = std::min(g.worst, row.fitness);
-            sum += row.fitness;
-            nodes += row.nodes;
-        }
-        g.mean = sum / static_cast<double>(rows.size());
-        g.mean_nodes = nodes / static_cast<double>(rows.size());
+    GenerationFigures figures;
+    for (const LiferRow& row : rows) {
+        figures.add(row.fitness, row.nodes);
     }
+    figures.finish();
+    g.best = figures.best;
+    g.mean = figures.mean;
+    g.worst = figures.worst;
+    g.mean_nodes = figures.mean_nodes;
     pending_.generations.push_back(g);
     return g.number;
 }
 
 void SessionJournal::add_state(JournalEvent event, int lifer, int selection,
-                               std::vector<LiferRow> rows, int generation) {
+                               std::vector<LiferRow> rows, int generation, std::int64_t copy_of) {
     const std::int64_t id = next_state_++;
-    pending_.states.push_back({id, generation, event, lifer, selection, rows});
+    std::int64_t prior = current_.state;
+    if (next_prior_) {
+        prior = *next_prior_;
+        next_prior_.reset();
+    } else if (command_prior_) {
+        prior = *command_prior_;
+    }
+    pending_.states.push_back({id, generation, event, lifer, selection, rows, prior, copy_of});
     if (generation != current_.generation) {
         previous_ = std::move(current_);
     }
@@ -396,6 +404,76 @@ void SessionJournal::record_selection(int lifer) {
     pending_.selections.emplace_back(current_.state, lifer);
 }
 
+void SessionJournal::begin_command() {
+    command_prior_ = current_.state;
+}
+
+void SessionJournal::record_copy(const StateRecord& shown, JournalEvent event, std::int64_t copy_of,
+                                 std::optional<std::int64_t> prior) {
+    std::vector<LiferRow> rows;
+    rows.reserve(shown.lifers.size());
+    for (const LiferRecord& lifer : shown.lifers) {
+        rows.push_back({lifer.program_id, lifer.fitness, lifer.scaled_fitness, lifer.nodes,
+                        lifer.live, lifer.parentage});
+        if (lifer.program_id && lifer.program) {
+            remember(*lifer.program_id, kMaxChain, lifer.program);
+        }
+    }
+    next_prior_ = prior.value_or(0);
+    add_state(event, -1, shown.selection, std::move(rows), shown.generation, copy_of);
+}
+
+Database& SessionJournal::written() {
+    if (!db_ || !schema_ready_) {
+        throw SessionError("the session is not written yet");
+    }
+    return *db_;
+}
+
+SessionJournal::Step SessionJournal::step_of(std::int64_t state) {
+    Database& db = written();
+    Step step;
+    if (state > 1) {
+        step.prior = state - 1;
+    }
+    try {
+        Statement has_table(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                "name = 'step'");
+        if (!has_table.step()) {
+            return step;
+        }
+        has_table.reset();
+        Statement select(db, "SELECT prior, copy_of FROM step WHERE state = ?1");
+        select.bind(1, state);
+        if (select.step()) {
+            step.prior =
+                select.is_null(0) ? std::nullopt : std::optional<std::int64_t>(select.integer(0));
+            step.copy_of =
+                select.is_null(1) ? std::nullopt : std::optional<std::int64_t>(select.integer(1));
+            select.reset();
+        }
+    } catch (const SqlError& error) {
+        throw SessionError(session_error_reason(error));
+    }
+    for (const std::optional<std::int64_t>& link : {step.prior, step.copy_of}) {
+        if (link && (*link < 1 || *link >= state)) {
+            throw SessionError("the file is damaged (state " + std::to_string(state) +
+                               " goes back to state " + std::to_string(*link) + ")");
+        }
+    }
+    return step;
+}
+
+StateRecord SessionJournal::read_state(std::int64_t state) {
+    SessionReader reader(written());
+    return reader.state(state);
+}
+
+GenerationRecord SessionJournal::read_generation(int generation) {
+    SessionReader reader(written());
+    return reader.generation(generation);
+}
+
 bool SessionJournal::rename_unmade(std::string path) {
     if (made_file_) {
         return false;
@@ -455,6 +533,18 @@ void SessionJournal::write_pending() {
             .bind(4, std::int64_t{state.lifer})
             .bind(5, std::int64_t{state.selection})
             .run();
+        // Only where Undo does not go back to the state written before.
+        if (state.prior != state.id - 1 || state.copy_of != 0) {
+            if (!s.step) {
+                add_step_table(*db_);
+                s.step = std::make_unique<Statement>(
+                    *db_, "INSERT INTO step (state, prior, copy_of) VALUES (?1, ?2, ?3)");
+            }
+            const auto link = [](std::int64_t id) {
+                return id != 0 ? std::optional<std::int64_t>(id) : std::nullopt;
+            };
+            s.step->bind(1, state.id).bind(2, link(state.prior)).bind(3, link(state.copy_of)).run();
+        }
         for (std::size_t i = 0; i < state.lifers.size(); ++i) {
             const LiferRow& row = state.lifers[i];
             const Parentage& p = row.parentage;
@@ -499,12 +589,15 @@ std::string SessionJournal::flush() {
         if (!schema_ready_) {
             // The statements were made for tables the rollback took away.
             statements_.reset();
+        } else if (statements_) {
+            statements_->step.reset(); // its table may have gone with the rollback
         }
         return error.what();
     } catch (const std::exception& error) {
         return error.what();
     }
     pending_ = Pending{};
+    command_prior_.reset();
     keep_known_texts();
     return {};
 }

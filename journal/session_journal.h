@@ -46,6 +46,9 @@ public:
     const std::string& path() const { return path_; }
     // Whether the file is made (by the first good flush, or there before).
     bool made_file() const { return made_file_; }
+    // The file is there, made (or taken over) and locked by its session: the
+    // first flush writes into it.
+    void use_claimed_file() { made_file_ = true; }
     // Another path for a file not made yet, say when someone else took the
     // name first; false, changing nothing, once it is made.
     bool rename_unmade(std::string path);
@@ -75,6 +78,27 @@ public:
     bool record_current(int generation, JournalEvent event, const PopulationView& view);
     // The selection of the newest state.
     void record_selection(int lifer);
+
+    // A command begins: every state recorded until the next flush goes back,
+    // for Undo, to the state current now, however many it records.
+    void begin_command();
+    // An earlier state shown again by Undo or Redo (event), as a new state
+    // that copies its rows, shows the state copy_of made, and goes back to prior.
+    void record_copy(const StateRecord& shown, JournalEvent event, std::int64_t copy_of,
+                     std::optional<std::int64_t> prior);
+    // The newest state: what the view shows. 0 before the first.
+    std::int64_t current_state() const { return current_.state; }
+
+    // How Undo goes back from a written state: the state before it, and the
+    // state it shows again when it is an Undo or Redo.
+    struct Step {
+        std::optional<std::int64_t> prior;
+        std::optional<std::int64_t> copy_of;
+    };
+    // Read from the file, so only for written states; throw SessionError.
+    Step step_of(std::int64_t state);
+    StateRecord read_state(std::int64_t state);
+    GenerationRecord read_generation(int generation);
     // The window closed: the session is marked as closed cleanly.
     void record_closed();
 
@@ -109,6 +133,8 @@ private:
         int lifer;
         int selection;
         std::vector<LiferRow> lifers;
+        std::int64_t prior;   // 0: none
+        std::int64_t copy_of; // 0: none
     };
     struct Pending {
         std::vector<ProgramRow> programs;
@@ -132,7 +158,9 @@ private:
                                   const Copies& copy_of);
     static const LiferRow* no_copy(int) { return nullptr; }
     void add_state(JournalEvent event, int lifer, int selection, std::vector<LiferRow> rows,
-                   int generation);
+                   int generation, std::int64_t copy_of = 0);
+    // The database to read written states from; throws SessionError.
+    Database& written();
     int add_generation(const std::vector<LiferRow>& rows, std::optional<int> parent);
     StateRows newest_rows_of(int generation);
     void remember(std::int64_t id, int depth, std::shared_ptr<const std::string> text);
@@ -158,6 +186,9 @@ private:
     int next_generation_ = 0;
     std::int64_t next_state_ = 1;
     int current_generation_ = -1;
+    // The state the running command goes back to; see begin_command().
+    std::optional<std::int64_t> command_prior_;
+    std::optional<std::int64_t> next_prior_; // for record_copy's state
     StateRows current_;
     StateRows previous_;
 };

@@ -22,6 +22,10 @@ const char* journal_event_name(JournalEvent event) {
         return "revert";
     case JournalEvent::Continue:
         return "continue";
+    case JournalEvent::Undo:
+        return "undo";
+    case JournalEvent::Redo:
+        return "redo";
     }
     return "unknown";
 }

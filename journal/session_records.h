@@ -29,8 +29,10 @@ enum class JournalEvent : std::uint8_t {
     ShiftClick = 7,
     Revert = 8,   // an earlier generation made current again
     Continue = 9, // Continue From Here
+    Undo = 10,    // an earlier state shown again by Undo or Redo
+    Redo = 11,
 };
-inline constexpr int kLastJournalEvent = 9;
+inline constexpr int kLastJournalEvent = 11;
 
 // "created", "bred", "mutate", "paste", "load", "all_retire", ...
 const char* journal_event_name(JournalEvent event);

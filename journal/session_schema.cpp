@@ -117,7 +117,7 @@ std::unique_ptr<Database> open_session_database(const std::string& path, bool wr
             throw SessionError("not a Zorvane session file");
         }
         if (const std::int64_t version = pragma_value(*db, "PRAGMA user_version");
-            version != kSessionVersion) {
+            version < kOldestSessionVersion || version > kSessionVersion) {
             throw SessionError(version > kSessionVersion
                                    ? "made by a newer Zorvane (session version " +
                                          std::to_string(version) + "; this one reads " +
@@ -149,12 +149,27 @@ void set_session_pragmas(Database& db) {
     db.exec("PRAGMA wal_autocheckpoint = 16384");
 }
 
+void add_step_table(Database& db) {
+    // A state's prior is the one Undo goes back to: the state written before
+    // it unless this table says otherwise (a command that wrote several
+    // states, an Undo or a Redo). copy_of names the state an Undo or Redo
+    // shows again.
+    db.exec(R"sql(
+CREATE TABLE IF NOT EXISTS step (
+    state INTEGER PRIMARY KEY REFERENCES state (id),
+    prior INTEGER REFERENCES state (id),
+    copy_of INTEGER REFERENCES state (id)
+);)sql");
+    static_assert(kSessionVersion == 2);
+    db.exec("PRAGMA user_version = 2");
+}
+
 void create_session_schema(Database& db, const SessionSettings& settings) {
     db.exec(kSchema);
-    // Pragmas take no parameters, so the two constants are spelt out.
-    static_assert(kSessionApplicationId == 1517703985 && kSessionVersion == 1);
+    // Pragmas take no parameters, so the constant is spelt out.
+    static_assert(kSessionApplicationId == 1517703985);
     db.exec("PRAGMA application_id = 1517703985");
-    db.exec("PRAGMA user_version = 1");
+    add_step_table(db);
     Statement insert(db, "INSERT INTO session VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
                          "?11, ?12, ?13, ?14, 0)");
     const PopParams& p = settings.params;

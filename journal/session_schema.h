@@ -9,7 +9,10 @@
 #include <stdexcept>
 #include <string>
 
-inline constexpr int kSessionVersion = 1;
+// Version 2 adds the step table (how Undo goes back); version 1 files are
+// read as they are, and take the table when a step is first written.
+inline constexpr int kSessionVersion = 2;
+inline constexpr int kOldestSessionVersion = 1;
 inline constexpr std::int32_t kSessionApplicationId = 0x5a765331; // "ZvS1"
 
 // A session file that cannot be read or written, with a one-line reason:
@@ -30,6 +33,10 @@ std::unique_ptr<Database> open_session_database(const std::string& path, bool wr
 
 // WAL, normal syncing: a killed process loses nothing committed.
 void set_session_pragmas(Database& db);
+
+// The step table, and the version that has it; part of the caller's
+// transaction. Nothing when the file has it already.
+void add_step_table(Database& db);
 
 // The tables and the session's settings, in a new, empty file; part of the
 // caller's transaction.

@@ -2,7 +2,7 @@
 
 #include "journal/journal_text.h"
 #include "journal/session_file.h"
-#include "journal/session_lock.h"
+#include "session/session_lock.h"
 #include "platform/file_dialog.h"
 #include "platform/question.h"
 #include "ui/population_window.h"

@@ -7,7 +7,7 @@
 
 #include "evolve/population.h"
 #include "journal/session_journal.h"
-#include "journal/session_lock.h"
+#include "session/session_lock.h"
 
 #include <memory>
 #include <string>

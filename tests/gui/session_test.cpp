@@ -4,7 +4,7 @@
 
 #include "journal/journal_text.h"
 #include "journal/session_journal.h"
-#include "journal/session_lock.h"
+#include "session/session_lock.h"
 #include "resources/ids.h"
 #include "session_fixture.h"
 #include "ui/session_commands.h"

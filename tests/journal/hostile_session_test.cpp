@@ -90,8 +90,8 @@ std::vector<Case> cases() {
              db.exec("CREATE TABLE notes (text TEXT)");
          },
          "not a Zorvane session file"},
-        {"a newer version", changed("PRAGMA user_version = 2"),
-         "made by a newer Zorvane (session version 2; this one reads 1)"},
+        {"a newer version", changed("PRAGMA user_version = 3"),
+         "made by a newer Zorvane (session version 3; this one reads 2)"},
         {"an older layout", changed("PRAGMA user_version = 0"), "not a Zorvane session file"},
         {"truncated",
          [](const std::string& path) {
