@@ -101,6 +101,8 @@ public:
     GenerationRecord read_generation(int generation);
     // The window closed: the session is marked as closed cleanly.
     void record_closed();
+    // It stays open after all (its close could not be written).
+    void record_open() { pending_.closed = false; }
 
     // Writes what was recorded since the last successful flush, in one
     // transaction. Empty when written; else the reason (see

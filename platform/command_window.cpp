@@ -45,8 +45,13 @@ std::vector<std::string> dropped_files(const QMimeData* data) {
 QKeySequence accelerator_keys(const Accelerator& accelerator) {
     // Qt's key codes for letters and for "/" and "?" are their ASCII codes.
     const auto key = static_cast<Qt::Key>(static_cast<unsigned char>(accelerator.key));
-    return QKeySequence(QKeyCombination(
-        accelerator.modifier == Accelerator::Ctrl ? Qt::ControlModifier : Qt::AltModifier, key));
+    Qt::KeyboardModifiers modifiers = Qt::AltModifier;
+    if (accelerator.modifier == Accelerator::Ctrl) {
+        modifiers = Qt::ControlModifier;
+    } else if (accelerator.modifier == Accelerator::CtrlShift) {
+        modifiers = Qt::ControlModifier | Qt::ShiftModifier;
+    }
+    return QKeySequence(QKeyCombination(modifiers, key));
 }
 
 } // namespace

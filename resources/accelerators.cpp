@@ -15,6 +15,8 @@ constexpr Accelerator kTable[] = {
     {Accelerator::Ctrl, 'Q', res::kCmdExit},       {Accelerator::Ctrl, 'R', res::kCmdRevert},
     {Accelerator::Ctrl, 'S', res::kCmdSaveTurtle}, {Accelerator::Ctrl, 'V', res::kCmdPaste},
     {Accelerator::Ctrl, 'W', res::kCmdClose},      {Accelerator::Ctrl, 'X', res::kCmdCut},
+    {Accelerator::Ctrl, 'Y', res::kCmdRedo},       {Accelerator::Ctrl, 'Z', res::kCmdUndo},
+    {Accelerator::CtrlShift, 'Z', res::kCmdRedo},
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <span>
 
 struct Accelerator {
-    enum Modifier { Ctrl, Alt };
+    enum Modifier { Ctrl, Alt, CtrlShift };
     Modifier modifier;
     // Ctrl entries are virtual keys (a capital letter); Alt entries are the
     // characters typed.

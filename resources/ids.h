@@ -66,6 +66,8 @@ inline constexpr int kCmdCloseWindow = 32796;
 inline constexpr int kCmdHistory = 32810;
 inline constexpr int kCmdLineage = 32811;
 inline constexpr int kCmdOpenSession = 32812;
+inline constexpr int kCmdUndo = 32813;
+inline constexpr int kCmdRedo = 32814;
 
 // Controls of the message alert (130) and the question (136)
 inline constexpr int kAlertText = 1004;

@@ -48,6 +48,9 @@ constexpr MenuItem kLogoFile[] = {
     {"&Close Window\tCtrl+W", res::kCmdCloseWindow, false},
 };
 constexpr MenuItem kLogoEdit[] = {
+    {"&Undo\tCtrl+Z", res::kCmdUndo, false},
+    {"&Redo\tCtrl+Shift+Z", res::kCmdRedo, false},
+    kSeparator,
     {"Cut", res::kCmdCut, true},
     {"&Copy\tCtl+C", res::kCmdCopy, false},
     {"&Paste\tCtl+V", res::kCmdPaste, false},

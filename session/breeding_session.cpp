@@ -109,38 +109,39 @@ bool BreedingSession::claim_file() {
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string& path = journal_->path();
-        switch (SessionLock::claim_new(path, &lock_)) {
-        case SessionLock::Claim::Made:
+        const SessionLock::Claim claim = SessionLock::claim_new(path, &lock_);
+        const int error = errno;
+        if (claim == SessionLock::Claim::Made) {
             journal_->use_claimed_file();
             return true;
-        case SessionLock::Claim::InUse:
-            failure_ = kInUse;
-            return false;
-        case SessionLock::Claim::Taken:
-            if (!rename_if_taken_) {
-                failure_ = is_symbolic_link(path) ? kSymbolicLink : std::strerror(EEXIST);
-                throw SessionError(failure_);
-            }
+        }
+        const bool taken = claim == SessionLock::Claim::Taken ||
+                           claim == SessionLock::Claim::InUse ||
+                           (claim == SessionLock::Claim::Failed && error == ELOOP);
+        if (taken && rename_if_taken_) {
             // Another run made a window in the same second: a name chosen
             // now is free.
             journal_->rename_unmade(new_session_path(
                 std::filesystem::path(path).parent_path().string(), std::time(nullptr)));
             continue;
-        case SessionLock::Claim::Failed:
-            if (errno == ELOOP) {
-                failure_ = kSymbolicLink;
-                throw SessionError(failure_);
-            }
-            if (errno == ENOENT && rename_if_taken_ && attempt == 0) {
-                // The sessions folder may have gone, or not been there yet.
-                std::error_code ignored;
-                std::filesystem::create_directories(std::filesystem::path(path).parent_path(),
-                                                    ignored);
-                continue;
-            }
-            failure_ = std::strerror(errno);
+        }
+        if (claim == SessionLock::Claim::InUse) {
+            failure_ = kInUse;
             return false;
         }
+        if (taken) {
+            failure_ =
+                error == ELOOP || is_symbolic_link(path) ? kSymbolicLink : std::strerror(EEXIST);
+            throw SessionError(failure_);
+        }
+        if (error == ENOENT && rename_if_taken_ && attempt == 0) {
+            // The sessions folder may have gone, or not been there yet.
+            std::error_code ignored;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+            continue;
+        }
+        failure_ = std::strerror(error);
+        return false;
     }
     failure_ = std::strerror(EEXIST);
     return false;
@@ -255,8 +256,18 @@ void BreedingSession::end_command(SessionChange change) {
 }
 
 void BreedingSession::start_grown() {
-    random_population(random_, current_.get());
+    grow();
     start_as_is();
+}
+
+void BreedingSession::grow() {
+    random_population(random_, current_.get());
+}
+
+void BreedingSession::take_shown(BreedingSession& from) {
+    std::swap(current_, from.current_);
+    marks_ = from.marks_;
+    selection_ = from.selection_;
 }
 
 void BreedingSession::start_as_is() {
@@ -534,7 +545,13 @@ std::string BreedingSession::write_closed() {
         return {};
     }
     journal_->record_closed();
-    return write();
+    std::string failure = write();
+    if (!failure.empty()) {
+        // Not closed until it is all written: a later write must not mark a
+        // session closed that is still open.
+        journal_->record_open();
+    }
+    return failure;
 }
 
 GenerationFigures BreedingSession::figures() const {

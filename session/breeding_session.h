@@ -98,6 +98,12 @@ public:
     // New Population's first generation: grown at random, scored and drawn,
     // and recorded as generation 0.
     void start_grown();
+    // Grows the shown buffer at random, recording nothing: a population file
+    // then takes the first lifers' places before start_as_is().
+    void grow();
+    // The shown population, marks and selection of another session taken
+    // over, before start_as_is(): Load Population starts a session of its own.
+    void take_shown(BreedingSession& from);
     // The first generation from what the buffer holds: scored and drawn,
     // and recorded as generation 0 (a population as loaded, or as the tool
     // filled it).

@@ -3,9 +3,7 @@
 // selected lifer's picture and fitness change; the statistics wait for the
 // next Evolve, Revert or Load Population.
 
-#include "evolve/genetic_ops.h"
 #include "platform/alert.h"
-#include "programs/tree_check.h"
 #include "ui/editor_window.h"
 #include "ui/file_commands.h"
 #include "ui/image_export.h"
@@ -23,7 +21,8 @@ constexpr const char* kSelectToSave = "You must select a turtle to save.";
 } // namespace
 
 bool PopulationWindow::check_selection(const char* message) {
-    if (selected_ < 0 || selected_ >= num_turtles_ || selected_ >= cur_pop_->params.pop_size) {
+    const int selected = this->selected();
+    if (selected < 0 || selected >= num_turtles_ || selected >= cur_pop()->params.pop_size) {
         MessageAlert(this, message);
         return false;
     }
@@ -34,35 +33,22 @@ ExprNode* PopulationWindow::selected_program(const char* message) {
     if (!check_selection(message)) {
         return nullptr;
     }
-    return cur_pop_->lifers[selected_].program;
+    return cur_pop()->lifers[selected()].program;
 }
 
 void PopulationWindow::set_program(ExprTree program, JournalEvent edit) {
-    const int i = selected_;
+    const int i = selected();
     if (i < 0 || i >= num_turtles_) {
         return;
     }
-    Lifer& lifer = cur_pop_->lifers[i];
-    set_lifer_program(&lifer, std::move(program));
-    assert_tree(lifer.program, &lifer.program);
-    make_pict(i);
-    invalidate_cell(i);
-    session_->journal().record_edit(edit, i, journal_view(*cur_pop_));
-    write_session();
+    session_->put_program(i, std::move(program), edit);
 }
 
 void PopulationWindow::mutate_turtle() {
     if (!selected_program("You must select a turtle to mutate.")) {
         return;
     }
-    const PopParams& params = cur_pop_->params;
-    Lifer& lifer = cur_pop_->lifers[selected_];
-    mutate_program(process_random(), &lifer.program, params.max_depth, params.max_child,
-                   params.pfnode, params.pcolor);
-    make_pict(selected_);
-    invalidate_cell(selected_);
-    session_->journal().record_edit(JournalEvent::MutateTurtle, selected_, journal_view(*cur_pop_));
-    write_session();
+    session_->mutate(selected());
 }
 
 // The editor works on a copy of its own, so nothing the population does later
@@ -94,31 +80,31 @@ void PopulationWindow::load_turtle() {
 
 void PopulationWindow::save_turtle_eps() {
     if (const ExprNode* program = selected_program(kSelectToSave)) {
-        zorvane::save_turtle_eps(this, &turtle_state_, program);
+        zorvane::save_turtle_eps(this, &session_->turtle(), program);
     }
 }
 
 void PopulationWindow::save_turtle_metafile() {
     if (const ExprNode* program = selected_program(kSelectToSave)) {
-        zorvane::save_turtle_metafile(this, &turtle_state_, program);
+        zorvane::save_turtle_metafile(this, &session_->turtle(), program);
     }
 }
 
 void PopulationWindow::save_turtle_png() {
     if (const ExprNode* program = selected_program(kSelectToSave)) {
-        save_turtle_image(this, &turtle_state_, program, ImageFormat::Png);
+        save_turtle_image(this, &session_->turtle(), program, ImageFormat::Png);
     }
 }
 
 void PopulationWindow::save_turtle_svg() {
     if (const ExprNode* program = selected_program(kSelectToSave)) {
-        save_turtle_image(this, &turtle_state_, program, ImageFormat::Svg);
+        save_turtle_image(this, &session_->turtle(), program, ImageFormat::Svg);
     }
 }
 
 void PopulationWindow::copy_turtle() {
     if (const ExprNode* program = selected_program("You must select a turtle to copy.")) {
-        zorvane::copy_turtle(this, &turtle_state_, program);
+        zorvane::copy_turtle(this, &session_->turtle(), program);
     }
 }
 
@@ -131,8 +117,8 @@ void PopulationWindow::paste_turtle() {
 // The grid's turtle always runs at the windows' limit of 10240 steps.
 void PopulationWindow::print_turtle() {
     if (const ExprNode* program = selected_program("You must select a turtle to print.")) {
-        turtle_state_.max_steps = kDefaultMaxSteps;
-        zorvane::print_turtle(this, &turtle_state_, program);
+        session_->turtle().max_steps = kDefaultMaxSteps;
+        zorvane::print_turtle(this, &session_->turtle(), program);
     }
 }
 

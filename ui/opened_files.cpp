@@ -73,10 +73,7 @@ void open_population_file(const std::string& path) {
     PopulationWindow* window;
     {
         WaitCursor wait;
-        window = PopulationWindow::create(params);
-        if (window) {
-            window->adopt_programs(read.get(), programs);
-        }
+        window = PopulationWindow::create_loaded(params, read.get(), programs);
     }
     if (!window) {
         return;

@@ -1,16 +1,22 @@
 // The population window's session: starting one, reopening one at the state
-// it was last written in, going on from an earlier generation, and the
-// writes at each command's end.
+// it was last written in, going on from an earlier generation, Undo and
+// Redo, and the writes at each command's end.
 
+#include "journal/journal_text.h"
 #include "journal/session_file.h"
 #include "platform/alert.h"
 #include "platform/cursor.h"
+#include "platform/question.h"
+#include "platform/status_line.h"
 #include "ui/history_window.h"
 #include "ui/lineage_window.h"
+#include "ui/population_status_bar.h"
 #include "ui/population_view.h"
 #include "ui/population_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <ctime>
 
 namespace zorvane {
 
@@ -20,21 +26,9 @@ void alert_unopened(QWidget* owner, const std::string& path, const std::string& 
     MessageAlert(owner, ("Could not open the session '" + path + "': " + reason + ".").c_str());
 }
 
-// A new buffer holding the state's programs, or null after alerting why not.
-PopulationPtr read_generation(QWidget* owner, const std::string& path, const PopParams& params,
-                              const StateRecord& state) {
-    PopulationPtr pop = new_population(params);
-    if (!pop) {
-        MessageAlert(owner, "Not enough memory to allocate populations.");
-        return nullptr;
-    }
-    try {
-        fill_population(state, pop.get());
-    } catch (const SessionError& error) {
-        alert_unopened(owner, path, error.what());
-        return nullptr;
-    }
-    return pop;
+bool& closing_without_asking() {
+    static bool value = false;
+    return value;
 }
 
 } // namespace
@@ -44,38 +38,49 @@ const std::string& PopulationWindow::session_path() const {
 }
 
 int PopulationWindow::generation() const {
-    return session_->journal().current_generation();
+    return session_->generation();
 }
 
-JournalView PopulationWindow::journal_view(const Population& generation) const {
-    std::vector<bool> live(static_cast<std::size_t>(num_turtles_));
-    for (std::size_t i = 0; i < live.size(); ++i) {
-        live[i] = (marks_[i] & kLiveMark) != 0;
+void PopulationWindow::session_changed(const SessionChange& change) {
+    if (change.lifer >= 0) {
+        invalidate_cell(change.lifer);
+    } else {
+        invalidate();
     }
-    return {generation, std::move(live), selected_};
-}
-
-void PopulationWindow::show_state_marks(const StateRecord& state) {
-    for (int i = 0; i < num_turtles_; ++i) {
-        const auto lifer = static_cast<std::size_t>(i);
-        const bool live = lifer >= state.lifers.size() || state.lifers[lifer].live;
-        marks_[lifer] = live ? (marks_[lifer] | kLiveMark) : (marks_[lifer] & ~kLiveMark);
-    }
-    selected_ = static_cast<std::int16_t>(
-        state.selection >= 0 && state.selection < num_turtles_ ? state.selection : -1);
-}
-
-void PopulationWindow::start_session() {
-    // The session before, if any, is closed cleanly as it goes.
-    session_ = std::make_unique<WindowSession>(cur_pop_->params);
-    session_->journal().record_created(journal_view(*cur_pop_));
-    prev_generation_ = -1;
     write_session();
 }
 
 void PopulationWindow::write_session() {
-    session_->write(this);
+    const std::string& failure = session_->write_failure();
+    if (failure.empty()) {
+        alerted_ = false;
+        status_bar_->show_saved();
+    } else {
+        status_bar_->show_unsaved(session_->unwritten_commands(), QString::fromStdString(failure));
+        if (!alerted_) {
+            alerted_ = true;
+            MessageAlert(this, journal_failure_text(session_path(), failure).c_str());
+        }
+    }
     emit session_written();
+}
+
+void PopulationWindow::start_new_session() {
+    std::unique_ptr<BreedingSession> next;
+    try {
+        next = std::make_unique<BreedingSession>(
+            SessionSettings{session_->params(), std::nullopt}, process_random(),
+            BreedingSession::NewFile{new_session_path(sessions_folder(), std::time(nullptr)),
+                                     true});
+    } catch (const std::bad_alloc&) {
+        MessageAlert(this, "Not enough memory to allocate populations.");
+        make_pop_picts();
+        return;
+    }
+    next->take_shown(*session_);
+    // The session before is closed cleanly as it goes.
+    attach(std::move(next));
+    session_->start_as_is();
 }
 
 PopulationWindow* PopulationWindow::showing_session(const std::string& path) {
@@ -90,69 +95,97 @@ PopulationWindow* PopulationWindow::showing_session(const std::string& path) {
 
 PopulationWindow* PopulationWindow::open_session(const std::string& path, QWidget* owner) {
     WaitCursor wait;
-    std::unique_ptr<WindowSession> session;
-    StateRecord latest;
-    std::optional<StateRecord> parent;
+    std::unique_ptr<BreedingSession> session;
     try {
-        session = WindowSession::resume(path);
-        SessionFile file(path);
-        latest = file.reader().latest_state();
-        parent = file.reader().parent_state(latest.generation);
+        session = BreedingSession::resume(path, process_random());
     } catch (const SessionError& error) {
         alert_unopened(owner, path, error.what());
         return nullptr;
+    } catch (const std::bad_alloc&) {
+        MessageAlert(owner, "Not enough memory to allocate populations.");
+        return nullptr;
     }
-    const PopParams& params = session->journal().settings().params;
-    PopulationWindow* window = new_window(params, owner);
+    const PopParams params = session->params();
+    PopulationWindow* window = new_window(params, owner, std::move(session));
     if (!window) {
         return nullptr;
     }
-    PopulationPtr shown = read_generation(owner, path, params, latest);
-    // The generation it was bred from is what Revert goes back to.
-    PopulationPtr before = parent ? read_generation(owner, path, params, *parent) : nullptr;
-    if (!shown || (parent && !before)) {
-        delete window;
-        return nullptr;
-    }
-    window->cur_pop_ = std::move(shown);
-    if (before) {
-        window->prev_pop_ = std::move(before);
-        window->prev_generation_ = parent->generation;
-    }
-    window->show_state_marks(latest);
     window->busy_ = true;
     window->make_pop_picts();
     window->busy_ = false;
-    window->session_ = std::move(session);
-    window->write_session(); // the session is open again
+    window->session_->write(); // the session is open again
+    window->write_session();
     window->view_->relayout();
     return window;
 }
 
 bool PopulationWindow::continue_from(int generation) {
-    StateRecord state;
+    Busy busy(*this);
+    WaitCursor wait;
     try {
-        SessionFile file(session_path());
-        state = file.reader().newest_state(generation);
+        session_->continue_from(generation);
     } catch (const SessionError& error) {
         alert_unopened(this, session_path(), error.what());
         return false;
-    }
-    PopulationPtr chosen = read_generation(this, session_path(), cur_pop_->params, state);
-    if (!chosen) {
+    } catch (const std::bad_alloc&) {
+        MessageAlert(this, "Not enough memory to allocate populations.");
         return false;
     }
-    Busy busy(*this);
-    WaitCursor wait;
-    prev_pop_ = std::move(cur_pop_);
-    cur_pop_ = std::move(chosen);
-    SessionJournal& journal = session_->journal();
-    prev_generation_ = journal.current_generation();
-    show_state_marks(state);
-    make_pop_picts();
-    journal.record_current(generation, JournalEvent::Continue, journal_view(*cur_pop_));
-    write_session();
     return true;
+}
+
+void PopulationWindow::undo() {
+    std::optional<std::string> undone;
+    {
+        Busy busy(*this);
+        WaitCursor wait;
+        try {
+            undone = session_->undo();
+        } catch (const SessionError& error) {
+            SetStatusText(this, ("Could not undo: " + std::string(error.what()) + ".").c_str());
+            return;
+        }
+    }
+    SetStatusText(this, undone ? ("Undid " + *undone + ": back to generation " +
+                                  std::to_string(generation()) + ".")
+                                     .c_str()
+                               : "Nothing to undo.");
+}
+
+void PopulationWindow::redo() {
+    std::optional<std::string> redone;
+    {
+        Busy busy(*this);
+        WaitCursor wait;
+        try {
+            redone = session_->redo();
+        } catch (const SessionError& error) {
+            SetStatusText(this, ("Could not redo: " + std::string(error.what()) + ".").c_str());
+            return;
+        }
+    }
+    SetStatusText(this, redone ? ("Redid " + *redone + ": on to generation " +
+                                  std::to_string(generation()) + ".")
+                                     .c_str()
+                               : "Nothing to redo.");
+}
+
+void PopulationWindow::close_without_asking() {
+    closing_without_asking() = true;
+}
+
+void PopulationWindow::closeEvent(QCloseEvent* event) {
+    const std::string failure = session_->write_closed();
+    if (!failure.empty() && !closing_without_asking()) {
+        const std::string question = "The session '" + session_path() +
+                                     "' could not be written: " + failure + ". Close anyway?";
+        if (!ask_yes_no(this, question.c_str())) {
+            event->ignore();
+            write_session();
+            return;
+        }
+    }
+    CommandWindow::closeEvent(event);
 }
 
 void PopulationWindow::show_history() {
@@ -171,7 +204,7 @@ void PopulationWindow::show_lineage() {
     LineageWindow* lineage;
     try {
         WaitCursor wait;
-        lineage = new LineageWindow(this, session_path(), generation(), selected_);
+        lineage = new LineageWindow(this, session_path(), generation(), selected());
     } catch (const SessionError& error) {
         alert_unopened(this, session_path(), error.what());
         return;

@@ -26,7 +26,14 @@ public:
     QString generation_text() const;
     QString counts_text() const;
 
+    // "Session not saved: N commands waiting", with the reason as its
+    // tooltip, until show_saved().
+    void show_unsaved(int commands, const QString& reason);
+    void show_saved();
+    QString unsaved_text() const;
+
 private:
+    QLabel* unsaved_;
     QLabel* hint_;
     QLabel* generation_;
     QLabel* counts_;

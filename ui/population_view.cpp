@@ -144,9 +144,9 @@ void PopulationView::keyPressEvent(QKeyEvent* event) {
     if (was_grid != window_.show_grid_) {
         relayout();
     }
-    if (window_.show_grid_ && window_.selected_ >= 0 && event->key() >= Qt::Key_Left &&
+    if (window_.show_grid_ && window_.selected() >= 0 && event->key() >= Qt::Key_Left &&
         event->key() <= Qt::Key_Down) {
-        scroll_to(window_.cell_rect(window_.selected_)
+        scroll_to(window_.cell_rect(window_.selected())
                       .adjusted(-kCellOrigin, -kCellOrigin, kCellOrigin, kCellOrigin));
     }
 }
@@ -179,7 +179,7 @@ void PopulationWindow::paint(QPaintDevice* device, const QRect& area, int scroll
     const qreal ratio = device->devicePixelRatioF();
     if (!show_grid_) {
         if (const ExprNode* program = zoom_program()) {
-            draw_fitted_sharp(painter, ratio, &turtle_state_, program,
+            draw_fitted_sharp(painter, ratio, &session_->turtle(), program,
                               QRectF(0, 0, device->width(), device->height()));
         }
         return;
@@ -190,11 +190,11 @@ void PopulationWindow::paint(QPaintDevice* device, const QRect& area, int scroll
         const QRect cell = cell_rect(i);
         if (cell.adjusted(-1, -1, 1, 1).intersects(grid_area) && !cell_pictures_[i].isNull()) {
             paint_cell(painter, cell, shown_picture(i, ratio),
-                       (marks_[i] & kLiveMark) ? CellMark::Live : CellMark::Retired);
+                       session_->live(i) ? CellMark::Live : CellMark::Retired);
         }
     }
-    if (!busy_ && selected_ >= 0) {
-        paint_selection_ring(painter, cell_rect(selected_));
+    if (!busy_ && selected() >= 0) {
+        paint_selection_ring(painter, cell_rect(selected()));
     }
 }
 
@@ -208,21 +208,17 @@ const QImage& PopulationWindow::shown_picture(int i, qreal ratio) {
     SharpCell& sharp = sharp_cells_[static_cast<std::size_t>(i)];
     const qint64 key = cell_pictures_[i].cacheKey();
     if (sharp.raster_key != key || sharp.picture.devicePixelRatio() != ratio) {
-        sharp.picture = sharp_cell_picture(cur_pop_->lifers[i].program, ratio);
+        sharp.picture = sharp_cell_picture(cur_pop()->lifers[i].program, ratio);
         sharp.raster_key = key;
     }
     return sharp.picture;
 }
 
-// A selection or a mark that changes is written to the session as the press
-// ends.
+// A selection or a mark that changes is written to the session as it
+// changes.
 void PopulationWindow::press(Button button, bool shift, QPoint p) {
-    struct WriteSession {
-        PopulationWindow& window;
-        ~WriteSession() { window.write_session(); }
-    } write_at_end{*this};
     const int i = hit_test(p);
-    if (i != selected_ && show_grid_) {
+    if (i != selected() && show_grid_) {
         select(i);
     }
     if (!show_grid_ && button == Button::Left) {
@@ -236,51 +232,44 @@ void PopulationWindow::press(Button button, bool shift, QPoint p) {
         zoom_selected(); // the cell just selected
         return;
     }
-    if (selected_ == -1) {
+    if (selected() == -1) {
         return;
     }
     if (shift) {
-        marks_[i] ^= kLiveMark;
-        invalidate_cell(i);
-        session_->journal().record_edit(JournalEvent::ShiftClick, i, journal_view(*cur_pop_));
+        session_->flip_mark(i);
     }
 }
 
 void PopulationWindow::select(int i) {
-    if (selected_ >= 0) {
-        invalidate_cell(selected_);
+    if (selected() >= 0) {
+        invalidate_cell(selected());
     }
-    selected_ = static_cast<std::int16_t>(i);
+    session_->select(i);
     if (i >= 0) {
         invalidate_cell(i);
     }
-    session_->journal().record_selection(selected_);
+    write_session();
 }
 
 void PopulationWindow::move_selection(int step) {
     if (!show_grid_ || num_turtles_ < 1) {
         return;
     }
-    const int next = selected_ < 0 ? 0 : selected_ + step;
-    if (next != selected_ && next >= 0 && next < num_turtles_) {
+    const int next = selected() < 0 ? 0 : selected() + step;
+    if (next != selected() && next >= 0 && next < num_turtles_) {
         select(next);
-        write_session();
     }
 }
 
 void PopulationWindow::flip_selected_mark() {
-    if (show_grid_ && selected_ >= 0) {
-        marks_[selected_] ^= kLiveMark;
-        invalidate_cell(selected_);
-        session_->journal().record_edit(JournalEvent::ShiftClick, selected_,
-                                        journal_view(*cur_pop_));
-        write_session();
+    if (show_grid_ && selected() >= 0) {
+        session_->flip_mark(selected());
     }
 }
 
 void PopulationWindow::zoom_selected() {
-    if (show_grid_ && selected_ >= 0) {
-        zoom_lifer_ = selected_;
+    if (show_grid_ && selected() >= 0) {
+        zoom_lifer_ = static_cast<std::int16_t>(selected());
         show_grid_ = false;
         invalidate();
     }
@@ -294,8 +283,8 @@ void PopulationWindow::leave_zoom() {
 }
 
 QString PopulationWindow::cell_tool_tip(int i) const {
-    const Lifer& lifer = cur_pop_->lifers[i];
-    const bool live = marks_[i] & kLiveMark;
+    const Lifer& lifer = cur_pop()->lifers[i];
+    const bool live = session_->live(i);
     return QStringLiteral("Turtle %1%2\nFitness %3 (scaled %4)\n%5 nodes")
         .arg(i)
         .arg(live ? QString() : QStringLiteral(", retired"))

@@ -1,7 +1,7 @@
 #include "ui/population_window.h"
 
-#include "evolve/grow.h"
 #include "interp/cell_picture.h"
+#include "journal/journal_text.h"
 #include "platform/alert.h"
 #include "platform/outer_geometry.h"
 #include "resources/ids.h"
@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <ctime>
 #include <new>
 
 namespace zorvane {
@@ -44,6 +45,8 @@ constexpr Command kCommands[] = {
     {res::kCmdCopy, &PopulationWindow::copy_turtle},
     {res::kCmdPaste, &PopulationWindow::paste_turtle},
     {res::kCmdHistory, &PopulationWindow::show_history},
+    {res::kCmdUndo, &PopulationWindow::undo},
+    {res::kCmdRedo, &PopulationWindow::redo},
     {res::kCmdLineage, &PopulationWindow::show_lineage},
     // Ctrl+N and Ctrl+W reach the window with the main window's and the
     // editor's ids.
@@ -61,7 +64,6 @@ constexpr Command kCommands[] = {
 PopulationWindow::PopulationWindow(const PopParams& params)
     : CommandWindow(res::kLogoMenu, load_string(res::kStrLogoClass)),
       view_(new PopulationView(*this)), status_bar_(new PopulationStatusBar(this)),
-      turtle_state_(initial_turtle_state()), multipliers_(fitness_multipliers(params)),
       num_turtles_(static_cast<std::int16_t>(params.pop_size & 0xFFFF)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(load_string(res::kStrLogoTitle)));
@@ -75,7 +77,8 @@ PopulationWindow::PopulationWindow(const PopParams& params)
 
 PopulationWindow::~PopulationWindow() = default;
 
-PopulationWindow* PopulationWindow::new_window(const PopParams& params, QWidget* owner) {
+PopulationWindow* PopulationWindow::new_window(const PopParams& params, QWidget* owner,
+                                               std::unique_ptr<BreedingSession> session) {
     auto* window = new (std::nothrow) PopulationWindow(params);
     if (!window) {
         MessageAlert(owner, "Could not allocate memory for LogoWindow [1].");
@@ -87,12 +90,35 @@ PopulationWindow* PopulationWindow::new_window(const PopParams& params, QWidget*
         return nullptr;
     }
     set_outer_geometry(window, placement());
-    if (!window->allocate_pops(params)) {
+    if (!session) {
+        try {
+            session = std::make_unique<BreedingSession>(
+                SessionSettings{params, std::nullopt}, process_random(),
+                BreedingSession::NewFile{new_session_path(sessions_folder(), std::time(nullptr)),
+                                         true});
+        } catch (const std::bad_alloc&) {
+            MessageAlert(window, "Not enough memory to allocate populations.");
+            MessageAlert(window, "Could not initialize populations.");
+            delete window;
+            return nullptr;
+        }
+    }
+    window->attach(std::move(session));
+    if (!window->allocate_cell_pictures()) {
         MessageAlert(window, "Could not initialize populations.");
-        delete window; // releases whichever population was made
+        delete window;
         return nullptr;
     }
     return window;
+}
+
+void PopulationWindow::attach(std::unique_ptr<BreedingSession> session) {
+    session_ = std::move(session);
+    session_->set_cells([this](int i) {
+        return i < static_cast<int>(cell_pictures_.size()) ? cell_pixels(cell_pictures_[i])
+                                                           : nullptr;
+    });
+    session_->set_changed([this](const SessionChange& change) { session_changed(change); });
 }
 
 PopulationWindow* PopulationWindow::create(const PopParams& params) {
@@ -101,10 +127,27 @@ PopulationWindow* PopulationWindow::create(const PopParams& params) {
         return nullptr;
     }
     window->busy_ = true;
-    random_population(process_random(), window->cur_pop_.get());
-    window->make_pop_picts();
+    window->session_->start_grown();
     window->busy_ = false;
-    window->start_session();
+    window->view_->relayout();
+    return window;
+}
+
+PopulationWindow* PopulationWindow::create_loaded(const PopParams& params, Population* from,
+                                                  int count) {
+    PopulationWindow* window = new_window(params, nullptr);
+    if (!window) {
+        return nullptr;
+    }
+    window->busy_ = true;
+    BreedingSession& session = *window->session_;
+    session.grow();
+    Population* shown = session.current();
+    for (int i = 0; i < count && i < window->num_turtles_ && i < from->params.pop_size; ++i) {
+        set_lifer_program(&shown->lifers[i], take_lifer_program(&from->lifers[i]));
+    }
+    session.start_as_is();
+    window->busy_ = false;
     window->view_->relayout();
     return window;
 }
@@ -118,23 +161,15 @@ QRect PopulationWindow::placement() {
 
 bool PopulationWindow::allocate_cells() {
     try {
-        marks_.assign(num_turtles_, kLiveMark);
         cell_pictures_.assign(num_turtles_, QImage());
     } catch (const std::bad_alloc&) {
-        marks_.clear();
         cell_pictures_.clear();
         return false;
     }
     return true;
 }
 
-bool PopulationWindow::allocate_pops(const PopParams& params) {
-    cur_pop_ = new_population(params);
-    prev_pop_ = new_population(params);
-    if (!cur_pop_ || !prev_pop_) {
-        MessageAlert(this, "Not enough memory to allocate populations.");
-        return false;
-    }
+bool PopulationWindow::allocate_cell_pictures() {
     for (QImage& picture : cell_pictures_) {
         // A picture that cannot be made leaves its cell unpainted.
         picture = new_cell_picture();
@@ -142,25 +177,8 @@ bool PopulationWindow::allocate_pops(const PopParams& params) {
     return true;
 }
 
-void PopulationWindow::make_pict(int i) {
-    Lifer& lifer = cur_pop_->lifers[i];
-    MoveLog log;
-    // A cell without a usable image stays unpainted; its lifer still gets its fitness.
-    make_program_picture(&turtle_state_, lifer.program, &log, cell_pixels(cell_pictures_[i]));
-    lifer.fitness = evaluate_fitness(turtle_state_, multipliers_);
-}
-
-std::vector<CellImage*> PopulationWindow::cells_to_draw() {
-    std::vector<CellImage*> cells(static_cast<std::size_t>(cur_pop_->params.pop_size));
-    for (int i = 0; i < cur_pop_->params.pop_size && i < num_turtles_; ++i) {
-        cells[static_cast<std::size_t>(i)] = cell_pixels(cell_pictures_[i]);
-    }
-    return cells;
-}
-
 void PopulationWindow::make_pop_picts() {
-    const std::vector<CellImage*> cells = cells_to_draw();
-    driver_.score(cur_pop_.get(), {&turtle_state_, multipliers_, cells.data()});
+    session_->score_all();
 }
 
 void PopulationWindow::invalidate_cell(int i) {
@@ -177,14 +195,15 @@ void PopulationWindow::invalidate() {
 }
 
 const ExprNode* PopulationWindow::zoom_program() const {
-    if (zoom_lifer_ < 0 || !cur_pop_ || zoom_lifer_ >= num_turtles_) {
+    if (zoom_lifer_ < 0 || !session_ || zoom_lifer_ >= num_turtles_) {
         return nullptr;
     }
-    return cur_pop_->lifers[zoom_lifer_].program;
+    return cur_pop()->lifers[zoom_lifer_].program;
 }
 
 void PopulationWindow::update_status() {
-    const auto retired = std::count_if(marks_.begin(), marks_.end(),
+    const std::vector<std::uint16_t>& marks = session_->marks();
+    const auto retired = std::count_if(marks.begin(), marks.end(),
                                        [](std::uint16_t mark) { return !(mark & kLiveMark); });
     status_bar_->show_counts(generation(), num_turtles_ - static_cast<int>(retired),
                              static_cast<int>(retired));
@@ -214,7 +233,19 @@ bool PopulationWindow::on_command(int id) {
 }
 
 bool PopulationWindow::command_enabled(int id) const {
-    return id != res::kCmdRevert || can_revert();
+    if (!session_) {
+        return id != res::kCmdRevert && id != res::kCmdUndo && id != res::kCmdRedo;
+    }
+    switch (id) {
+    case res::kCmdRevert:
+        return can_revert();
+    case res::kCmdUndo:
+        return session_->can_undo();
+    case res::kCmdRedo:
+        return session_->can_redo();
+    default:
+        return true;
+    }
 }
 
 } // namespace zorvane

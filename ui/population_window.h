@@ -9,18 +9,19 @@
 // mouse and keys; the window's paint, press, keyboard and tooltip members
 // live there too. Its status bar (population_status_bar.h) follows every
 // write of the session.
-// Every command that changes what the window shows is recorded in the
-// window's session file (window_session.h) as it ends; the session's own
-// members are in population_session.cpp.
+// The window is a view of its breeding session (session/breeding_session.h),
+// which owns the populations, marks and selection and records every command
+// in the session file; the window's members that reach the session (opening
+// one, History, Lineage, Undo, Redo, the writes) are in
+// population_session.cpp.
 
-#include "evolve/evolution_driver.h"
 #include "evolve/fitness.h"
 #include "evolve/population.h"
 #include "interp/turtle.h"
 #include "journal/session_records.h"
 #include "platform/cell_grid.h"
 #include "platform/command_window.h"
-#include "ui/window_session.h"
+#include "session/breeding_session.h"
 
 #include <QImage>
 #include <QPointer>
@@ -37,14 +38,16 @@ namespace zorvane {
 class PopulationStatusBar;
 class PopulationView;
 
-inline constexpr std::uint16_t kLiveMark = 0x100; // set: live (kept), clear: retired
-
 class PopulationWindow : public CommandWindow {
     Q_OBJECT
 public:
     // Creates the window (not yet shown) with a new random population, or
     // reports why it could not and returns null. It deletes itself on close.
     static PopulationWindow* create(const PopParams& params);
+    // The same for a population file: grown as New Population grows, then
+    // the first count programs of from take lifers 0 on, and that is the
+    // session's first generation.
+    static PopulationWindow* create_loaded(const PopParams& params, Population* from, int count);
     // Creates the window (not yet shown) for the session file at path, at
     // the state it was last written in: its programs, marks, selection and
     // generation. Null after alerting over owner why it could not.
@@ -58,22 +61,23 @@ public:
     static QRect placement();
 
     // What the window shows and holds.
-    Population* cur_pop() const { return cur_pop_.get(); } // shown: lifer i in cell i
+    BreedingSession& session() const { return *session_; }
+    Population* cur_pop() const { return session_->current(); } // shown: lifer i in cell i
     Population* prev_pop() const {
-        return prev_pop_.get();
+        return session_->other();
     } // the other buffer, bred into by Evolve
     int num_turtles() const { return num_turtles_; }
-    const std::vector<std::uint16_t>& marks() const { return marks_; }
+    const std::vector<std::uint16_t>& marks() const { return session_->marks(); }
     // 88 x 88 each; a null image leaves its cell unpainted.
     const std::vector<QImage>& cell_pictures() const { return cell_pictures_; }
-    int selected() const { return selected_; }
+    int selected() const { return session_->selection(); }
     bool showing_grid() const { return show_grid_; }
     bool busy() const { return busy_; }
     int columns() const { return columns_; }
     // Cell i in grid coordinates: cell 0 is at (6, 6) whatever the scrolling.
     QRect cell_rect(int i) const { return grid_cell_rect(i, columns_); }
-    const TurtleState& turtle_state() const { return turtle_state_; }
-    const FitnessMultipliers& multipliers() const { return multipliers_; }
+    const TurtleState& turtle_state() const { return session_->turtle(); }
+    const FitnessMultipliers& multipliers() const { return session_->multipliers(); }
     PopulationView* view() const { return view_; }
     PopulationStatusBar* status_bar() const { return status_bar_; }
 
@@ -84,6 +88,10 @@ public:
     // state shown; the generation shown until now goes into the other
     // buffer, so that Revert returns to it. False after alerting why not.
     bool continue_from(int generation);
+    // Undo and Redo, through the session's states; each says on the status
+    // bar what it undid or redid.
+    void undo();
+    void redo();
 
     // Busy for the guard's lifetime (no selection ring is painted), then
     // repainted: a population operation runs.
@@ -101,16 +109,16 @@ public:
         PopulationWindow& window_;
     };
 
-    // Remakes lifer i's picture and stores its fitness.
-    void make_pict(int i);
-    // make_pict for every lifer of cur_pop, then the scaling, through the
-    // driver; neither invalidates nor repaints.
+    // Every lifer's picture and fitness, then the scaling, through the
+    // session; neither invalidates nor repaints.
     void make_pop_picts();
     // Puts program in place of the selected lifer's program (freeing the old
     // one) and remakes its picture.
     // The journal records it as edit: a program from outside, pasted or
     // loaded.
     void set_program(ExprTree program, JournalEvent edit = JournalEvent::Paste);
+    // After a signal: closing writes what it can and asks nothing.
+    static void close_without_asking();
 
     // Repaints cell i grown by 4 (its frames and selection ring).
     void invalidate_cell(int i);
@@ -159,9 +167,6 @@ public:
     void all_live();
     void save_pop();
     void load_pop();
-    // Takes over the first count programs of from for lifers 0 on, then
-    // draws and scores the population anew: a population opened from a file.
-    void adopt_programs(Population* from, int count);
     // New Population from this window's menu, as from the main window's.
     void open_new_population();
     void close_window();
@@ -191,28 +196,35 @@ signals:
 
 protected:
     bool on_command(int id) override;
-    // Revert only once a generation was bred.
+    // Revert only once a generation was bred; Undo and Redo when there is a
+    // step to take.
     bool command_enabled(int id) const override;
+    // Closing tries once more to write what is waiting, and asks before it
+    // leaves commands unwritten.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     friend class PopulationView;
 
     explicit PopulationWindow(const PopParams& params);
-    // A placed window with its per-turtle arrays and both (empty) buffers,
-    // or null after alerting over owner.
-    static PopulationWindow* new_window(const PopParams& params, QWidget* owner);
+    // A placed window with its per-turtle arrays and its session (both
+    // buffers empty), or null after alerting over owner. Without a session,
+    // a new one in the sessions folder.
+    static PopulationWindow* new_window(const PopParams& params, QWidget* owner,
+                                        std::unique_ptr<BreedingSession> session = nullptr);
     // The per-turtle arrays; false when memory ran out.
     bool allocate_cells();
-    bool allocate_pops(const PopParams& params);
-
-    // What the journal takes of generation as the window shows it.
-    JournalView journal_view(const Population& generation) const;
-    // The marks and selection of a state read back.
-    void show_state_marks(const StateRecord& state);
-    // A new session whose first generation is what the window shows.
-    void start_session();
-    // Writes what the command recorded, then tells the session's windows.
+    bool allocate_cell_pictures();
+    // The session drawing into this window's cells and telling it what changed.
+    void attach(std::unique_ptr<BreedingSession> session);
+    // What the session changed: the cells repainted, the status bar and the
+    // session's other windows told.
+    void session_changed(const SessionChange& change);
+    // Tells the session's windows, and keeps the status bar saying whether
+    // everything is written.
     void write_session();
+    // A new session for the population the window shows now (Load Population).
+    void start_new_session();
 
     // Selects cell i (-1: none), repainting the old and the new ring.
     void select(int i);
@@ -231,42 +243,26 @@ private:
     // selection (alerted) or the lifer holds no program (nothing to work on).
     ExprNode* selected_program(const char* message);
 
-    // The retired lifers, for the driver's retire step; from then on they
-    // are live again.
-    std::vector<int> take_retired();
-    // The cells' pixels for scoring, one entry per lifer of cur_pop (null
-    // where a cell has no usable image). Taken on this thread: taking an
-    // image's bits may copy it.
-    std::vector<CellImage*> cells_to_draw();
     void mark_all(bool live);
 
     PopulationView* view_;
     PopulationStatusBar* status_bar_;
     std::int16_t columns_ = 1;
     bool show_grid_ = true; // false: the zoom view
-    TurtleState turtle_state_;
-    FitnessMultipliers multipliers_;
     // The lifer the zoom view shows: its current program is drawn at every
     // paint, so no command that replaces or frees programs can leave the view
     // on a released tree. -1 before the first zoom.
     std::int16_t zoom_lifer_ = -1;
     std::int16_t num_turtles_;
     bool busy_ = false;
-    std::int16_t selected_ = -1;
-    std::vector<std::uint16_t> marks_;
     std::vector<QImage> cell_pictures_;
     struct SharpCell {
         qint64 raster_key = 0; // the raster's cacheKey when it was drawn
         QImage picture;
     };
     std::vector<SharpCell> sharp_cells_;
-    PopulationPtr cur_pop_;
-    PopulationPtr prev_pop_;
-    EvolutionDriver driver_{process_random()};
-    std::unique_ptr<WindowSession> session_;
-    // The session's generation the other buffer holds; -1 when it holds
-    // none of this session's (before the first Evolve, after a load).
-    int prev_generation_ = -1;
+    std::unique_ptr<BreedingSession> session_;
+    bool alerted_ = false; // of the write failure shown now
     QPointer<QWidget> history_;
 };
 

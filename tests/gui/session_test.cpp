@@ -4,8 +4,8 @@
 
 #include "journal/journal_text.h"
 #include "journal/session_journal.h"
-#include "session/session_lock.h"
 #include "resources/ids.h"
+#include "session/session_lock.h"
 #include "session_fixture.h"
 #include "ui/session_commands.h"
 
@@ -305,15 +305,14 @@ TEST_F(SessionTest, AtStartTheSessionsNotClosedAreOfferedOnce) {
     EXPECT_TRUE(alerts.empty());
 }
 
-TEST_F(SessionTest, ANameTakenBeforeTheFirstWriteGivesWayToAFreeOne) {
-    const PopulationPtr pop = new_population(params_of_size(4));
-    WindowSession session(pop->params);
-    const std::string chosen = session.path();
+TEST_F(SessionTest, ANameTakenByAnotherRunGivesWayToAFreeOne) {
+    const std::string chosen = new_session_path(sessions_folder(), std::time(nullptr));
     // Another run of the program made a window in the same second.
     fs::create_directories(fs::path(chosen).parent_path());
     write_file(chosen, "another run's session");
-    session.journal().record_created(JournalView{*pop, {}, -1});
-    session.write(nullptr);
+    BreedingSession session(SessionSettings{params_of_size(4), std::nullopt}, process_random(),
+                            BreedingSession::NewFile{chosen, true});
+    session.start_as_is();
     EXPECT_TRUE(alerts.empty());
     EXPECT_NE(session.path(), chosen);
     EXPECT_EQ(read_file(chosen), "another run's session");
@@ -334,7 +333,7 @@ TEST_F(SessionTest, ASessionAnotherRunHoldsIsNotOpened) {
     answer_files({path});
     open_session_command(nullptr);
     EXPECT_EQ(alerts, std::vector<std::string>{"Could not open the session '" + path +
-                                               "': the session is open in another window."});
+                                               "': another Zorvane program is writing it."});
     EXPECT_TRUE(logo_windows().empty());
     EXPECT_EQ(read_file(path), before);
 }
