@@ -45,16 +45,6 @@ protected:
     }
 };
 
-std::vector<LineageWindow*> lineage_windows() {
-    std::vector<LineageWindow*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<LineageWindow*>(widget); window && window->isVisible()) {
-            windows.push_back(window);
-        }
-    }
-    return windows;
-}
-
 } // namespace
 
 TEST_F(LineageWindowTest, TheTitleNamesTheSessionAsItsFileDoes) {
