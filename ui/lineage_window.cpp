@@ -191,6 +191,7 @@ private:
 
 namespace {
 
+// The most tiles across that a new window is made wide enough for.
 constexpr int kDefaultColumns = 5;
 
 // The session's name as its file has it, without the extension.
