@@ -20,10 +20,13 @@ const char kHelp[] = "Usage: zorvane-cli lineage RUN.zvs --generation G --lifer 
                      "Prints lifer I (from 0) of generation G and all its ancestors as JSON\n"
                      "Lines: first the lifer, then each earlier generation's ancestors (in the\n"
                      "state their children were bred from) in lifer order, back to the first\n"
-                     "generation. Each line holds generation, lifer, parents (the indices of\n"
-                     "parent a and b in the generation before; empty for a fresh or edited\n"
-                     "program), crossed, mutated, edit (mutate, paste, load or null), fitness\n"
-                     "(raw) and program.\n";
+                     "generation through the parents each one inherits from. Each line holds\n"
+                     "generation, lifer, parents (the indices of parent a and b in the\n"
+                     "generation before, as drawn; empty for a fresh, pasted or loaded program),\n"
+                     "inherits (the parents its program is made of: both for a crossed child,\n"
+                     "parent a for a copy, none for a fresh, pasted or loaded program),\n"
+                     "crossed, mutated, edit (mutate, paste, load or null), fitness (raw) and\n"
+                     "program.\n";
 
 const OptionSpec kOptions[] = {kGenerationOption, {"--lifer"}};
 
@@ -39,6 +42,8 @@ std::string lineage_line(const StateRecord& state, int index) {
     json.add_integer("generation", state.generation);
     json.add_integer("lifer", index);
     json.add_integers("parents", parents);
+    const std::vector<int> inherited = inherited_parents(p);
+    json.add_integers("inherits", std::vector<std::int64_t>(inherited.begin(), inherited.end()));
     json.add_bool("crossed", p.crossed);
     json.add_bool("mutated", p.mutated);
     if (const char* edit = lifer_edit_name(p.origin)) {

@@ -1,13 +1,22 @@
 #include "ui/lineage_window.h"
 
 #include "platform/cell_grid.h"
+#include "platform/outer_geometry.h"
+#include "platform/sharp_picture.h"
 #include "programs/reader.h"
 #include "ui/editor_window.h"
 #include "ui/lifer_picture.h"
 
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
 #include <algorithm>
 
 namespace zorvane {
@@ -35,11 +44,23 @@ public:
         lay_out();
     }
 
+    // The size the rows take with that many tiles across.
+    QSize size_for(int columns) const {
+        return QSize(kGap + columns * (tile_size_.width() + kGap), rows_height(columns, nullptr));
+    }
+
     QRect tile_rect(int row, int index) const {
         const int top = row_tops_[static_cast<std::size_t>(row)] + heading_height_ +
                         (index / columns_) * (tile_size_.height() + kGap);
         return QRect(QPoint(kGap + (index % columns_) * (tile_size_.width() + kGap), top),
                      tile_size_);
+    }
+
+    // The tile's picture: centred across it, framed like a grid cell.
+    QRect cell_rect(int row, int index) const {
+        const QRect tile = tile_rect(row, index);
+        return QRect(tile.left() + (tile.width() - kCellSize) / 2, tile.top() + 2, kCellSize,
+                     kCellSize);
     }
 
     // The tile at p as (row, index), or (-1, -1).
@@ -73,6 +94,7 @@ protected:
         QPainter painter(this);
         painter.fillRect(event->rect(), palette().base());
         const QFontMetrics metrics = fontMetrics();
+        const qreal ratio = devicePixelRatioF();
         const int first = std::max(0, row_at(event->rect().top()));
         for (int row = first; row < static_cast<int>(window_.rows_.size()); ++row) {
             if (row_tops_[static_cast<std::size_t>(row)] > event->rect().bottom()) {
@@ -94,9 +116,8 @@ protected:
                     continue;
                 }
                 const LineageWindow::Tile& t = tiles[static_cast<std::size_t>(i)];
-                const QRect cell(tile.left() + (tile.width() - kCellSize) / 2, tile.top() + 2,
-                                 kCellSize, kCellSize);
-                paint_cell(painter, cell, picture(t),
+                const QRect cell = cell_rect(row, i);
+                paint_cell(painter, cell, picture(t, ratio),
                            t.record.live ? CellMark::Live : CellMark::Retired);
                 QRect text(tile.left(), cell.bottom() + 4, tile.width(), metrics.height());
                 for (const QString& line : LineageWindow::caption(t)) {
@@ -114,28 +135,47 @@ private:
     // The columns for the width, each row's top, and the height they need.
     void lay_out() {
         columns_ = std::max(1, (width() - kGap) / (tile_size_.width() + kGap));
-        row_tops_.clear();
+        setMinimumHeight(rows_height(columns_, &row_tops_));
+    }
+    // The height of every row at that many columns; each row's top into tops.
+    int rows_height(int columns, std::vector<int>* tops) const {
+        if (tops) {
+            tops->clear();
+        }
         int top = kGap;
         for (const auto& tiles : window_.rows_) {
-            row_tops_.push_back(top);
-            const int lines = (static_cast<int>(tiles.size()) + columns_ - 1) / columns_;
+            if (tops) {
+                tops->push_back(top);
+            }
+            const int lines = (static_cast<int>(tiles.size()) + columns - 1) / columns;
             top += heading_height_ + lines * (tile_size_.height() + kGap) + kGap;
         }
-        setMinimumHeight(top + kGap);
+        return top + kGap;
     }
     // The row whose area holds y, or -1 above the first.
     int row_at(int y) const {
         const auto after = std::upper_bound(row_tops_.begin(), row_tops_.end(), y);
         return static_cast<int>(after - row_tops_.begin()) - 1;
     }
-    const QImage& picture(const LineageWindow::Tile& t) {
+    // At a ratio above 1 the cell raster would be blown up; the picture is
+    // drawn in device pixels instead, as the population grid's cells are.
+    const QImage& picture(const LineageWindow::Tile& t, qreal ratio) {
+        if (ratio != pictures_ratio_) {
+            pictures_.clear();
+            pictures_ratio_ = ratio;
+        }
         const auto key = std::make_pair(t.generation, t.lifer);
         auto found = pictures_.find(key);
         if (found == pictures_.end()) {
-            found = pictures_
-                        .emplace(key, cell_picture_of(t.record.program ? *t.record.program
-                                                                       : std::string()))
-                        .first;
+            const std::string text = t.record.program ? *t.record.program : std::string();
+            QImage made;
+            if (ratio <= 1) {
+                made = cell_picture_of(text);
+            } else {
+                const ExprTree program = text.empty() ? ExprTree() : parse_expr(text.c_str());
+                made = sharp_cell_picture(program.get(), ratio);
+            }
+            found = pictures_.emplace(key, std::move(made)).first;
         }
         return found->second;
     }
@@ -146,14 +186,46 @@ private:
     int columns_ = 1;
     std::vector<int> row_tops_;
     std::map<std::pair<int, int>, QImage> pictures_;
+    qreal pictures_ratio_ = 1;
 };
+
+namespace {
+
+// The most tiles across that a new window is made wide enough for.
+constexpr int kDefaultColumns = 5;
+
+// The session's name as its file has it, without the extension.
+QString session_name(const std::string& path) {
+    QString name = QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName();
+    const QString extension = QString::fromLatin1(kSessionFileExtension);
+    if (name.endsWith(extension) && name.size() > extension.size()) {
+        name.chop(extension.size());
+    }
+    return name;
+}
+
+// A window title shows the text as it is: "[*]" would be the placeholder of
+// a modified mark, and a doubled one shows as one.
+QString as_title_text(QString text) {
+    return text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+} // namespace
 
 LineageWindow::LineageWindow(QWidget* owner, const std::string& path, int generation, int lifer)
     : QScrollArea(owner) {
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("lineage"));
-    setWindowTitle(tr("Zorvane Lineage of Turtle %1, Generation %2").arg(lifer).arg(generation));
+    // One pass of arg(), so that a "%1" in the name stays as it is.
+    setWindowTitle(tr("%1 — Zorvane Lineage of Turtle %2, Generation %3")
+                       .arg(as_title_text(session_name(path)), QString::number(lifer),
+                            QString::number(generation)));
+    // Escape and Ctrl+W close it, as they close the dialogs.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+    }
     {
         SessionFile file(path);
         for (const AncestorGeneration& ancestors :
@@ -168,8 +240,31 @@ LineageWindow::LineageWindow(QWidget* owner, const std::string& path, int genera
     view_ = new LineageView(*this);
     setWidget(view_);
     setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    resize(760, 600);
+    place(owner);
+}
+
+// Wide enough for a few tiles across and tall enough for every row, within
+// the screen's free area; the scroll bars take what is larger.
+void LineageWindow::place(const QWidget* owner) {
+    std::size_t widest = 1;
+    for (const auto& row : rows_) {
+        widest = std::max(widest, row.size());
+    }
+    const QSize content =
+        view_->size_for(static_cast<int>(std::min<std::size_t>(widest, kDefaultColumns)));
+    // The vertical bar's room is kept so that a tall lineage needs no
+    // horizontal one.
+    const int frame = 2 * frameWidth();
+    const QSize wanted(content.width() + frame + verticalScrollBar()->sizeHint().width(),
+                       content.height() + frame);
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(wanted);
+        return;
+    }
+    const QRect area = screen->availableGeometry().adjusted(5, 5, -5, -5);
+    set_outer_geometry(this, QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                                 wanted.boundedTo(area.size()), area));
 }
 
 QStringList LineageWindow::caption(const Tile& tile) {
@@ -202,6 +297,10 @@ QStringList LineageWindow::caption(const Tile& tile) {
 
 QRect LineageWindow::tile_rect(int row, int index) const {
     return view_->tile_rect(row, index);
+}
+
+QRect LineageWindow::cell_rect(int row, int index) const {
+    return view_->cell_rect(row, index);
 }
 
 QWidget* LineageWindow::tile_area() const {

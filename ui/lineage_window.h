@@ -1,9 +1,10 @@
 #pragma once
 // The Lineage window of one lifer: the lifer and its ancestors, generation by
-// generation back to the first, as cell pictures, each with its number and
-// how it came to be (crossed, mutated, copied, edited or fresh) from which
-// parents in the generation below it. Clicking one opens its program in a
-// turtle editor. It closes with its population window.
+// generation back to the first through the parents it inherits from, as
+// cell pictures, each with its number and how it came to be (crossed,
+// mutated, copied, edited or fresh) from which parents in the generation
+// below it. Clicking one opens its program in a turtle editor. Escape and
+// Ctrl+W close it, and it closes with its population window.
 
 #include "journal/session_ancestry.h"
 
@@ -26,7 +27,8 @@ public:
         LiferRecord record;
     };
 
-    // Reads the ancestry from the session at path; throws SessionError.
+    // Reads the ancestry from the session at path, whose name the title
+    // gives; throws SessionError.
     LineageWindow(QWidget* owner, const std::string& path, int generation, int lifer);
 
     // Rows of tiles, newest generation first.
@@ -35,12 +37,15 @@ public:
     static QStringList caption(const Tile& tile);
     // Where tile (row, index) is in the view's coordinates.
     QRect tile_rect(int row, int index) const;
+    // Where its picture is, within the tile.
+    QRect cell_rect(int row, int index) const;
     QWidget* tile_area() const;
     // Opens a turtle editor on the tile's program.
     void open_tile(int row, int index);
 
 private:
     friend class LineageView;
+    void place(const QWidget* owner);
     std::vector<std::vector<Tile>> rows_;
     LineageView* view_;
 };

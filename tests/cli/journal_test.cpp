@@ -9,6 +9,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -195,7 +196,9 @@ TEST(Journal, SessionErrorsNameTheFileAndTheReason) {
     }
 }
 
-TEST(Journal, LineageGoesBackToTheFirstGenerationThroughRealParents) {
+// Each pair draws two parents, but a child that is not crossed is a copy of
+// parent a alone: the lineage goes back through what each one inherits.
+TEST(Journal, LineageGoesBackToTheFirstGenerationThroughTheParentsInherited) {
     ScratchDir folder;
     run_ok(with({"evolve", "--seed", "0.5", "--generations", "3", "--journal", "run.zvs", "-o",
                  "run.lpf"},
@@ -215,6 +218,7 @@ TEST(Journal, LineageGoesBackToTheFirstGenerationThroughRealParents) {
         fresh.emplace_back(lines.begin() + 1, lines.end());
     }
     int copies = 0;
+    int crossed = 0;
     for (int lifer = 0; lifer < 16; ++lifer) {
         const std::vector<std::string> lines = split_lines(
             run_ok({"lineage", "run.zvs", "--generation", "3", "--lifer", std::to_string(lifer)},
@@ -222,39 +226,56 @@ TEST(Journal, LineageGoesBackToTheFirstGenerationThroughRealParents) {
                 .out);
         ASSERT_FALSE(lines.empty());
         std::map<std::pair<int, int>, std::map<std::string, std::string>> by_place;
+        std::map<int, std::set<int>> shown;     // by generation
+        std::map<int, std::set<int>> inherited; // by the generation they are in
         for (const std::string& line : lines) {
             auto members = json_map(line);
-            by_place[{std::stoi(members["generation"]), std::stoi(members["lifer"])}] = members;
+            const int generation = std::stoi(members["generation"]);
+            const int index = std::stoi(members["lifer"]);
+            shown[generation].insert(index);
+            by_place[{generation, index}] = members;
         }
         EXPECT_EQ(json_map(lines.front())["generation"], "3");
         EXPECT_EQ(json_map(lines.front())["lifer"], std::to_string(lifer));
         EXPECT_EQ(json_map(lines.back())["generation"], "0");
         for (const auto& [place, members] : by_place) {
+            const auto [generation, index] = place;
             const std::string parents = members.at("parents");
-            if (place.first == 0) {
+            if (generation == 0) {
                 EXPECT_EQ(parents, "[]");
+                EXPECT_EQ(members.at("inherits"), "[]");
                 continue;
             }
-            ASSERT_NE(parents, "[]") << place.first << "/" << place.second;
+            ASSERT_NE(parents, "[]") << generation << "/" << index;
             const std::size_t comma = parents.find(',');
             const int a = std::stoi(parents.substr(1, comma - 1));
             const int b = std::stoi(parents.substr(comma + 1));
-            ASSERT_EQ(by_place.count({place.first - 1, a}), 1u);
-            ASSERT_EQ(by_place.count({place.first - 1, b}), 1u);
-            const auto [generation, index] = place;
+            const bool cross = members.at("crossed") == "true";
+            const std::string both = "[" + std::to_string(a) + "," + std::to_string(b) + "]";
+            EXPECT_EQ(members.at("inherits"),
+                      cross && a != b ? both : "[" + std::to_string(a) + "]")
+                << generation << "/" << index;
+            inherited[generation - 1].insert(a);
+            if (cross) {
+                ++crossed;
+                inherited[generation - 1].insert(b);
+            }
             // A program's text needs no escapes, so its JSON string is the text quoted.
             EXPECT_EQ(members.at("program"), '"' + fresh[generation][index] + '"')
                 << "generation " << generation << ", lifer " << index;
-            if (members.at("crossed") == "false" && members.at("mutated") == "false") {
+            if (!cross && members.at("mutated") == "false") {
                 ++copies;
-                const std::string& program = fresh[generation][index];
-                EXPECT_TRUE(program == fresh[generation - 1][a] ||
-                            program == fresh[generation - 1][b])
+                EXPECT_EQ(fresh[generation][index], fresh[generation - 1][a])
                     << "generation " << generation << ", lifer " << index;
             }
         }
+        // Every generation below shows the parents inherited from, and no other.
+        for (int generation = 0; generation < 3; ++generation) {
+            EXPECT_EQ(shown[generation], inherited[generation]) << "lifer " << lifer;
+        }
     }
     EXPECT_GT(copies, 0);
+    EXPECT_GT(crossed, 0);
 }
 
 TEST(Journal, GoingOnFromASessionMakesABranchInTheSameFile) {

@@ -108,6 +108,29 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
+namespace {
+
+bool inked(const QImage& image, int x, int y) {
+    return (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+}
+
+} // namespace
+
+int inked_lines(const QImage& image, const QRect& area, bool rows) {
+    int lines = 0;
+    const int outer = rows ? area.height() : area.width();
+    const int inner = rows ? area.width() : area.height();
+    for (int a = 0; a < outer; ++a) {
+        bool any = false;
+        for (int b = 0; b < inner && !any; ++b) {
+            any = rows ? inked(image, area.left() + b, area.top() + a)
+                       : inked(image, area.left() + a, area.top() + b);
+        }
+        lines += any ? 1 : 0;
+    }
+    return lines;
+}
+
 QPoint first_ink(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {

@@ -43,3 +43,5 @@ inline constexpr int kWindowPatienceMs = 60000;
 
 // The first pixel of image that is not white, scanning rows; (-1, -1) for none.
 QPoint first_ink(const QImage& image);
+// The rows (or, across, the columns) of area that hold ink (not white).
+int inked_lines(const QImage& image, const QRect& area, bool rows);

@@ -27,26 +27,6 @@ QImage device_image(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-bool inked(const QImage& image, int x, int y) {
-    return (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
-}
-
-// The rows (or, across, the columns) of area that hold ink.
-int inked_lines(const QImage& image, const QRect& area, bool rows) {
-    int lines = 0;
-    const int outer = rows ? area.height() : area.width();
-    const int inner = rows ? area.width() : area.height();
-    for (int a = 0; a < outer; ++a) {
-        bool any = false;
-        for (int b = 0; b < inner && !any; ++b) {
-            any = rows ? inked(image, area.left() + b, area.top() + a)
-                       : inked(image, area.left() + a, area.top() + b);
-        }
-        lines += any ? 1 : 0;
-    }
-    return lines;
-}
-
 QRect on_device(const QRect& logical, double ratio) {
     const auto d = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
     return QRect(d(logical.left()), d(logical.top()), d(logical.width()), d(logical.height()));

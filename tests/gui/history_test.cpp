@@ -32,16 +32,6 @@ HistoryWindow* history_of(PopulationWindow& window) {
     return qobject_cast<HistoryWindow*>(window.history_window());
 }
 
-std::vector<LineageWindow*> lineage_windows() {
-    std::vector<LineageWindow*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<LineageWindow*>(widget); window && window->isVisible()) {
-            windows.push_back(window);
-        }
-    }
-    return windows;
-}
-
 class HistoryTest : public SessionTest {
 protected:
     void SetUp() override {

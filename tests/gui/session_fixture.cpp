@@ -1,5 +1,8 @@
 #include "session_fixture.h"
 
+#include "ui/lineage_window.h"
+
+#include <QApplication>
 #include <algorithm>
 #include <filesystem>
 
@@ -43,4 +46,14 @@ std::vector<std::string> state_texts(const StateRecord& state) {
         texts.push_back(lifer.program ? *lifer.program : std::string());
     }
     return texts;
+}
+
+std::vector<LineageWindow*> lineage_windows() {
+    std::vector<LineageWindow*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<LineageWindow*>(widget); window && window->isVisible()) {
+            windows.push_back(window);
+        }
+    }
+    return windows;
 }

@@ -34,3 +34,9 @@ private:
 
 // Every lifer's program of a state as one-line text.
 std::vector<std::string> state_texts(const StateRecord& state);
+
+namespace zorvane {
+class LineageWindow;
+}
+// The Lineage windows shown now.
+std::vector<LineageWindow*> lineage_windows();
