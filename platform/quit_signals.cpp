@@ -1,6 +1,7 @@
 #include "platform/quit_signals.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <cassert>
 #include <cerrno>
 #include <fcntl.h>
@@ -9,8 +10,6 @@
 namespace zorvane {
 
 namespace {
-
-constexpr std::array kQuitSignals{SIGTERM, SIGHUP, SIGINT};
 
 // The live object's write end, for the handler.
 volatile std::sig_atomic_t quit_pipe = -1;
@@ -39,10 +38,10 @@ QuitSignals::QuitSignals() {
     action.sa_handler = on_quit_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < kQuitSignals.size(); ++i) {
-        sigaction(kQuitSignals[i], nullptr, &previous_[i]);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        sigaction(kSignals[i], nullptr, &previous_[i]);
         if (previous_[i].sa_handler != SIG_IGN) {
-            sigaction(kQuitSignals[i], &action, nullptr);
+            sigaction(kSignals[i], &action, nullptr);
         }
     }
 }
@@ -51,8 +50,8 @@ QuitSignals::~QuitSignals() {
     if (pipe_[0] == -1) {
         return;
     }
-    for (std::size_t i = 0; i < kQuitSignals.size(); ++i) {
-        sigaction(kQuitSignals[i], &previous_[i], nullptr);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        sigaction(kSignals[i], &previous_[i], nullptr);
     }
     quit_pipe = -1;
     notifier_.reset();

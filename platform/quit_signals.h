@@ -4,15 +4,18 @@
 // program ends as its Exit command ends it instead of where it stands. The
 // handler only writes a byte to a pipe; the Qt thread reads it.
 
-#include <QSocketNotifier>
 #include <array>
 #include <csignal>
 #include <memory>
+
+class QSocketNotifier;
 
 namespace zorvane {
 
 class QuitSignals {
 public:
+    static constexpr std::array kSignals{SIGTERM, SIGHUP, SIGINT};
+
     // Takes the signals until destroyed, but leaves ignored those the program
     // was started ignoring (nohup, a background job). One at a time; needs
     // the application object.
@@ -31,7 +34,7 @@ private:
 
     std::array<int, 2> pipe_{-1, -1}; // read end, write end
     std::unique_ptr<QSocketNotifier> notifier_;
-    std::array<struct sigaction, 3> previous_{};
+    std::array<struct sigaction, kSignals.size()> previous_{};
     bool received_ = false;
 };
 
