@@ -14,6 +14,7 @@
 #include "ui/session_commands.h"
 #include "ui/settings_dialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 
@@ -44,6 +45,16 @@ MainWindow::MainWindow() : CommandWindow(res::kMainMenu, load_string(res::kStrMa
     set_outer_geometry(this, QRect(10, 10, 480, 75));
 }
 
+bool MainWindow::close_population_windows() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<PopulationWindow*>(widget);
+            window && !window->may_close()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool MainWindow::on_command(int id) {
     switch (id) {
     case res::kCmdNewPopulation:
@@ -63,7 +74,14 @@ bool MainWindow::on_command(int id) {
     }
 }
 
+// Each population window writes what is waiting first, and one whose
+// session could not be written asks before its commands are left
+// unwritten; No keeps the program running.
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!close_population_windows()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QCoreApplication::exit(0);
 }

@@ -15,6 +15,10 @@ public:
 protected:
     bool on_command(int id) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    // False when one of them would rather stay open.
+    static bool close_population_windows();
 };
 
 // New Population: the settings dialog, a new seed, the settings logged, and

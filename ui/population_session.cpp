@@ -26,11 +26,6 @@ void alert_unopened(QWidget* owner, const std::string& path, const std::string& 
     MessageAlert(owner, ("Could not open the session '" + path + "': " + reason + ".").c_str());
 }
 
-bool& closing_without_asking() {
-    static bool value = false;
-    return value;
-}
-
 } // namespace
 
 const std::string& PopulationWindow::session_path() const {
@@ -170,20 +165,24 @@ void PopulationWindow::redo() {
                                : "Nothing to redo.");
 }
 
-void PopulationWindow::close_without_asking() {
-    closing_without_asking() = true;
+bool PopulationWindow::may_close() {
+    const std::string failure = session_->write();
+    if (failure.empty()) {
+        return true;
+    }
+    const std::string question =
+        "The session '" + session_path() + "' could not be written: " + failure + ". Close anyway?";
+    if (ask_yes_no(this, question.c_str())) {
+        return true;
+    }
+    write_session();
+    return false;
 }
 
 void PopulationWindow::closeEvent(QCloseEvent* event) {
-    const std::string failure = session_->write_closed();
-    if (!failure.empty() && !closing_without_asking()) {
-        const std::string question = "The session '" + session_path() +
-                                     "' could not be written: " + failure + ". Close anyway?";
-        if (!ask_yes_no(this, question.c_str())) {
-            event->ignore();
-            write_session();
-            return;
-        }
+    if (!may_close()) {
+        event->ignore();
+        return;
     }
     CommandWindow::closeEvent(event);
 }

@@ -117,8 +117,6 @@ public:
     // The journal records it as edit: a program from outside, pasted or
     // loaded.
     void set_program(ExprTree program, JournalEvent edit = JournalEvent::Paste);
-    // After a signal: closing writes what it can and asks nothing.
-    static void close_without_asking();
 
     // Repaints cell i grown by 4 (its frames and selection ring).
     void invalidate_cell(int i);
@@ -202,6 +200,11 @@ protected:
     // Closing tries once more to write what is waiting, and asks before it
     // leaves commands unwritten.
     void closeEvent(QCloseEvent* event) override;
+
+public:
+    // Writes what is waiting; when that fails, whether the person would
+    // leave it unwritten all the same.
+    bool may_close();
 
 private:
     friend class PopulationView;

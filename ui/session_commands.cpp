@@ -2,9 +2,9 @@
 
 #include "journal/journal_text.h"
 #include "journal/session_file.h"
-#include "session/session_lock.h"
 #include "platform/file_dialog.h"
 #include "platform/question.h"
+#include "session/session_lock.h"
 #include "ui/population_window.h"
 
 #include <algorithm>
