@@ -184,6 +184,7 @@ void PopulationWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    session_->write_closed();
     CommandWindow::closeEvent(event);
 }
 

@@ -7,6 +7,7 @@
 #include "resources/ids.h"
 #include "session/session_lock.h"
 #include "session_fixture.h"
+#include "ui/population_status_bar.h"
 #include "ui/session_commands.h"
 
 #include <QApplication>
@@ -336,4 +337,75 @@ TEST_F(SessionTest, ASessionAnotherRunHoldsIsNotOpened) {
                                                "': another Zorvane program is writing it."});
     EXPECT_TRUE(logo_windows().empty());
     EXPECT_EQ(read_file(path), before);
+}
+
+namespace {
+
+std::vector<QImage> cell_images(const PopulationWindow& window) {
+    return window.cell_pictures();
+}
+
+} // namespace
+
+TEST_F(SessionTest, CtrlZAndCtrlShiftZStepThroughThreeEvolvesToIdenticalGrids) {
+    open_window();
+    EXPECT_FALSE(choose(res::kCmdUndo)) << "greyed: nothing to undo";
+    EXPECT_FALSE(choose(res::kCmdRedo));
+    const std::vector<QImage> first = cell_images(*window_);
+    const Shown first_shown = shown_by(*window_);
+    for (int k = 0; k < 3; ++k) {
+        press(window_, Qt::Key_E);
+    }
+    ASSERT_EQ(window_->generation(), 3);
+    const std::vector<QImage> last = cell_images(*window_);
+    const Shown last_shown = shown_by(*window_);
+    for (int k = 0; k < 3; ++k) {
+        press(window_, Qt::Key_Z);
+        EXPECT_STREQ(status_text(),
+                     ("Undid Evolve: back to generation " + std::to_string(2 - k) + ".").c_str());
+    }
+    EXPECT_EQ(cell_images(*window_), first);
+    EXPECT_EQ(shown_by(*window_), first_shown);
+    EXPECT_FALSE(choose(res::kCmdUndo));
+    for (int k = 0; k < 3; ++k) {
+        press(window_, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    EXPECT_STREQ(status_text(), "Redid Evolve: on to generation 3.");
+    EXPECT_EQ(cell_images(*window_), last);
+    EXPECT_EQ(shown_by(*window_), last_shown);
+    EXPECT_FALSE(choose(res::kCmdRedo));
+    // What the file says is what the window shows.
+    EXPECT_EQ(shown_in(latest_state(window_->session_path())), last_shown);
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(SessionTest, AnUnwrittenSessionSaysSoAndClosingAsksBeforeLeavingIt) {
+    // A file where the folder should be: no session can be made, even by root.
+    write_file(data_.file("zorvane"), "in the way");
+    open_window();
+    const std::string path = window_->session_path();
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    EXPECT_EQ(window_->status_bar()->unsaved_text().toStdString(),
+              "Session not saved: 3 commands waiting");
+
+    std::vector<std::string> questions;
+    bool yes = false;
+    answer([&](ModalDialog& dialog) {
+        questions.push_back(dialog.text(res::kAlertText).toStdString());
+        dialog.press(yes ? res::kCmdYes : res::kCmdNo);
+    });
+    EXPECT_FALSE(window_->close());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].rfind("The session '" + path + "' could not be written: ", 0), 0u)
+        << questions[0];
+    EXPECT_TRUE(questions[0].ends_with(". Close anyway?"));
+    ASSERT_EQ(logo_windows().size(), 1u) << "No keeps the window";
+
+    fs::remove(data_.file("zorvane"));
+    ASSERT_TRUE(window_->close()); // written now: nothing to ask
+    window_ = nullptr;
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(closed_cleanly(path));
+    EXPECT_EQ(parents_of(path), (std::vector<std::optional<int>>{std::nullopt, 0, 1}));
 }

@@ -1,16 +1,14 @@
-#include "session/breeding_session.h"
-
 #include "evolve/settings.h"
 #include "journal/session_file.h"
 #include "programs/writer.h"
+#include "session/breeding_session.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sqlite_shell.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <set>
 #include <unistd.h>
 
