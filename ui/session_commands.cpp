@@ -58,6 +58,7 @@ void open_session_command(QWidget* owner) {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Open;
     request.owner = owner;
+    request.title = "Open Session";
     request.filters = {{"Session Files", std::string("*") + kSessionFileExtension},
                        {"All Files", "*.*"}};
     request.file_must_exist = true;
