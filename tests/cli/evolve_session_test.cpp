@@ -141,6 +141,29 @@ TEST(EvolveSession, SettingsASessionCannotBreedWithAreAFileProblem) {
     EXPECT_EQ(read_file(folder.file("out.lpf")), "");
 }
 
+// The tool breeds with every lifer live, whatever marks a window left on the
+// generation it goes on from; making them live is recorded as All Live.
+TEST(EvolveSession, RetiredMarksDoNotChangeTheRun) {
+    ScratchDir folder;
+    make_session(folder, 2);
+    const std::string plain = read_file(folder.file("run.zvs"));
+    write_file(folder.file("marked.zvs"), plain);
+    sqlite_shell(folder.file("marked.zvs"), "UPDATE lifer SET live = 0 WHERE lifer IN (1, 4) "
+                                            "AND state = (SELECT max(id) FROM state);");
+    for (const char* session : {"run.zvs", "marked.zvs"}) {
+        const CliResult result =
+            run_cli({"evolve", "--from", session, "--seed", "0.25", "--generations", "2", "-o",
+                     std::string(session) + ".lpf"},
+                    folder.path());
+        ASSERT_EQ(result.exit_code, 0) << session << ": " << result.err;
+    }
+    EXPECT_EQ(read_file(folder.file("marked.zvs.lpf")), read_file(folder.file("run.zvs.lpf")));
+    EXPECT_EQ(
+        sqlite_shell(folder.file("marked.zvs"),
+                     "SELECT group_concat(event) FROM (SELECT event FROM state ORDER BY id);"),
+        "0,1,1,6,1,1\n");
+}
+
 // A session numbered up to one below the last generation number: each run
 // either fits below the last number whole or breeds nothing.
 TEST(EvolveSession, GenerationNumbersStopAtTheLast) {
