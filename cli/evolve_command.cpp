@@ -237,9 +237,10 @@ resumed_session(const std::string& path, std::optional<int> generation, std::int
             SessionFile file(path);
             newest = file.reader().newest_generation();
             from = generation.value_or(newest);
+            // A generation it does not hold is told before anything is written.
             file.reader().newest_state(from);
         }
-        // Settings a window took from the file, not typed here.
+        // The file's own settings: its problem, not the command line's.
         if (const std::string too_large = grown_size_problem(session->params());
             !too_large.empty()) {
             input_error(path, too_large);
@@ -255,6 +256,7 @@ resumed_session(const std::string& path, std::optional<int> generation, std::int
         } else {
             session->score_all();
         }
+        // The retire step would breed a window's retired lifers with fitness 0.
         for (int i = 0; i < session->lifer_count(); ++i) {
             if (!session->live(i)) {
                 session->mark_all(true);
