@@ -1,26 +1,34 @@
 // zorvane-cli evolve: what a population window does when it is created and
-// then evolved, with every lifer live, and the result saved.
+// then evolved, with every lifer live, and the result saved. Every run is a
+// breeding session, recorded in a session file or in none.
 
 #include "cli/command_args.h"
 #include "cli/commands.h"
-#include "cli/evolution_run.h"
 #include "cli/file_report.h"
 #include "cli/input_files.h"
 #include "cli/numbers.h"
 #include "cli/options.h"
+#include "cli/progress_bar.h"
 #include "cli/report.h"
 #include "cli/session_input.h"
+#include "cli/stop_signals.h"
+#include "evolve/generation_figures.h"
+#include "evolve/grow.h"
 #include "evolve/growth_limit.h"
 #include "evolve/random.h"
 #include "evolve/settings.h"
-#include "journal/session_journal.h"
+#include "journal/session_file.h"
+#include "journal/session_records.h"
 #include "output/pop_file.h"
 #include "output/safe_save.h"
 #include "platform/tick.h"
 #include "programs/error_log.h"
+#include "session/breeding_session.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,74 +162,144 @@ bool seed_option(const ParsedArgs& args, std::optional<double>* seed, std::strin
     return true;
 }
 
-// New Population's seed from the clock, told so that the run can be repeated.
-double clock_seed() {
-    const double seed = zorvane::tick_seed();
-    std::fprintf(stderr, "zorvane-cli evolve: seed %s\n", format_double(seed).c_str());
-    return seed;
-}
+const char kInUse[] = "another Zorvane program is writing this session";
 
-// Records every generation; a failed write is told once per reason and
-// tried again with the next generation.
-class RunJournal {
+// Tells a failed write of the session once per reason: breeding goes on, and
+// the next generation's write tries again.
+class WriteReport {
 public:
-    explicit RunJournal(std::unique_ptr<SessionJournal> journal) : journal_(std::move(journal)) {}
+    explicit WriteReport(const BreedingSession& session) : session_(session) {}
 
-    // The first generation of a new session is created; one a session goes
-    // on from is in the file already.
-    void record(const Population& pop, const Lineage& lineage, bool first,
-                const ProgramTexts* texts) {
-        const PopulationView view{pop, {}, -1, texts};
-        if (first && journal_->current_generation() < 0) {
-            journal_->record_created(view);
-        } else if (!first) {
-            journal_->record_bred(view, lineage);
-        }
-        failure_ = journal_->flush();
-        if (!failure_.empty() && failure_ != told_) {
-            input_error(journal_->path(), failure_ + " (breeding goes on)");
-            told_ = failure_;
+    void after_command() {
+        const std::string& failure = session_.write_failure();
+        if (!failure.empty() && failure != told_) {
+            input_error(session_.path(), failure + " (breeding goes on)");
+            told_ = failure;
         }
     }
-    // False, after the message, when the journal missed generations.
+    // False, after the message, when the file misses the last generations.
     bool finished() const {
-        if (failure_.empty()) {
+        const std::string& failure = session_.write_failure();
+        if (failure.empty()) {
             return true;
         }
-        input_error(journal_->path(), "the last generations could not be written: " + failure_);
+        input_error(session_.path(), "the last generations could not be written: " + failure);
         return false;
     }
 
 private:
-    std::unique_ptr<SessionJournal> journal_;
-    std::string failure_;
+    const BreedingSession& session_;
     std::string told_;
 };
 
-// --from RUN.zvs [--generation G]: the session's settings, the journal that
-// goes on in it, and the generation's newest state (the newest generation's
-// when G is not given). False after the message.
-struct SessionStart {
-    std::unique_ptr<SessionJournal> journal;
-    StateRecord state;
-};
-bool session_start(const std::string& path, std::optional<int> generation, SessionStart* start) {
-    const auto session = open_session_input(path);
-    if (!session) {
-        return false;
+// A new run's session; the file --journal names is made and locked before
+// anything is bred. Null after the message.
+std::unique_ptr<BreedingSession> new_session(const SessionSettings& settings,
+                                             const std::optional<std::string>& journal) {
+    std::optional<BreedingSession::NewFile> file;
+    if (journal) {
+        file = BreedingSession::NewFile{*journal, false};
     }
-    const auto state = read_session_state(*session, generation);
-    if (!state) {
-        return false;
-    }
-    start->state = *state;
     try {
-        start->journal = SessionJournal::open_existing(path);
+        return std::make_unique<BreedingSession>(settings, process_random(), file);
+    } catch (const SessionInUse&) {
+        input_error(*journal, kInUse);
+    } catch (const SessionError& error) {
+        input_error(*journal, error.what());
+    }
+    return nullptr;
+}
+
+// Empty when the session can number `generations` more after its newest.
+std::string generation_room_problem(int newest, std::int64_t generations) {
+    const std::int64_t room = std::int64_t{kMaxGeneration} - newest;
+    if (generations <= room) {
+        return {};
+    }
+    const std::string last = "its last generation number (" + std::to_string(kMaxGeneration) + ")";
+    if (room <= 0) {
+        return "the session has reached " + last;
+    }
+    return "the session has room for " + std::to_string(room) + " more generation" +
+           (room == 1 ? "" : "s") + " before " + last;
+}
+
+// --from RUN.zvs [--generation G]: the session, locked before anything else,
+// showing generation G (default: the newest generation) scored and with every
+// lifer live, and checked to have room for the run. Null after the message.
+std::unique_ptr<BreedingSession>
+resumed_session(const std::string& path, std::optional<int> generation, std::int64_t generations) {
+    try {
+        std::unique_ptr<BreedingSession> session = BreedingSession::resume(path, process_random());
+        int newest = 0;
+        int from = 0;
+        {
+            SessionFile file(path);
+            newest = file.reader().newest_generation();
+            from = generation.value_or(newest);
+            // A generation it does not hold is told before anything is written.
+            file.reader().newest_state(from);
+        }
+        // The file's own settings: its problem, not the command line's.
+        if (const std::string too_large = grown_size_problem(session->params());
+            !too_large.empty()) {
+            input_error(path, too_large);
+            return nullptr;
+        }
+        if (const std::string no_room = generation_room_problem(newest, generations);
+            !no_room.empty()) {
+            input_error(path, no_room);
+            return nullptr;
+        }
+        if (from != session->generation()) {
+            session->continue_from(from);
+        } else {
+            session->score_all();
+        }
+        // The retire step would breed a window's retired lifers with fitness 0.
+        for (int i = 0; i < session->lifer_count(); ++i) {
+            if (!session->live(i)) {
+                session->mark_all(true);
+                break;
+            }
+        }
+        return session;
+    } catch (const SessionInUse&) {
+        input_error(path, kInUse);
     } catch (const SessionError& error) {
         input_error(path, error.what());
-        return false;
     }
-    return true;
+    return nullptr;
+}
+
+// Breeds the shown generation `generations` times, one at a time so that a
+// stop signal is heard between two. The figures of each generation, the
+// first one's included.
+std::vector<GenerationFigures> breed(BreedingSession& session, int generations,
+                                     WriteReport& writes) {
+    const int lifers = session.lifer_count();
+    ProgressBar progress("evolve", static_cast<std::int64_t>(generations + 1) * lifers);
+    std::vector<GenerationFigures> figures{session.figures()};
+    progress.advance(lifers);
+    writes.after_command();
+    for (int g = 0; g < generations && stop_signal() == 0; ++g) {
+        session.evolve(1);
+        figures.push_back(session.figures());
+        progress.advance(lifers);
+        writes.after_command();
+    }
+    return figures;
+}
+
+// A header line, then one row per generation bred, numbered from the first.
+void write_figures(std::FILE* stream, const std::vector<GenerationFigures>& figures) {
+    std::fputs("generation,best,mean,worst,mean_nodes\n", stream);
+    for (std::size_t g = 0; g < figures.size(); ++g) {
+        const GenerationFigures& row = figures[g];
+        std::fprintf(stream, "%zu,%s,%s,%s,%s\n", g, format_double(row.best).c_str(),
+                     format_double(row.mean).c_str(), format_double(row.worst).c_str(),
+                     format_double(row.mean_nodes).c_str());
+    }
 }
 
 bool any_setting(const ParsedArgs& args) {
@@ -279,67 +357,65 @@ int run_evolve(int argc, char** argv) {
         return usage_error("evolve", "--generation goes with --from RUN.zvs");
     }
     WholeFile from;
-    SessionStart start;
-    if (from_session ? !session_start(*from_path, from_generation, &start)
-                     : from_path && !read_input_file(*from_path, &from)) {
+    if (!from_session && from_path && !read_input_file(*from_path, &from)) {
         return kExitBadInput;
     }
-    const PopParams params =
-        from_session ? start.journal->settings().params : pop_params_from(settings);
-    if (const std::string too_large = grown_size_problem(params); !too_large.empty()) {
-        return usage_error("evolve", too_large);
-    }
+    const PopParams params = pop_params_from(settings);
     if (!from_session) {
+        if (const std::string too_large = grown_size_problem(params); !too_large.empty()) {
+            return usage_error("evolve", too_large);
+        }
         note_adjusted_counts(settings, params);
     }
-    const double used_seed = seed ? *seed : clock_seed();
+    // Seeded once, before a session is resumed: a second seeding would
+    // change the stream.
+    const double used_seed = seed ? *seed : zorvane::tick_seed();
     process_random().seed_random(used_seed);
-    write_pop_params_log(error_log(), params);
-
-    EvolutionRun run(process_random(), params);
-    if (!run.ready()) {
+    catch_stop_signals();
+    std::unique_ptr<BreedingSession> session;
+    try {
+        session = from_session ? resumed_session(*from_path, from_generation, generations)
+                               : new_session({params, used_seed}, args.get("--journal"));
+    } catch (const std::bad_alloc&) {
         return input_error(*out, "not enough memory for the populations");
     }
-    std::optional<RunJournal> journal;
-    if (from_session) {
-        try {
-            fill_population(start.state, &run.first_generation());
-        } catch (const SessionError& error) {
-            return input_error(*from_path, error.what());
-        }
-        if (start.state.generation != start.journal->current_generation()) {
-            start.journal->record_current(start.state.generation, JournalEvent::Continue,
-                                          {run.first_generation(), {}, -1});
-        }
-        journal.emplace(std::move(start.journal));
-    } else {
-        char* from_text = from.data.get();
-        run.grow(from_text, from_text + from.size);
-        if (const auto path = args.get("--journal")) {
-            journal.emplace(
-                std::make_unique<SessionJournal>(*path, SessionSettings{params, used_seed}));
-        }
+    if (!session) {
+        return kExitBadInput;
     }
-    if (journal) {
-        run.keep_texts();
+    if (!seed) {
+        // So that the run can be repeated.
+        std::fprintf(stderr, "zorvane-cli evolve: seed %s\n", format_double(used_seed).c_str());
     }
-    bool first = true;
-    run.run(static_cast<int>(generations), [&](const Population& pop, const Lineage& lineage) {
-        if (journal) {
-            journal->record(pop, lineage, first, run.texts());
+    write_pop_params_log(error_log(), session->params());
+    if (!from_session) {
+        // New Population's growth, then the file's programs in the first
+        // lifers' places, as Load Population puts them.
+        random_population(process_random(), session->current());
+        if (from.data) {
+            load_pop_text(from.data.get(), from.data.get() + from.size, session->current());
         }
-        first = false;
-    });
+        session->start_as_is();
+    }
 
+    WriteReport writes(*session);
+    const std::vector<GenerationFigures> figures =
+        breed(*session, static_cast<int>(generations), writes);
     CliFileReport report;
     if (const auto stats = args.get("--stats")) {
         if (!save_text(
-                *stats, [&](std::FILE* stream) { run.write_figures(stream); }, report)) {
+                *stats, [&](std::FILE* stream) { write_figures(stream, figures); }, report)) {
             return save_failed(report);
         }
     }
-    if (!save_pop_file(*out, run.current(), report)) {
+    if (!save_pop_file(*out, *session->current(), report)) {
         return save_failed(report);
     }
-    return !journal || journal->finished() ? kExitOk : kExitBadInput;
+    const bool written = writes.finished();
+    const int last = session->generation();
+    session.reset(); // marks the file closed cleanly
+    if (const int signal = stop_signal(); signal != 0) {
+        std::fprintf(stderr, "zorvane-cli: stopped after generation %d\n", last);
+        return stopped_exit_code(signal);
+    }
+    return written ? kExitOk : kExitBadInput;
 }

@@ -38,6 +38,19 @@ struct JournalStatements {
     std::unique_ptr<Statement> step;
 };
 
+namespace {
+
+// A generation past the last number is refused before anything of it is
+// recorded, rather than wrapping around.
+void check_generation_number(int number) {
+    if (number > kMaxGeneration) {
+        throw SessionError("the session has reached its last generation number (" +
+                           std::to_string(kMaxGeneration) + ")");
+    }
+}
+
+} // namespace
+
 SessionJournal::SessionJournal(std::string path, const SessionSettings& settings)
     : path_(std::move(path)), settings_(settings) {}
 
@@ -263,6 +276,7 @@ void SessionJournal::keep_known_texts() {
 }
 
 int SessionJournal::record_created(const PopulationView& view) {
+    check_generation_number(next_generation_);
     std::vector<LiferRow> rows = rows_of(
         view, [](int) { return std::vector<std::optional<std::int64_t>>{}; }, no_copy);
     const int generation = add_generation(rows, std::nullopt);
@@ -274,6 +288,7 @@ int SessionJournal::record_bred(const PopulationView& view, const Lineage& linea
     if (current_generation_ < 0) {
         return record_created(view);
     }
+    check_generation_number(next_generation_);
     const auto parent_program = [&](int index) -> std::optional<std::int64_t> {
         if (index < 0 || index >= static_cast<int>(current_.lifers.size())) {
             return std::nullopt;

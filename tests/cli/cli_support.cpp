@@ -78,12 +78,14 @@ CliResult run_cli(const std::vector<std::string>& args, const std::string& cwd,
     return result;
 }
 
-pid_t start_cli(const std::vector<std::string>& args, const std::string& cwd) {
+pid_t start_cli(const std::vector<std::string>& args, const std::string& cwd,
+                const std::string& err_path) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     return spawn_cli(args, &actions);
 }

@@ -4,8 +4,8 @@
 #include "tests/support/scratch_dir.h"
 
 #include <map>
-#include <sys/types.h>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 struct CliResult {
@@ -25,8 +25,10 @@ CliResult run_cli(const std::vector<std::string>& args, const std::string& cwd,
 CliResult run_cli_on_terminal(const std::vector<std::string>& args, const std::string& cwd);
 
 // Starts zorvane-cli in the background, as run_cli does but with its output
-// and errors dropped; the caller waits for (or kills) the returned child.
-pid_t start_cli(const std::vector<std::string>& args, const std::string& cwd);
+// dropped, and its errors too unless err_path names a file for them; the
+// caller waits for (or kills) the returned child.
+pid_t start_cli(const std::vector<std::string>& args, const std::string& cwd,
+                const std::string& err_path = "/dev/null");
 
 std::vector<std::string> split_lines(const std::string& text); // at LF, none empty at the end
 

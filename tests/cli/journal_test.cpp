@@ -184,8 +184,7 @@ TEST(Journal, SessionErrorsNameTheFileAndTheReason) {
          "--help')\n"},
         {{"evolve", "--journal", "run.zvs", "-o", "y.lpf", "--turtles", "8"},
          1,
-         "zorvane-cli: run.zvs: File exists (breeding goes on)\nzorvane-cli: run.zvs: the last "
-         "generations could not be written: File exists\n"},
+         "zorvane-cli: run.zvs: File exists\n"},
     };
     for (const Case& c : cases) {
         const std::string before = read_file(folder.file("run.zvs"));
