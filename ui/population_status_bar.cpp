@@ -1,21 +1,25 @@
 #include "ui/population_status_bar.h"
 
+#include "platform/elided_label.h"
+
 #include <QLabel>
 
 namespace zorvane {
 
 PopulationStatusBar::PopulationStatusBar(QWidget* parent)
-    : WindowStatusBar(parent), hint_(new QLabel(QString::fromUtf8(kFirstHint), this)),
-      generation_(new QLabel(this)), counts_(new QLabel(this)) {
+    : WindowStatusBar(parent), hint_(new ElidedLabel(QString::fromUtf8(kFirstHint), this)),
+      unsaved_(new QLabel(this)), generation_(new QLabel(this)), counts_(new QLabel(this)) {
     hint_->setObjectName(QStringLiteral("status_hint"));
+    unsaved_->setObjectName(QStringLiteral("status_unsaved"));
     generation_->setObjectName(QStringLiteral("status_generation"));
     counts_->setObjectName(QStringLiteral("status_counts"));
-    // The hint is cut short rather than hold the window wide.
-    hint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(hint_, 1);
-    // Between the hint and the file name, which the base class put there.
-    insertPermanentWidget(1, generation_);
-    insertPermanentWidget(2, counts_);
+    // Between the hint and the file name, which the base class put there;
+    // the permanent widgets stay over the commands' texts.
+    insertPermanentWidget(1, unsaved_);
+    insertPermanentWidget(2, generation_);
+    insertPermanentWidget(3, counts_);
+    unsaved_->hide();
 }
 
 void PopulationStatusBar::show_counts(int generation, int live, int retired) {
@@ -24,11 +28,33 @@ void PopulationStatusBar::show_counts(int generation, int live, int retired) {
 }
 
 void PopulationStatusBar::drop_hint() {
-    hint_->clear();
+    hint_->set_whole_text(QString());
+}
+
+void PopulationStatusBar::show_unsaved(int commands, const QString& reason) {
+    unsaved_->setText(commands == 1
+                          ? QStringLiteral("Session not saved: 1 command waiting")
+                          : QStringLiteral("Session not saved: %1 commands waiting").arg(commands));
+    unsaved_->setToolTip(reason);
+    unsaved_->show();
+}
+
+void PopulationStatusBar::show_saved() {
+    unsaved_->hide();
+    unsaved_->clear();
+    unsaved_->setToolTip(QString());
 }
 
 QString PopulationStatusBar::hint_text() const {
+    return hint_->whole_text();
+}
+
+QString PopulationStatusBar::shown_hint_text() const {
     return hint_->text();
+}
+
+QString PopulationStatusBar::hint_tool_tip() const {
+    return hint_->toolTip();
 }
 
 QString PopulationStatusBar::generation_text() const {
@@ -37,6 +63,14 @@ QString PopulationStatusBar::generation_text() const {
 
 QString PopulationStatusBar::counts_text() const {
     return counts_->text();
+}
+
+QString PopulationStatusBar::unsaved_text() const {
+    return unsaved_->text();
+}
+
+QString PopulationStatusBar::unsaved_tool_tip() const {
+    return unsaved_->toolTip();
 }
 
 } // namespace zorvane
