@@ -32,9 +32,9 @@ inline constexpr int kEditorDrawTop = 40;
 // twice the default limit gets a position per step. A longer one gets twice
 // the default limit's positions: the first half a step each up to the default
 // limit, the second growing by one factor a position (and at least a step)
-// up to the program's steps. So the default sits mid-travel, however long the program runs, and
-// each doubling beyond it gets a like share of the rest; the step field still
-// takes every limit between two positions.
+// up to the program's steps. So the default sits mid-travel however long the
+// program runs, and each doubling beyond it gets a like share of the rest;
+// the step field still takes every limit between two positions.
 class StepScale {
 public:
     explicit StepScale(std::int32_t program_steps);
