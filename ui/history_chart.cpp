@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kMostGenerationIntervals = 10;
 constexpr int kMostFitnessIntervals = 8;
+// Half a point of fitness each side at least: values a hair apart (a fresh
+// population's, say) would otherwise get ticks a hair apart.
+constexpr double kLeastFitnessRoom = 0.5;
 constexpr int kBranchAlpha = 120;
 constexpr int kMostMarkedPoints = 100;
 
@@ -53,7 +56,7 @@ AxisRange fitness_range(const std::vector<GenerationRecord>& generations) {
         high = std::max({high, g.worst, g.mean, g.best});
     }
     const double span = high - low;
-    const double room = span > 0 ? span / 20 : std::max(std::abs(high) / 20, 0.5);
+    const double room = std::max(span / 20, kLeastFitnessRoom);
     return {low >= 0 ? std::max(0.0, low - room) : low - room, high + room};
 }
 

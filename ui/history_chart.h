@@ -28,8 +28,9 @@ struct AxisTicks {
 // ten intervals of 1, 2 or 5 times a power of ten generations.
 AxisTicks generation_ticks(int generations);
 
-// The fitness axis's range: the values with a twentieth of their span to
-// spare each side, never below 0 for values that are not; 0 to 1 when empty.
+// The fitness axis's range: the values with a twentieth of their span (and
+// at least half a point) to spare each side, never below 0 for values that
+// are not; 0 to 1 when empty.
 struct AxisRange {
     double low = 0;
     double high = 1;

@@ -78,13 +78,14 @@ TEST(HistoryChartTest, TheFitnessAxisFitsTheValuesWithALittleRoom) {
         {"empty", {}, 0, 1},
         {"from 0", {{0, 92}, {76, 96}}, 0, 100.8},
         {"high up", {{80, 90}, {85, 100}}, 79, 101},
-        {"one value", {{40, 40}}, 38, 42},
+        {"one value", {{40, 40}}, 39.5, 40.5},
+        {"a hair apart", {{1.28, 1.2800001}}, 0.78, 1.7800001},
         {"below 0", {{-10, 10}}, -11, 11},
     };
     for (const auto& c : cases) {
         const AxisRange range = range_of(c.values);
-        EXPECT_DOUBLE_EQ(range.low, c.low) << c.name;
-        EXPECT_DOUBLE_EQ(range.high, c.high) << c.name;
+        EXPECT_NEAR(range.low, c.low, 1e-9) << c.name;
+        EXPECT_NEAR(range.high, c.high, 1e-9) << c.name;
     }
 }
 
