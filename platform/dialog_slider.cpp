@@ -66,11 +66,20 @@ void DialogSlider::initStyleOption(QStyleOptionSlider* option) const {
     option->rect = band();
 }
 
+QRect DialogSlider::groove() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+}
+
+// The value reads level with the groove, not with the band, whose tick marks
+// below the groove would pull it down.
 void DialogSlider::resizeEvent(QResizeEvent* event) {
     QSlider::resizeEvent(event);
     const QRect slider = band();
-    readout_->setGeometry(slider.right() + 1, slider.top(), width() - slider.width(),
-                          slider.height());
+    const int line = readout_->fontMetrics().height();
+    const int top = std::clamp(groove().center().y() - line / 2, 0, std::max(0, height() - line));
+    readout_->setGeometry(slider.right() + 1, top, width() - slider.width(), line);
 }
 
 void DialogSlider::show_value() {

@@ -2,8 +2,9 @@
 // A dialog's slider (a trackbar control). It keeps its template box, but draws
 // and takes the mouse in a band at the top as tall as the slider needs, so
 // that its tick marks sit just below its own groove and not beside the next
-// slider's; right of the band it shows its value in its dialog's words, and,
-// with tooltips, the same text over the handle while it is dragged.
+// slider's; right of the band it shows its value in its dialog's words,
+// level with the groove, and, with tooltips, the same text over the handle
+// while it is dragged.
 
 #include <QSlider>
 #include <functional>
@@ -23,8 +24,9 @@ public:
     void set_value_text(ValueText text);
     QString value_text() const; // what the label beside the slider shows
 
-    // The band the slider is drawn in.
+    // The band the slider is drawn in, and its groove within it.
     QRect band() const;
+    QRect groove() const;
 
 protected:
     void initStyleOption(QStyleOptionSlider* option) const override;

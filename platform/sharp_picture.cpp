@@ -22,7 +22,11 @@ int draw_fitted_sharp(QPainter& painter, qreal ratio, TurtleState* state, const 
 }
 
 QImage sharp_cell_picture(const ExprNode* program, qreal ratio) {
-    const int side = static_cast<int>(std::lround(kCellSize * ratio));
+    return sharp_picture(program, kCellSize, ratio);
+}
+
+QImage sharp_picture(const ExprNode* program, int logical_side, qreal ratio) {
+    const int side = static_cast<int>(std::lround(logical_side * ratio));
     QImage picture(side, side, QImage::Format_RGB32);
     picture.fill(Qt::white);
     if (program) {

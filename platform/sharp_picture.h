@@ -24,5 +24,7 @@ int draw_fitted_sharp(QPainter& painter, qreal ratio, TurtleState* state, const 
 // from a turtle of its own at the grid's step limit; a white cell without a
 // program.
 QImage sharp_cell_picture(const ExprNode* program, qreal ratio);
+// The same, logical_side pixels square.
+QImage sharp_picture(const ExprNode* program, int logical_side, qreal ratio);
 
 } // namespace zorvane

@@ -11,7 +11,7 @@ constexpr unsigned kSliderStyle = kStyleAutoTicks | kStyleToolTips | kStyleTabSt
 
 constexpr DialogControl kAbout[] = {
     {kNone, C::Icon, nullptr, 14, 9, 21, 20, kStyleNone, res::kIconAbout},
-    {kNone, C::Static, "Zorvane Version 3.5", 48, 8, 74, 9, kStyleNoPrefix},
+    {kNone, C::Static, "Zorvane Version " ZORVANE_VERSION, 48, 8, 74, 9, kStyleNoPrefix},
     {kNone, C::Static, "Breeds turtle pictures by evolution.", 48, 28, 146, 8, kStyleNone},
     {res::kCmdOk, C::Button, "Dismiss", 186, 54, 38, 11, kStyleDefault | kStyleTabStop},
 };

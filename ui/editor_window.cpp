@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <string>
@@ -31,7 +32,43 @@ constexpr int kSliderLeft = 230;
 constexpr int kControlTop = 8;
 constexpr int kControlHeight = 21;
 
+constexpr auto kDefaultSteps = static_cast<std::int32_t>(kDefaultMaxSteps);
+
 } // namespace
+
+StepScale::StepScale(std::int32_t program_steps)
+    : steps_(std::max<std::int32_t>(0, program_steps)),
+      positions_(std::min(steps_, 2 * kDefaultSteps)) {}
+
+// The geometric half starts slower than a step a position when the program
+// is little more than twice the default; a step a position is its floor.
+std::int32_t StepScale::steps_at(int position) const {
+    const int p = std::clamp(position, 0, positions_);
+    if (!geometric() || p <= kDefaultSteps) {
+        return p;
+    }
+    if (p == positions_) {
+        return steps_;
+    }
+    const double growth = static_cast<double>(steps_) / kDefaultSteps;
+    const double share = static_cast<double>(p - kDefaultSteps) / kDefaultSteps;
+    const auto grown =
+        static_cast<std::int32_t>(std::lround(kDefaultSteps * std::pow(growth, share)));
+    return std::max(p, grown);
+}
+
+int StepScale::position_of(std::int32_t steps) const {
+    int low = 0, high = positions_; // steps_at(low) <= steps, as steps_at(0) is 0
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (steps_at(middle) <= steps) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return low;
+}
 
 EditorCanvas::EditorCanvas(EditorWindow& editor, QWidget* parent)
     : QWidget(parent), editor_(editor) {
@@ -52,8 +89,8 @@ void EditorCanvas::resizeEvent(QResizeEvent*) {
 EditorWindow::EditorWindow(ExprTree program)
     : CommandWindow(res::kEngineMenu, load_string(res::kStrEngineClass)),
       program_(std::move(program)), turtle_state_(initial_turtle_state()),
-      canvas_(new EditorCanvas(*this, this)), redraw_(new QPushButton(canvas_)),
-      step_edit_(nullptr), step_slider_(nullptr) {
+      step_scale_(program_steps(program_.get())), canvas_(new EditorCanvas(*this, this)),
+      redraw_(new QPushButton(canvas_)), step_edit_(nullptr), step_slider_(nullptr) {
     turtle_state_.max_steps = step_limit_;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(load_string(res::kStrEngineTitle)));
@@ -75,8 +112,8 @@ EditorWindow::EditorWindow(ExprTree program)
 
     auto* slider = new QSlider(Qt::Horizontal, canvas_);
     slider->setObjectName(QStringLiteral("control_%1").arg(res::kEngineStepSlider));
-    slider->setRange(0, program_steps(program_.get()));
-    slider->setValue(std::min(step_limit_, slider->maximum()));
+    slider->setRange(0, step_scale_.positions());
+    slider->setValue(step_scale_.position_of(step_limit_));
     slider->setToolTip(QStringLiteral("Steps drawn"));
     step_slider_ = slider;
     connect(slider, &QSlider::valueChanged, this, [this](int position) { slide(position); });
@@ -124,13 +161,13 @@ void EditorWindow::redraw() {
     }
     {
         const QSignalBlocker quiet(step_slider_);
-        step_slider_->setValue(std::min(step_limit_, step_slider_->maximum()));
+        step_slider_->setValue(step_scale_.position_of(step_limit_));
     }
     canvas_->update();
 }
 
 void EditorWindow::slide(int position) {
-    step_limit_ = std::clamp<std::int32_t>(position, 0, kMaxEditorSteps);
+    step_limit_ = step_scale_.steps_at(position);
     step_edit_->setText(QString::number(step_limit_));
     canvas_->update();
 }

@@ -7,9 +7,9 @@
 //
 // Step limits run from 0 to kMaxEditorSteps. The field takes digits only and
 // is read without overflow: a longer number is held at kMaxEditorSteps, an
-// empty field is 0. The slider runs from 0 to the steps the whole program
-// takes (at most kMaxEditorSteps); a limit at or beyond that draws the whole
-// program and puts the slider at its end.
+// empty field is 0. The slider spans 0 to the steps the whole program takes
+// (at most kMaxEditorSteps), through a StepScale; a limit at or beyond that
+// draws the whole program and puts the slider at its end.
 
 #include "interp/turtle.h"
 #include "platform/command_window.h"
@@ -27,6 +27,29 @@ namespace zorvane {
 inline constexpr std::int32_t kMaxEditorSteps = 10240 * 100;
 inline constexpr int kEditorBandHeight = 38;
 inline constexpr int kEditorDrawTop = 40;
+
+// How the step slider's travel maps to step limits. A program of up to
+// twice the default limit gets a position per step. A longer one gets twice
+// the default limit's positions: the first half a step each up to the default
+// limit, the second growing by one factor a position (and at least a step)
+// up to the program's steps. So the default sits mid-travel however long the
+// program runs, and each doubling beyond it gets a like share of the rest;
+// the step field still takes every limit between two positions.
+class StepScale {
+public:
+    explicit StepScale(std::int32_t program_steps);
+
+    int positions() const { return positions_; } // the slider's maximum
+    std::int32_t steps_at(int position) const;
+    // The last position whose steps do not pass steps.
+    int position_of(std::int32_t steps) const;
+
+private:
+    bool geometric() const { return steps_ > positions_; }
+
+    std::int32_t steps_;
+    int positions_;
+};
 
 class EditorWindow;
 
@@ -62,6 +85,7 @@ public:
     std::int32_t step_limit() const { return step_limit_; }
     QLineEdit* step_edit() const { return step_edit_; }
     QSlider* step_slider() const { return step_slider_; }
+    const StepScale& step_scale() const { return step_scale_; }
     QPushButton* redraw_button() const { return redraw_; }
     EditorCanvas* canvas() const { return canvas_; }
 
@@ -88,6 +112,7 @@ private:
     ExprTree program_;
     TurtleState turtle_state_;
     std::int32_t step_limit_ = static_cast<std::int32_t>(kDefaultMaxSteps);
+    StepScale step_scale_;
     EditorCanvas* canvas_;
     QPushButton* redraw_;
     QLineEdit* step_edit_;

@@ -1,6 +1,8 @@
 #include "ui/grid_preview.h"
 
 #include "platform/cell_grid.h"
+#include "platform/sharp_picture.h"
+#include "programs/reader.h"
 #include "ui/lifer_picture.h"
 
 #include <QPaintEvent>
@@ -8,29 +10,56 @@
 
 namespace zorvane {
 
+namespace {
+
+// At a ratio of 1 the cell raster itself, as the population grid shows it.
+QImage preview_picture(const std::string& program_text, qreal ratio) {
+    if (ratio <= 1) {
+        return cell_picture_of(program_text);
+    }
+    const ExprTree program = program_text.empty() ? ExprTree() : parse_expr(program_text.c_str());
+    return sharp_cell_picture(program.get(), ratio);
+}
+
+} // namespace
+
 GridPreview::GridPreview(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumWidth(kCellPitch + kCellOrigin);
 }
 
 void GridPreview::show_state(const StateRecord& state) {
-    pictures_.clear();
+    programs_.clear();
     live_.clear();
     for (const LiferRecord& lifer : state.lifers) {
-        pictures_.push_back(cell_picture_of(lifer.program ? *lifer.program : std::string()));
+        programs_.push_back(lifer.program ? *lifer.program : std::string());
         live_.push_back(lifer.live);
     }
     selection_ = state.selection;
+    pictures_.clear();
+    make_pictures(devicePixelRatioF());
     fit_height();
     update();
 }
 
 void GridPreview::clear() {
-    pictures_.clear();
+    programs_.clear();
     live_.clear();
+    pictures_.clear();
     selection_ = -1;
     fit_height();
     update();
+}
+
+void GridPreview::make_pictures(qreal ratio) {
+    if (pictures_.size() == programs_.size() &&
+        (pictures_.empty() || pictures_.front().devicePixelRatio() == ratio)) {
+        return;
+    }
+    pictures_.clear();
+    for (const std::string& program : programs_) {
+        pictures_.push_back(preview_picture(program, ratio));
+    }
 }
 
 void GridPreview::fit_height() {
@@ -45,6 +74,7 @@ void GridPreview::resizeEvent(QResizeEvent*) {
 }
 
 void GridPreview::paintEvent(QPaintEvent* event) {
+    make_pictures(devicePixelRatioF());
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
     const int columns = grid_columns(width());

@@ -1,24 +1,25 @@
 #include "ui/history_window.h"
 
 #include "platform/alert.h"
+#include "platform/cell_grid.h"
 #include "platform/cursor.h"
+#include "platform/outer_geometry.h"
+#include "platform/sharp_picture.h"
+#include "programs/reader.h"
 #include "ui/grid_preview.h"
-#include "ui/lifer_picture.h"
+#include "ui/history_chart.h"
 #include "ui/population_window.h"
 
-#include <QChart>
-#include <QChartView>
+#include <QAction>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineSeries>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <algorithm>
 
 namespace zorvane {
@@ -29,45 +30,47 @@ enum Column { kGeneration, kParent, kBest, kMean, kWorst, kLive, kColumns };
 constexpr int kIconSize = 64;
 constexpr int kGenerationRole = Qt::UserRole;
 constexpr int kPicturedRole = Qt::UserRole + 1;
+constexpr QSize kFullSize(1000, 760);
+constexpr int kScreenMargin = 8; // kept free round the window on a small screen
 
 QString figure(double value) {
     return QString::number(value, 'f', 4);
 }
 
-QLineSeries* new_series(QChart* chart, const char* name) {
-    auto* series = new QLineSeries(chart);
-    series->setName(QString::fromUtf8(name));
-    series->setPointsVisible(true);
-    chart->addSeries(series);
-    return series;
+// A lifer's picture framed in its mark as its cell is, filling an icon, and
+// drawn at the screen's resolution.
+QIcon lifer_icon(const LiferRecord& lifer, qreal ratio) {
+    const ExprTree program = parse_expr(lifer.program->c_str());
+    const int side = static_cast<int>(std::lround(kIconSize * ratio));
+    QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    icon.setDevicePixelRatio(ratio);
+    QPainter painter(&icon);
+    // The outer frame lies just outside the cell, on the icon's edge.
+    const QRect cell(1, 1, kIconSize - 2, kIconSize - 2);
+    paint_cell(painter, cell, sharp_picture(program.get(), cell.width(), ratio),
+               lifer.live ? CellMark::Live : CellMark::Retired);
+    painter.end();
+    return QIcon(QPixmap::fromImage(icon));
 }
 
 } // namespace
 
 HistoryWindow::HistoryWindow(PopulationWindow& window)
-    : QWidget(&window, Qt::Window), window_(window), chart_(new QChart),
-      best_(new_series(chart_, "Best")), mean_(new_series(chart_, "Mean")),
-      worst_(new_series(chart_, "Worst")), generation_axis_(new QValueAxis(chart_)),
-      fitness_axis_(new QValueAxis(chart_)), tree_(new QTreeWidget), preview_(new GridPreview),
+    : QWidget(&window, Qt::Window), window_(window), chart_(new HistoryChart),
+      tree_(new QTreeWidget), preview_(new GridPreview),
       continue_(new QPushButton(tr("Continue From Here"))) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("history"));
     setWindowTitle(tr("Zorvane History"));
 
-    generation_axis_->setTitleText(tr("Generation"));
-    generation_axis_->setLabelFormat(QStringLiteral("%d"));
-    fitness_axis_->setTitleText(tr("Raw fitness"));
-    chart_->addAxis(generation_axis_, Qt::AlignBottom);
-    chart_->addAxis(fitness_axis_, Qt::AlignLeft);
-    for (QLineSeries* series : {best_, mean_, worst_}) {
-        series->attachAxis(generation_axis_);
-        series->attachAxis(fitness_axis_);
-    }
-    chart_->legend()->setAlignment(Qt::AlignTop);
-    chart_->setMargins(QMargins(4, 4, 4, 4));
-    auto* chart_view = new QChartView(chart_);
-    chart_view->setRenderHint(QPainter::Antialiasing);
-    chart_view->setMinimumHeight(260);
+    auto* close_window = new QAction(this);
+    close_window->setShortcuts(
+        {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ControlModifier | Qt::Key_W)});
+    connect(close_window, &QAction::triggered, this, &QWidget::close);
+    addAction(close_window);
+
+    chart_->setMinimumHeight(220);
 
     tree_->setColumnCount(kColumns);
     tree_->setHeaderLabels(
@@ -101,17 +104,26 @@ HistoryWindow::HistoryWindow(PopulationWindow& window)
     lower->setStretchFactor(1, 1);
     lower->setSizes({500, 480});
     auto* whole = new QSplitter(Qt::Vertical);
-    whole->addWidget(chart_view);
+    whole->addWidget(chart_);
     whole->addWidget(lower);
     whole->setStretchFactor(0, 2);
     whole->setStretchFactor(1, 3);
     whole->setSizes({300, 440});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(whole);
-    resize(1000, 760);
+    fit_to_screen();
 
     connect(&window_, &PopulationWindow::session_written, this, &HistoryWindow::reload);
     reload();
+}
+
+// Centred in the free area of the population window's screen.
+void HistoryWindow::fit_to_screen() {
+    const QRect free = window_.screen()->availableGeometry();
+    const QSize room = free.size() - QSize(2 * kScreenMargin, 2 * kScreenMargin);
+    QRect outer(QPoint(0, 0), kFullSize.boundedTo(room).expandedTo(minimumSizeHint()));
+    outer.moveCenter(free.center());
+    set_outer_geometry(this, outer);
 }
 
 HistoryWindow::~HistoryWindow() = default;
@@ -162,7 +174,7 @@ void HistoryWindow::reload() {
     if (previewed_ == window_.generation()) {
         previewed_ = -1;
     }
-    fill_chart(generations);
+    chart_->show_generations(generations, window_.generation());
     fill_tree(generations);
     QTreeWidgetItem* item = item_of(selected);
     if (!item) {
@@ -184,26 +196,6 @@ bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
         });
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void HistoryWindow::fill_chart(const std::vector<GenerationRecord>& generations) {
-    QList<QPointF> best, mean, worst;
-    double low = 0, high = 1;
-    for (const GenerationRecord& g : generations) {
-        best.append(QPointF(g.number, g.best));
-        mean.append(QPointF(g.number, g.mean));
-        worst.append(QPointF(g.number, g.worst));
-        low = std::min(low, g.worst);
-        high = std::max(high, g.best);
-    }
-    best_->replace(best);
-    mean_->replace(mean);
-    worst_->replace(worst);
-    const int last = generations.empty() ? 1 : std::max(1, generations.back().number);
-    generation_axis_->setRange(0, last);
-    generation_axis_->setTickCount(std::min(last, 10) + 1);
-    fitness_axis_->setRange(low, high);
-    fitness_axis_->applyNiceNumbers();
 }
 
 void HistoryWindow::fill_tree(const std::vector<GenerationRecord>& generations) {
@@ -302,6 +294,11 @@ void HistoryWindow::picture_visible_items() {
     if (!session) {
         return;
     }
+    const qreal ratio = tree_->viewport()->devicePixelRatioF();
+    if (ratio != icons_ratio_) {
+        icons_.clear();
+        icons_ratio_ = ratio;
+    }
     const QRect view = tree_->viewport()->rect();
     for (QTreeWidgetItem* item = tree_->itemAt(view.topLeft()); item;
          item = tree_->itemBelow(item)) {
@@ -323,11 +320,7 @@ void HistoryWindow::picture_visible_items() {
                 state.lifers.begin(), state.lifers.end(),
                 [](const LiferRecord& a, const LiferRecord& b) { return a.fitness < b.fitness; });
             if (fittest != state.lifers.end() && fittest->program) {
-                // Smoothed, so that thin lines stay in sight at half size.
-                const QImage small = cell_picture_of(*fittest->program)
-                                         .scaled(kIconSize, kIconSize, Qt::KeepAspectRatio,
-                                                 Qt::SmoothTransformation);
-                icons_[generation] = QIcon(QPixmap::fromImage(small));
+                icons_[generation] = lifer_icon(*fittest, ratio);
                 item->setIcon(kGeneration, icons_[generation]);
             }
         } catch (const SessionError& error) {

@@ -6,7 +6,8 @@
 // read-only preview of the selected generation's grid, and Continue From
 // Here, which makes that generation current in the population window. It
 // reads the session file anew whenever the window writes to it, and closes
-// with the window.
+// with the window, or on Escape or Ctrl+W. It opens as large as it can up to
+// its full size within the screen's free area.
 
 #include "journal/session_file.h"
 
@@ -15,16 +16,14 @@
 #include <map>
 #include <memory>
 
-class QLineSeries;
-class QChart;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class QValueAxis;
 
 namespace zorvane {
 
 class GridPreview;
+class HistoryChart;
 class PopulationWindow;
 
 class HistoryWindow : public QWidget {
@@ -33,10 +32,7 @@ public:
     explicit HistoryWindow(PopulationWindow& window);
     ~HistoryWindow() override;
 
-    QChart* chart() const { return chart_; }
-    QLineSeries* best_series() const { return best_; }
-    QLineSeries* mean_series() const { return mean_; }
-    QLineSeries* worst_series() const { return worst_; }
+    HistoryChart* chart() const { return chart_; }
     QTreeWidget* generation_tree() const { return tree_; }
     GridPreview* preview() const { return preview_; }
     QPushButton* continue_button() const { return continue_; }
@@ -54,7 +50,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fill_chart(const std::vector<GenerationRecord>& generations);
+    void fit_to_screen();
     void fill_tree(const std::vector<GenerationRecord>& generations);
     void show_selected();
     void continue_from_here();
@@ -66,19 +62,16 @@ private:
 
     PopulationWindow& window_;
     std::unique_ptr<SessionFile> file_;
-    QChart* chart_;
-    QLineSeries* best_;
-    QLineSeries* mean_;
-    QLineSeries* worst_;
-    QValueAxis* generation_axis_;
-    QValueAxis* fitness_axis_;
+    HistoryChart* chart_;
     QTreeWidget* tree_;
     GridPreview* preview_;
     QPushButton* continue_;
     std::map<int, QTreeWidgetItem*> items_;
-    // The fittest lifers' pictures made so far; a generation's newest state
-    // changes only while it is the window's current one.
+    // The fittest lifers' pictures made so far, at icons_ratio_; a
+    // generation's newest state changes only while it is the window's
+    // current one.
     std::map<int, QIcon> icons_;
+    qreal icons_ratio_ = 1;
     int previewed_ = -1;     // the generation the preview shows
     bool picturing_ = false; // pictures of the rows in view are due
     bool alerted_ = false;

@@ -1,27 +1,34 @@
 #include "ui/population_status_bar.h"
 
+#include "platform/elided_label.h"
+
 #include <QLabel>
 
 namespace zorvane {
 
 PopulationStatusBar::PopulationStatusBar(QWidget* parent)
-    : WindowStatusBar(parent), unsaved_(new QLabel(this)),
-      hint_(new QLabel(QString::fromUtf8(kFirstHint), this)), generation_(new QLabel(this)),
-      counts_(new QLabel(this)) {
+    : WindowStatusBar(parent), hint_(new ElidedLabel(QString::fromUtf8(kFirstHint), this)),
+      unsaved_(new QLabel(this)), generation_(new QLabel(this)), counts_(new QLabel(this)) {
     hint_->setObjectName(QStringLiteral("status_hint"));
+    unsaved_->setObjectName(QStringLiteral("status_unsaved"));
     generation_->setObjectName(QStringLiteral("status_generation"));
     counts_->setObjectName(QStringLiteral("status_counts"));
-    // The hint is cut short rather than hold the window wide.
-    hint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(hint_, 1);
-    // Between the hint and the file name, which the base class put there.
-    insertPermanentWidget(1, generation_);
-    insertPermanentWidget(2, counts_);
-    unsaved_->setObjectName(QStringLiteral("status_unsaved"));
-    // Like the hint, it never holds the window wide.
-    unsaved_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    insertWidget(0, unsaved_, 1);
+    // Between the hint and the file name, which the base class put there;
+    // the permanent widgets stay over the commands' texts.
+    insertPermanentWidget(1, unsaved_);
+    insertPermanentWidget(2, generation_);
+    insertPermanentWidget(3, counts_);
     unsaved_->hide();
+}
+
+void PopulationStatusBar::show_counts(int generation, int live, int retired) {
+    generation_->setText(QStringLiteral("Generation %1").arg(generation));
+    counts_->setText(QStringLiteral("%1 live, %2 retired").arg(live).arg(retired));
+}
+
+void PopulationStatusBar::drop_hint() {
+    hint_->set_whole_text(QString());
 }
 
 void PopulationStatusBar::show_unsaved(int commands, const QString& reason) {
@@ -33,26 +40,21 @@ void PopulationStatusBar::show_unsaved(int commands, const QString& reason) {
 }
 
 void PopulationStatusBar::show_saved() {
+    unsaved_->hide();
     unsaved_->clear();
     unsaved_->setToolTip(QString());
-    unsaved_->hide();
-}
-
-QString PopulationStatusBar::unsaved_text() const {
-    return unsaved_->text();
-}
-
-void PopulationStatusBar::show_counts(int generation, int live, int retired) {
-    generation_->setText(QStringLiteral("Generation %1").arg(generation));
-    counts_->setText(QStringLiteral("%1 live, %2 retired").arg(live).arg(retired));
-}
-
-void PopulationStatusBar::drop_hint() {
-    hint_->clear();
 }
 
 QString PopulationStatusBar::hint_text() const {
+    return hint_->whole_text();
+}
+
+QString PopulationStatusBar::shown_hint_text() const {
     return hint_->text();
+}
+
+QString PopulationStatusBar::hint_tool_tip() const {
+    return hint_->toolTip();
 }
 
 QString PopulationStatusBar::generation_text() const {
@@ -61,6 +63,14 @@ QString PopulationStatusBar::generation_text() const {
 
 QString PopulationStatusBar::counts_text() const {
     return counts_->text();
+}
+
+QString PopulationStatusBar::unsaved_text() const {
+    return unsaved_->text();
+}
+
+QString PopulationStatusBar::unsaved_tool_tip() const {
+    return unsaved_->toolTip();
 }
 
 } // namespace zorvane

@@ -1,14 +1,18 @@
 #pragma once
 // The population window's own status bar: it covers the main window, so the
 // status texts its commands report show here too. Until the first Evolve it
-// holds the first hint; it always shows the generation, the live and retired
-// counts and the file last saved or loaded.
+// holds the first hint, cut with "…" (and whole in its tooltip) when the bar
+// is too narrow; it always shows the generation, the live and retired counts
+// and the file last saved or loaded, and, while the session's writes wait,
+// how many commands are not yet saved.
 
 #include "platform/status_line.h"
 
 class QLabel;
 
 namespace zorvane {
+
+class ElidedLabel;
 
 inline constexpr const char* kFirstHint =
     "Shift-click retires a turtle, right-click zooms, Ctrl+E breeds the next generation.";
@@ -21,20 +25,22 @@ public:
     void show_counts(int generation, int live, int retired);
     // After the first Evolve the hint is gone for good.
     void drop_hint();
-
-    QString hint_text() const; // empty once dropped
-    QString generation_text() const;
-    QString counts_text() const;
-
-    // "Session not saved: N commands waiting", with the reason as its
-    // tooltip, until show_saved().
+    // "Session not saved: N commands waiting", with reason as its tooltip,
+    // until show_saved.
     void show_unsaved(int commands, const QString& reason);
     void show_saved();
-    QString unsaved_text() const;
+
+    QString hint_text() const;       // whole; empty once dropped
+    QString shown_hint_text() const; // as it fits the bar
+    QString hint_tool_tip() const;
+    QString generation_text() const;
+    QString counts_text() const;
+    QString unsaved_text() const; // empty while saved
+    QString unsaved_tool_tip() const;
 
 private:
+    ElidedLabel* hint_;
     QLabel* unsaved_;
-    QLabel* hint_;
     QLabel* generation_;
     QLabel* counts_;
 };

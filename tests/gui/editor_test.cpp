@@ -188,6 +188,75 @@ TEST_F(EditorTest, TheStepFieldAndSliderSetTheLimitAndTheLimitedRunIsFittedByIts
     EXPECT_NEAR(wide.right, editor->canvas()->width() * 52 / 54, 2);
 }
 
+TEST(StepScaleTest, TheTravelRunsFromNoStepToTheWholeProgramAndBackByPosition) {
+    const auto default_steps = static_cast<std::int32_t>(kDefaultMaxSteps);
+    const struct {
+        std::int32_t steps;
+        int positions;
+    } cases[] = {
+        {0, 0},
+        {151, 151},
+        {2 * default_steps, 2 * default_steps},
+        {2 * default_steps + 1, 2 * default_steps},
+        {kMaxEditorSteps, 2 * default_steps},
+    };
+    for (const auto& c : cases) {
+        const StepScale scale(c.steps);
+        ASSERT_EQ(scale.positions(), c.positions) << c.steps;
+        EXPECT_EQ(scale.steps_at(0), 0) << c.steps;
+        EXPECT_EQ(scale.steps_at(scale.positions()), c.steps) << c.steps;
+        EXPECT_EQ(scale.position_of(c.steps), scale.positions()) << c.steps;
+        EXPECT_EQ(scale.position_of(kMaxEditorSteps), scale.positions()) << "held at the end";
+        for (int p = 0; p < scale.positions(); ++p) {
+            ASSERT_LT(scale.steps_at(p), scale.steps_at(p + 1)) << c.steps << " at " << p;
+            ASSERT_EQ(scale.position_of(scale.steps_at(p)), p) << c.steps;
+            // A limit between two positions shows at the lower.
+            ASSERT_EQ(scale.position_of(scale.steps_at(p + 1) - 1), p) << c.steps;
+        }
+    }
+    // One step a position up to the default limit, however long the program.
+    const StepScale whole(kMaxEditorSteps);
+    for (const std::int32_t steps : {0, 1, 50, 4096, default_steps}) {
+        EXPECT_EQ(whole.steps_at(steps), steps);
+    }
+}
+
+TEST_F(EditorTest, AProgramThatRunsToTheLimitHasTheDefaultLimitMidSlider) {
+    // Two million steps, of which the editor's turtle takes its limit.
+    window_->set_program(
+        tree(REPEAT_100,
+             {node(REPEAT_100, {node(REPEAT_100, {node(BLOCK, {node(FWD_1), node(LEFT_90)})})})}));
+    EditorWindow* editor = open_editor();
+    ASSERT_NE(editor, nullptr);
+    QSlider* slider = editor->step_slider();
+    EXPECT_EQ(editor->step_scale().steps_at(slider->maximum()), kMaxEditorSteps);
+    EXPECT_EQ(editor->step_limit(), kDefaultMaxSteps);
+    EXPECT_GE(slider->value() * 3, slider->maximum()) << "in the middle third";
+    EXPECT_LE(slider->value() * 3, slider->maximum() * 2) << "in the middle third";
+
+    // End to end, each position a larger limit, which the field shows.
+    std::int32_t before = -1;
+    for (int p = slider->minimum(); p <= slider->maximum(); ++p) {
+        slider->setValue(p);
+        ASSERT_GT(editor->step_limit(), before) << p;
+        ASSERT_EQ(editor->step_edit()->text(), QString::number(editor->step_limit())) << p;
+        before = editor->step_limit();
+    }
+    EXPECT_EQ(before, kMaxEditorSteps);
+    slider->setValue(slider->minimum());
+    EXPECT_EQ(editor->step_limit(), 0);
+
+    // The field takes the limits between positions, and the slider goes to
+    // the last position that does not pass them.
+    for (const char* typed : {"10241", "123457", "1023999"}) {
+        redraw(editor, QString::fromLatin1(typed));
+        const std::int32_t limit = QByteArray(typed).toInt();
+        EXPECT_EQ(editor->step_limit(), limit);
+        EXPECT_LE(editor->step_scale().steps_at(slider->value()), limit) << typed;
+        EXPECT_GT(editor->step_scale().steps_at(slider->value() + 1), limit) << typed;
+    }
+}
+
 TEST_F(EditorTest, TheEditorsMenuSavesEpsAtItsLimitAndCtrlWClosesOnlyIt) {
     EditorWindow* editor = open_editor();
     ASSERT_NE(editor, nullptr);

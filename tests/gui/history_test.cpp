@@ -1,9 +1,13 @@
 // The History and Lineage windows of a population window's session, against
 // what zorvane-cli reads from the same file.
 
+#include "platform/cell_grid.h"
+#include "platform/sharp_picture.h"
+#include "programs/reader.h"
 #include "resources/ids.h"
 #include "session_fixture.h"
 #include "ui/grid_preview.h"
+#include "ui/history_chart.h"
 #include "ui/history_window.h"
 #include "ui/lineage_window.h"
 
@@ -11,11 +15,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
+#include <QValueAxis>
+#include <map>
 
 namespace {
 
@@ -55,6 +65,9 @@ protected:
 
 } // namespace
 
+// The current line runs through the current generation's ancestry as the
+// tool's parent column gives it; the branches hold every other row, each
+// after the generation it left.
 TEST_F(HistoryTest, TheChartsSeriesAreTheToolsHistory) {
     breed(4);
     ASSERT_TRUE(window_->continue_from(2));
@@ -65,23 +78,158 @@ TEST_F(HistoryTest, TheChartsSeriesAreTheToolsHistory) {
                            .split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(rows.takeFirst(), "generation,parent,best,mean,worst,mean_nodes,live");
     ASSERT_EQ(rows.size(), 6);
-    QLineSeries* series[] = {history->best_series(), history->mean_series(),
-                             history->worst_series()};
-    for (QLineSeries* s : series) {
-        ASSERT_EQ(s->count(), rows.size()) << s->name().toStdString();
+    std::map<int, QStringList> by_number;
+    for (const QString& row : rows) {
+        by_number[row.section(',', 0, 0).toInt()] = row.split(',');
     }
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList fields = rows[r].split(',');
+    const auto expect_line = [&](const HistoryChart::Line& line, const std::vector<int>& numbers) {
+        const QLineSeries* series[] = {line.best, line.mean, line.worst};
         for (int k = 0; k < 3; ++k) {
-            const QPointF point = series[k]->at(r);
-            EXPECT_EQ(point.x(), fields[0].toDouble()) << rows[r].toStdString();
-            EXPECT_EQ(point.y(), fields[2 + k].toDouble())
-                << series[k]->name().toStdString() << " " << rows[r].toStdString();
+            ASSERT_EQ(series[k]->count(), static_cast<int>(numbers.size()))
+                << series[k]->name().toStdString();
+            for (std::size_t i = 0; i < numbers.size(); ++i) {
+                const QStringList& fields = by_number.at(numbers[i]);
+                const QPointF point = series[k]->at(static_cast<int>(i));
+                EXPECT_EQ(point.x(), fields[0].toDouble()) << fields.join(',').toStdString();
+                EXPECT_EQ(point.y(), fields[2 + k].toDouble())
+                    << series[k]->name().toStdString() << " " << fields.join(',').toStdString();
+            }
         }
+    };
+    std::vector<int> ancestry;
+    for (QString at = QString::number(window_->generation()); !at.isEmpty();
+         at = by_number.at(at.toInt())[1]) {
+        ancestry.insert(ancestry.begin(), at.toInt());
     }
+    EXPECT_EQ(ancestry, (std::vector<int>{0, 1, 2, 5}));
+    expect_line(history->chart()->current_line(), ancestry);
+    ASSERT_EQ(history->chart()->branch_lines().size(), 1u);
+    expect_line(history->chart()->branch_lines()[0], {2, 3, 4});
     // Ctrl+H again brings up the same window.
     ASSERT_TRUE(choose(res::kCmdHistory));
     EXPECT_EQ(history_of(*window_), history);
+}
+
+// After Continue From Here at 3 and two Evolves, 9 comes from 3, not from 8.
+TEST_F(HistoryTest, TheLineFollowsTheCurrentAncestryAndEachBranchIsAFainterLineOfItsOwn) {
+    breed(8);
+    ASSERT_TRUE(window_->continue_from(3));
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    ASSERT_EQ(window_->generation(), 10);
+    HistoryWindow* history = open_history();
+    ASSERT_NE(history, nullptr);
+    const HistoryChart& chart = *history->chart();
+    const auto numbers = [](const QLineSeries* series) {
+        std::vector<int> xs;
+        for (const QPointF& point : series->points()) {
+            xs.push_back(static_cast<int>(point.x()));
+        }
+        return xs;
+    };
+    EXPECT_EQ(numbers(chart.current_line().best), (std::vector<int>{0, 1, 2, 3, 9, 10}));
+    ASSERT_EQ(chart.branch_lines().size(), 1u);
+    const HistoryChart::Line& branch = chart.branch_lines()[0];
+    SessionFile file(window_->session_path());
+    const std::vector<GenerationRecord> generations = file.reader().generations();
+    for (const auto& [line, expected] :
+         {std::pair{chart.current_line(), std::vector<int>{0, 1, 2, 3, 9, 10}},
+          std::pair{branch, std::vector<int>{3, 4, 5, 6, 7, 8}}}) {
+        for (const auto& [series, value] : {std::pair{line.best, &GenerationRecord::best},
+                                            std::pair{line.mean, &GenerationRecord::mean},
+                                            std::pair{line.worst, &GenerationRecord::worst}}) {
+            ASSERT_EQ(numbers(series), expected) << series->name().toStdString();
+            for (int i = 0; i < series->count(); ++i) {
+                EXPECT_EQ(series->at(i).y(), generations[expected[i]].*value)
+                    << series->name().toStdString() << " " << expected[i];
+            }
+        }
+    }
+    // Fainter, in the colour of the current line's series, and not in the legend.
+    for (const auto& [faint, main] : {std::pair{branch.best, chart.current_line().best},
+                                      std::pair{branch.mean, chart.current_line().mean},
+                                      std::pair{branch.worst, chart.current_line().worst}}) {
+        EXPECT_LT(faint->pen().color().alpha(), main->pen().color().alpha());
+        EXPECT_EQ(faint->pen().color().rgb(), main->color().rgb());
+        for (const QLegendMarker* marker : chart.chart()->legend()->markers(faint)) {
+            EXPECT_FALSE(marker->isVisible());
+        }
+    }
+    // The generation ticks fall on whole generations.
+    const QValueAxis* axis = chart.generation_axis();
+    EXPECT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_EQ(axis->tickAnchor(), 0);
+    EXPECT_EQ(axis->min(), 0);
+    EXPECT_EQ(axis->max(), generation_ticks(11).end);
+    EXPECT_EQ(axis->tickInterval(), generation_ticks(11).interval);
+}
+
+TEST_F(HistoryTest, EscapeAndCtrlWCloseItAndLeaveThePopulationWindow) {
+    for (const QKeyCombination key :
+         {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+        QPointer<HistoryWindow> history = open_history();
+        ASSERT_FALSE(history.isNull());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(history, kWindowPatienceMs));
+        QTest::keyClick(history->generation_tree(), key.key(), key.keyboardModifiers());
+        settle();
+        EXPECT_TRUE(history.isNull()) << QKeySequence(key).toString().toStdString();
+        EXPECT_EQ(logo_windows(), std::vector<PopulationWindow*>{window_});
+    }
+}
+
+// Run at a device pixel ratio of 1 and of 2.
+TEST_F(HistoryTest, PicturesAreSharpAndFramedAndTheWindowFitsTheScreen) {
+    breed(2);
+    HistoryWindow* history = open_history();
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(history, kWindowPatienceMs));
+    const qreal ratio = history->devicePixelRatioF();
+    EXPECT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+    const QRect free = history->screen()->availableGeometry();
+    EXPECT_TRUE(free.contains(history->frameGeometry()))
+        << history->frameGeometry().width() << "x" << history->frameGeometry().height();
+    QPushButton* button = history->continue_button();
+    EXPECT_TRUE(free.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+
+    // The preview's cells at the screen's resolution.
+    const StateRecord state = latest_state(window_->session_path());
+    ASSERT_EQ(history->preview()->cell_count(), 12);
+    for (int i : {0, 5}) {
+        const QImage& picture = history->preview()->pictures()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(picture.devicePixelRatio(), ratio);
+        EXPECT_EQ(picture.width(), std::lround(kCellSize * ratio));
+        const ExprTree program =
+            parse_expr(state.lifers[static_cast<std::size_t>(i)].program->c_str());
+        if (ratio > 1) {
+            EXPECT_EQ(picture, sharp_cell_picture(program.get(), ratio)) << i;
+        }
+    }
+
+    // A generation's icon: its fittest lifer's picture drawn at the icon's
+    // own size, framed all round as a live cell.
+    QTreeWidget* tree = history->generation_tree();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree->topLevelItem(2)->icon(0).isNull(); },
+                                kWindowPatienceMs));
+    const QIcon icon = tree->topLevelItem(2)->icon(0);
+    const QImage image = icon.pixmap(tree->iconSize(), ratio).toImage();
+    const int side = static_cast<int>(std::lround(tree->iconSize().width() * ratio));
+    ASSERT_EQ(image.size(), QSize(side, side));
+    const int edge = static_cast<int>(std::lround(ratio)); // one logical pixel
+    for (const QPoint p :
+         {QPoint(0, side / 2), QPoint(side - 1, side / 2), QPoint(side / 2, 0),
+          QPoint(side / 2, side - 1), QPoint(edge, side / 3), QPoint(side - 1 - edge, side / 3)}) {
+        EXPECT_EQ(image.pixelColor(p).rgb(), kLiveFrame.rgb()) << p.x() << "," << p.y();
+    }
+    const StateRecord second = SessionFile(window_->session_path()).reader().newest_state(2);
+    const auto fittest = std::max_element(
+        second.lifers.begin(), second.lifers.end(),
+        [](const LiferRecord& a, const LiferRecord& b) { return a.fitness < b.fitness; });
+    const ExprTree program = parse_expr(fittest->program->c_str());
+    const int inner = tree->iconSize().width() - 2;
+    const QImage drawn = sharp_picture(program.get(), inner, ratio);
+    const QRect inside(2 * edge, 2 * edge, side - 4 * edge, side - 4 * edge);
+    EXPECT_EQ(image.copy(inside).convertToFormat(QImage::Format_RGB32),
+              drawn.copy(inside.translated(-edge, -edge)).convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(HistoryTest, ContinueFromHereBranchesAndKeepsTheOldLine) {
@@ -210,9 +358,9 @@ TEST_F(HistoryTest, AfterLoadPopulationItShowsTheNewSession) {
     ASSERT_TRUE(choose(res::kCmdSavePopulation));
     HistoryWindow* history = open_history();
     ASSERT_NE(history, nullptr);
-    ASSERT_EQ(history->best_series()->count(), 3);
+    ASSERT_EQ(history->chart()->current_line().best->count(), 3);
     ASSERT_TRUE(choose(res::kCmdLoadPopulation));
-    EXPECT_EQ(history->best_series()->count(), 1);
+    EXPECT_EQ(history->chart()->current_line().best->count(), 1);
     EXPECT_EQ(history->generation_tree()->topLevelItemCount(), 1);
     EXPECT_EQ(history->selected_generation(), 0);
     const StateRecord loaded = latest_state(window_->session_path());

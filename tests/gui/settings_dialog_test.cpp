@@ -11,6 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/settings_dialog.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
@@ -248,6 +249,25 @@ TEST_F(SettingsDialogTest, EachSliderShowsItsValueAsThePopulationTakesItAndATipW
     EXPECT_EQ(after_drag, QStringLiteral("0.37"));
     EXPECT_FALSE(tip_after_release);
     EXPECT_TRUE(ticks_in_band);
+}
+
+TEST_F(SettingsDialogTest, EachValueReadsLevelWithItsSlidersGroove) {
+    int checked = 0;
+    answer_dialogs([&](ModalDialog& dialog) {
+        for (auto* slider : dialog.findChildren<DialogSlider*>()) {
+            const auto* readout = slider->findChild<QLabel*>(QStringLiteral("slider_value"));
+            ASSERT_NE(readout, nullptr);
+            const QRect groove = slider->groove();
+            EXPECT_TRUE(slider->band().contains(groove)) << slider->objectName().toStdString();
+            EXPECT_NEAR(readout->geometry().center().y(), groove.center().y(), 1)
+                << slider->objectName().toStdString();
+            EXPECT_GE(readout->geometry().left(), slider->band().right());
+            ++checked;
+        }
+        dialog.press(res::kCmdCancel);
+    });
+    new_population_command();
+    EXPECT_EQ(checked, 10);
 }
 
 TEST_F(SettingsDialogTest, TheArrowsStepTheirFieldWithoutBounds) {

@@ -10,6 +10,7 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -145,6 +146,20 @@ TEST_F(ShellTest, AltSlashOpensTheAboutBoxWhichEscapeCloses) {
     press(main_.get(), Qt::Key_Slash, Qt::AltModifier);
     EXPECT_EQ(shown_dialogs, std::vector<int>{res::kAboutDialog});
     EXPECT_FALSE(open_after_escape);
+}
+
+TEST_F(ShellTest, TheAboutBoxNamesTheVersionTheBuildHas) {
+    QStringList texts;
+    answer_dialogs([&](ModalDialog& dialog) {
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            texts.append(label->text());
+        }
+        dialog.press(res::kCmdOk);
+    });
+    main_->send_command(res::kCmdAbout);
+    EXPECT_EQ(shown_dialogs, std::vector<int>{res::kAboutDialog});
+    EXPECT_TRUE(texts.contains(QStringLiteral("Zorvane Version " ZORVANE_VERSION)))
+        << texts.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(ShellTest, TheAlertIsCutTo511BytesAndOnlyDismissOrEnterCloseIt) {

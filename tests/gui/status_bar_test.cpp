@@ -9,6 +9,7 @@
 #include "ui/population_status_bar.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 
@@ -60,6 +61,67 @@ TEST_F(StatusBarTest, TheBarHoldsTheHintUntilTheFirstEvolveAndAlwaysTheCounts) {
     press(window_, Qt::Key_R);
     EXPECT_EQ(counts(), "Generation 6 | 12 live, 0 retired");
     EXPECT_TRUE(bar()->hint_text().isEmpty()) << "the hint does not come back";
+}
+
+TEST_F(StatusBarTest, AHintTooLongForTheBarIsCutWithAnEllipsisAndWholeInItsTooltip) {
+    const QString whole = QString::fromUtf8(kFirstHint);
+    for (const int width : {360, 640, 1600}) {
+        window_->resize(width, window_->height());
+        settle();
+        const auto* label = bar()->findChild<QLabel*>(QStringLiteral("status_hint"));
+        ASSERT_NE(label, nullptr);
+        const QString shown = bar()->shown_hint_text();
+        const int room = label->contentsRect().width();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), room) << width;
+        EXPECT_EQ(bar()->hint_text(), whole) << width;
+        if (label->fontMetrics().horizontalAdvance(whole) <= room) {
+            EXPECT_EQ(shown, whole) << width;
+            EXPECT_TRUE(bar()->hint_tool_tip().isEmpty()) << width;
+        } else {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << width << ": " << shown.toStdString();
+            EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << width;
+            EXPECT_EQ(bar()->hint_tool_tip(), whole) << width;
+        }
+    }
+    // Both sides of the cut were seen.
+    window_->resize(360, window_->height());
+    settle();
+    EXPECT_NE(bar()->shown_hint_text(), whole);
+    window_->resize(1600, window_->height());
+    settle();
+    EXPECT_EQ(bar()->shown_hint_text(), whole);
+}
+
+TEST_F(StatusBarTest, UnsavedCommandsStayOnTheBarUntilSaved) {
+    const auto* label = bar()->findChild<QLabel*>(QStringLiteral("status_unsaved"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isVisibleTo(bar()));
+    const struct {
+        int commands;
+        const char* text;
+    } cases[] = {
+        {1, "Session not saved: 1 command waiting"},
+        {3, "Session not saved: 3 commands waiting"},
+        {12, "Session not saved: 12 commands waiting"},
+    };
+    for (const auto& c : cases) {
+        bar()->show_unsaved(c.commands, QStringLiteral("disk full"));
+        EXPECT_EQ(bar()->unsaved_text().toStdString(), c.text);
+        EXPECT_EQ(bar()->unsaved_tool_tip(), QStringLiteral("disk full"));
+        EXPECT_TRUE(label->isVisibleTo(bar())) << c.commands;
+    }
+    // A command's text comes and goes over it.
+    press(window_, Qt::Key_R);
+    EXPECT_EQ(message(), "Nothing to revert yet.");
+    EXPECT_TRUE(label->isVisibleTo(bar()));
+    bar()->clearMessage();
+    EXPECT_EQ(bar()->unsaved_text().toStdString(), "Session not saved: 12 commands waiting");
+
+    bar()->show_saved();
+    EXPECT_FALSE(label->isVisibleTo(bar()));
+    EXPECT_TRUE(bar()->unsaved_text().isEmpty());
+    EXPECT_TRUE(bar()->unsaved_tool_tip().isEmpty());
+    EXPECT_EQ(counts(), "Generation 0 | 12 live, 0 retired");
 }
 
 TEST_F(StatusBarTest, RevertBeforeTheFirstEvolveSaysSo) {
