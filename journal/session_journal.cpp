@@ -92,6 +92,20 @@ std::unique_ptr<SessionJournal> SessionJournal::open_existing(const std::string&
     } catch (const SqlError& error) {
         throw SessionError(session_error_reason(error));
     }
+    try {
+        Statement has(*j.db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                              "name = 'file_used'");
+        if (has.step()) {
+            has.reset();
+            Statement file(*j.db_, "SELECT path FROM file_used WHERE id = 1");
+            if (file.step()) {
+                j.file_used_ = std::string(file.text(0));
+                file.reset();
+            }
+        }
+    } catch (const SqlError& error) {
+        throw SessionError(session_error_reason(error));
+    }
     j.schema_ready_ = true;
     j.made_file_ = true;
     j.next_generation_ = newest_generation + 1;
@@ -419,6 +433,18 @@ void SessionJournal::record_selection(int lifer) {
     pending_.selections.emplace_back(current_.state, lifer);
 }
 
+void SessionJournal::need_version_2_tables() {
+    if (!version_2_tables_) {
+        add_version_2_tables(*db_);
+        version_2_tables_ = true;
+    }
+}
+
+void SessionJournal::record_file_used(std::string path) {
+    file_used_ = path;
+    pending_.file_used = std::move(path);
+}
+
 void SessionJournal::begin_command() {
     command_prior_ = current_.state;
 }
@@ -551,7 +577,7 @@ void SessionJournal::write_pending() {
         // Only where Undo does not go back to the state written before.
         if (state.prior != state.id - 1 || state.copy_of != 0) {
             if (!s.step) {
-                add_step_table(*db_);
+                need_version_2_tables();
                 s.step = std::make_unique<Statement>(
                     *db_, "INSERT INTO step (state, prior, copy_of) VALUES (?1, ?2, ?3)");
             }
@@ -584,6 +610,11 @@ void SessionJournal::write_pending() {
     if (pending_.closed) {
         s.closed.bind(1, std::int64_t{*pending_.closed}).run();
     }
+    if (pending_.file_used) {
+        need_version_2_tables();
+        Statement file(*db_, "INSERT OR REPLACE INTO file_used (id, path) VALUES (1, ?1)");
+        file.bind(1, *pending_.file_used).run();
+    }
     transaction.commit();
     schema_ready_ = true;
     if (!reader_) {
@@ -607,6 +638,7 @@ std::string SessionJournal::flush() {
         } else if (statements_) {
             statements_->step.reset(); // its table may have gone with the rollback
         }
+        version_2_tables_ = false;
         return error.what();
     } catch (const std::exception& error) {
         return error.what();

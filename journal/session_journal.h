@@ -101,6 +101,10 @@ public:
     GenerationRecord read_generation(int generation);
     // The window closed: the session is marked as closed cleanly.
     void record_closed();
+    // The program or population file the window last saved or loaded, kept
+    // so that a reopened window names it again; empty when none.
+    void record_file_used(std::string path);
+    const std::string& file_used() const { return file_used_; }
     // It stays open after all (its close could not be written).
     void record_open() { pending_.closed = false; }
 
@@ -144,9 +148,10 @@ private:
         std::vector<PendingState> states;
         std::vector<std::pair<std::int64_t, int>> selections;
         std::optional<bool> closed;
+        std::optional<std::string> file_used;
         bool empty() const {
             return programs.empty() && generations.empty() && states.empty() &&
-                   selections.empty() && !closed;
+                   selections.empty() && !closed && !file_used;
         }
     };
 
@@ -167,6 +172,10 @@ private:
     StateRows newest_rows_of(int generation);
     void remember(std::int64_t id, int depth, std::shared_ptr<const std::string> text);
     void keep_known_texts();
+    // The version 2 tables, made in the running transaction when the file
+    // has none.
+    void need_version_2_tables();
+    bool version_2_tables_ = false;
     void open_file();
     void write_pending();
 
@@ -191,6 +200,7 @@ private:
     // The state the running command goes back to; see begin_command().
     std::optional<std::int64_t> command_prior_;
     std::optional<std::int64_t> next_prior_; // for record_copy's state
+    std::string file_used_;
     StateRows current_;
     StateRows previous_;
 };

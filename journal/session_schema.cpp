@@ -149,8 +149,8 @@ void set_session_pragmas(Database& db) {
     db.exec("PRAGMA wal_autocheckpoint = 16384");
 }
 
-void add_step_table(Database& db) {
-    // A state's prior is the one Undo goes back to: the state written before
+void add_version_2_tables(Database& db) {
+    // Version 2's tables. A state's prior is the one Undo goes back to: the state written before
     // it unless this table says otherwise (a command that wrote several
     // states, an Undo or a Redo). copy_of names the state an Undo or Redo
     // shows again.
@@ -159,6 +159,11 @@ CREATE TABLE IF NOT EXISTS step (
     state INTEGER PRIMARY KEY REFERENCES state (id),
     prior INTEGER REFERENCES state (id),
     copy_of INTEGER REFERENCES state (id)
+);
+-- The program or population file the window last saved or loaded.
+CREATE TABLE IF NOT EXISTS file_used (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    path TEXT NOT NULL
 );)sql");
     static_assert(kSessionVersion == 2);
     db.exec("PRAGMA user_version = 2");
@@ -169,7 +174,7 @@ void create_session_schema(Database& db, const SessionSettings& settings) {
     // Pragmas take no parameters, so the constant is spelt out.
     static_assert(kSessionApplicationId == 1517703985);
     db.exec("PRAGMA application_id = 1517703985");
-    add_step_table(db);
+    add_version_2_tables(db);
     Statement insert(db, "INSERT INTO session VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
                          "?11, ?12, ?13, ?14, 0)");
     const PopParams& p = settings.params;

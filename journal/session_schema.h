@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-// Version 2 adds the step table (how Undo goes back); version 1 files are
+// Version 2 adds the step table (how Undo goes back) and the file last used; version 1 files are
 // read as they are, and take the table when a step is first written.
 inline constexpr int kSessionVersion = 2;
 inline constexpr int kOldestSessionVersion = 1;
@@ -34,9 +34,9 @@ std::unique_ptr<Database> open_session_database(const std::string& path, bool wr
 // WAL, normal syncing: a killed process loses nothing committed.
 void set_session_pragmas(Database& db);
 
-// The step table, and the version that has it; part of the caller's
-// transaction. Nothing when the file has it already.
-void add_step_table(Database& db);
+// The tables version 2 adds (step, file_used), and the version; part of the
+// caller's transaction. Nothing when the file has them already.
+void add_version_2_tables(Database& db);
 
 // The tables and the session's settings, in a new, empty file; part of the
 // caller's transaction.

@@ -86,7 +86,11 @@ WindowStatusBar::WindowStatusBar(QWidget* parent)
 void WindowStatusBar::set_file(const std::string& path) {
     const QString whole = QString::fromStdString(path);
     file_->setText(QFileInfo(whole).fileName());
+    const bool changed = file_->toolTip() != whole;
     file_->setToolTip(whole);
+    if (changed) {
+        emit file_changed(whole);
+    }
 }
 
 QString WindowStatusBar::file_text() const {

@@ -51,6 +51,10 @@ public:
     QString file_text() const;
     QString file_tool_tip() const;
 
+signals:
+    // set_file named another file.
+    void file_changed(const QString& path);
+
 private:
     QLabel* file_;
 };

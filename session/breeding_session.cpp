@@ -182,6 +182,27 @@ const std::string& BreedingSession::path() const {
     return journal_ ? journal_->path() : none;
 }
 
+std::string BreedingSession::name() const {
+    std::string file = std::filesystem::path(path()).filename().string();
+    const std::string extension = kSessionFileExtension;
+    if (file.size() > extension.size() && file.ends_with(extension)) {
+        file.resize(file.size() - extension.size());
+    }
+    return file;
+}
+
+const std::string& BreedingSession::file_used() const {
+    static const std::string none;
+    return journal_ ? journal_->file_used() : none;
+}
+
+void BreedingSession::set_file_used(const std::string& path) {
+    if (journal_ && path != journal_->file_used()) {
+        journal_->record_file_used(path);
+        write();
+    }
+}
+
 int BreedingSession::generation() const {
     return journal_ ? journal_->current_generation() : generation_without_file_;
 }

@@ -94,6 +94,12 @@ public:
     bool has_file() const { return journal_ != nullptr; }
     // The session file; empty without one.
     const std::string& path() const;
+    // What a person would call it: the file's name without ".zvs".
+    std::string name() const;
+    // The program or population file last saved or loaded, kept in the
+    // session so that a reopened view names it again; empty for none.
+    const std::string& file_used() const;
+    void set_file_used(const std::string& path);
 
     // New Population's first generation: grown at random, scored and drawn,
     // and recorded as generation 0.

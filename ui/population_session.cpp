@@ -76,6 +76,8 @@ void PopulationWindow::start_new_session() {
     // The session before is closed cleanly as it goes.
     attach(std::move(next));
     session_->start_as_is();
+    // The population file it was loaded from, which the bar already names.
+    session_->set_file_used(status_bar_->file_tool_tip().toStdString());
 }
 
 PopulationWindow* PopulationWindow::showing_session(const std::string& path) {

@@ -8,7 +8,8 @@ namespace zorvane {
 
 PopulationStatusBar::PopulationStatusBar(QWidget* parent)
     : WindowStatusBar(parent), hint_(new ElidedLabel(QString::fromUtf8(kFirstHint), this)),
-      unsaved_(new QLabel(this)), generation_(new QLabel(this)), counts_(new QLabel(this)) {
+      unsaved_(new QLabel(this)), session_(new QLabel(this)), generation_(new QLabel(this)),
+      counts_(new QLabel(this)) {
     hint_->setObjectName(QStringLiteral("status_hint"));
     unsaved_->setObjectName(QStringLiteral("status_unsaved"));
     generation_->setObjectName(QStringLiteral("status_generation"));
@@ -17,9 +18,18 @@ PopulationStatusBar::PopulationStatusBar(QWidget* parent)
     // Between the hint and the file name, which the base class put there;
     // the permanent widgets stay over the commands' texts.
     insertPermanentWidget(1, unsaved_);
-    insertPermanentWidget(2, generation_);
-    insertPermanentWidget(3, counts_);
+    insertPermanentWidget(2, session_, 1);
+    insertPermanentWidget(3, generation_);
+    insertPermanentWidget(4, counts_);
     unsaved_->hide();
+    session_->setObjectName(QStringLiteral("status_session"));
+    // Like the hint, it shares what room there is rather than hold the
+    // window wide.
+    session_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    session_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Its count matters more than the hint: it may widen a narrow bar, but
+    // never the window.
+    unsaved_->setMinimumWidth(1);
 }
 
 void PopulationStatusBar::show_counts(int generation, int live, int retired) {
@@ -37,6 +47,19 @@ void PopulationStatusBar::show_unsaved(int commands, const QString& reason) {
                           : QStringLiteral("Session not saved: %1 commands waiting").arg(commands));
     unsaved_->setToolTip(reason);
     unsaved_->show();
+}
+
+void PopulationStatusBar::show_session(const QString& name, const QString& path) {
+    session_->setText(name);
+    session_->setToolTip(path);
+}
+
+QString PopulationStatusBar::session_text() const {
+    return session_->text();
+}
+
+QString PopulationStatusBar::session_tool_tip() const {
+    return session_->toolTip();
 }
 
 void PopulationStatusBar::show_saved() {

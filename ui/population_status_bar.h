@@ -29,6 +29,10 @@ public:
     // until show_saved.
     void show_unsaved(int commands, const QString& reason);
     void show_saved();
+    // The session's name, its file's whole path as the tooltip.
+    void show_session(const QString& name, const QString& path);
+    QString session_text() const;
+    QString session_tool_tip() const;
 
     QString hint_text() const;       // whole; empty once dropped
     QString shown_hint_text() const; // as it fits the bar
@@ -41,6 +45,7 @@ public:
 private:
     ElidedLabel* hint_;
     QLabel* unsaved_;
+    QLabel* session_;
     QLabel* generation_;
     QLabel* counts_;
 };

@@ -67,6 +67,9 @@ PopulationWindow::PopulationWindow(const PopParams& params)
       num_turtles_(static_cast<std::int16_t>(params.pop_size & 0xFFFF)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(load_string(res::kStrLogoTitle)));
+    // The file last saved or loaded goes into the session with the rest.
+    connect(status_bar_, &WindowStatusBar::file_changed, this,
+            [this](const QString& path) { session_->set_file_used(path.toStdString()); });
     setCentralWidget(view_);
     view_->setFocus(); // for the keyboard's moves
     setStatusBar(status_bar_);
@@ -114,6 +117,13 @@ PopulationWindow* PopulationWindow::new_window(const PopParams& params, QWidget*
 
 void PopulationWindow::attach(std::unique_ptr<BreedingSession> session) {
     session_ = std::move(session);
+    setWindowTitle(QString::fromStdString(session_->name()) + QStringLiteral(" \u2014 ") +
+                   QString::fromUtf8(load_string(res::kStrLogoTitle)));
+    status_bar_->show_session(QString::fromStdString(session_->name()),
+                              QString::fromStdString(session_->path()));
+    if (!session_->file_used().empty()) {
+        status_bar_->set_file(session_->file_used());
+    }
     session_->set_cells([this](int i) {
         return i < static_cast<int>(cell_pictures_.size()) ? cell_pixels(cell_pictures_[i])
                                                            : nullptr;

@@ -22,7 +22,7 @@ xdotool key ctrl+n
 dialog=$(find_window "Population Description") || fail "Ctrl+N opened no settings dialog"
 xdotool windowfocus --sync "$dialog"
 xdotool key Return
-logo=$(find_window "Zorvane Logo Window") || fail "Enter opened no population window"
+logo=$(find_window "$logo_title") || fail "Enter opened no population window"
 
 grep -q "^MAX_DEPTH = 9\$" stderr.txt || fail "the settings were not logged"
 [ "$(wc -l < stdout.txt)" -eq 1 ] || fail "stdout.txt holds more than its banner"

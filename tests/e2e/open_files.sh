@@ -20,7 +20,7 @@ main=$(find_window "Zorvane Main Window") || fail "no main window"
 # Without a window manager there is no frame: the outer size is the window's.
 main_size=$(xdotool getwindowgeometry --shell "$main" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')
 [ "$main_size" = "WIDTH=480 HEIGHT=75 " ] || fail "the main window is not 480 x 75: $main_size"
-logo=$(find_window "Zorvane Logo Window") || fail "run.lpf opened no population window"
+logo=$(find_window "$logo_title") || fail "run.lpf opened no population window"
 editor=$(find_window "Turtle Editor") || fail "square.txt opened no editor"
 # The editor opens over the population window; Ctrl+W closes it.
 keys "$editor" ctrl+w

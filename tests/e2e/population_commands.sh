@@ -83,7 +83,7 @@ new_population() {
 pid=$!
 main=$(find_window "Zorvane Main Window") || fail "no main window"
 new_population
-logo=$(find_window "Zorvane Logo Window") || fail "no population window"
+logo=$(find_window "$logo_title") || fail "no population window"
 shot_until "$logo" first.png "$check_grid" first.png 48 8 ||
     fail "the new population window does not show 48 live cells with drawings"
 
@@ -132,7 +132,7 @@ save_population "$logo" saved.lpf
 
 # 5. Load it into a second population window.
 new_population
-second=$(find_new_window "Zorvane Logo Window" "$logo") || fail "no second population window"
+second=$(find_new_window "$logo_title" "$logo") || fail "no second population window"
 shot_until "$second" fresh.png "$check_grid" fresh.png 48 8 ||
     fail "the second population window does not show its grid"
 file_menu "$second" o

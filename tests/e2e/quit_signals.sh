@@ -35,7 +35,7 @@ for signal in TERM HUP INT; do
     keys "$main" ctrl+n
     dialog=$(find_window "Population Description") || fail "Ctrl+N opened no settings dialog"
     keys "$dialog" Return
-    logo=$(find_window "Zorvane Logo Window") || fail "no population window"
+    logo=$(find_window "$logo_title") || fail "no population window"
     keys "$logo" ctrl+e
     wait_until bred_sessions "$round" || fail "Ctrl+E is not in the session: $(session_marks)"
 

@@ -61,7 +61,7 @@ keys "$main" ctrl+n
 dialog=$(find_window "Population Description") || fail "Ctrl+N opened no settings dialog"
 xdotool windowfocus --sync "$dialog"
 xdotool key Return
-logo=$(find_window "Zorvane Logo Window") || fail "no population window"
+logo=$(find_window "$logo_title") || fail "no population window"
 shot_until "$logo" first.png "$check_grid" first.png 48 8 || fail "no grid of 48 live cells"
 wait_until session_file > /dev/null || fail "the window made no session file in $sessions"
 
@@ -93,7 +93,7 @@ question=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Zorv
 xdotool windowfocus --sync "$question"
 xdotool key Return
 main=$(find_window "Zorvane Main Window") || fail "no main window after the restart"
-logo=$(find_window "Zorvane Logo Window") || fail "Yes reopened no population window"
+logo=$(find_window "$logo_title") || fail "Yes reopened no population window"
 pointer_off_cells "$logo"
 shot_until "$logo" after.png same_picture before.png after.png ||
     fail "the reopened window differs from the one killed:" \

@@ -47,7 +47,7 @@ main=$(find_window "Zorvane Main Window") || fail "no main window"
 keys "$main" ctrl+n
 dialog=$(find_window "Population Description") || fail "Ctrl+N opened no settings dialog"
 keys "$dialog" Return
-logo=$(find_window "Zorvane Logo Window") || fail "no population window"
+logo=$(find_window "$logo_title") || fail "no population window"
 pointer_off_cells "$logo"
 shot_until "$logo" first.png "$check_grid" first.png 48 8 || fail "no grid of 48 live cells"
 wait_until session_file > /dev/null || fail "no session file in the symlinked $sessions"
@@ -92,7 +92,7 @@ question=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Zorv
 xdotool windowfocus --sync "$question"
 xdotool key Return
 main=$(find_window "Zorvane Main Window") || fail "no main window after the restart"
-logo=$(find_window "Zorvane Logo Window") || fail "Yes reopened no population window"
+logo=$(find_window "$logo_title") || fail "Yes reopened no population window"
 pointer_off_cells "$logo"
 shot_until "$logo" reopened.png same_picture last.png reopened.png ||
     fail "the reopened window differs from the one killed"
@@ -114,7 +114,7 @@ xdotool type --delay 50 "$work/tool.zvs"
 xdotool key Return
 alert=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Zorvane$' | head -1) ||
     fail "Open Session of the tool's file gave no alert"
-[ "$(xdotool search --name '^Zorvane Logo Window$' | wc -l)" -eq 1 ] ||
+[ "$(xdotool search --name "^$logo_title$" | wc -l)" -eq 1 ] ||
     fail "Open Session opened the file the tool writes"
 xdotool windowfocus --sync "$alert"
 xdotool key Return

@@ -37,7 +37,10 @@ wait_until() {
     done
 }
 
-# The first window named exactly $1, waiting for it.
+# A population window's title: its session's name, then the window's own.
+logo_title=".* — Zorvane Logo Window"
+
+# The first window whose whole name matches $1, waiting for it.
 find_window() {
     timeout "$patience" xdotool search --sync --name "^$1\$" | head -1
 }
@@ -71,7 +74,7 @@ select_first_lifer_of_new_population() {
     local dialog
     dialog=$(find_window "Population Description") || fail "Ctrl+N opened no settings dialog"
     keys "$dialog" Return
-    logo=$(find_window "Zorvane Logo Window") || fail "no population window"
+    logo=$(find_window "$logo_title") || fail "no population window"
     sleep 1
     xdotool mousemove --window "$logo" 50 50 click 1
 }

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <filesystem>
 #include <QToolTip>
 
 namespace {
@@ -260,7 +261,10 @@ TEST_F(LogoWindowTest, ANewWindowFillsTheWorkAreaInsetByFive) {
     const QRect work_area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(PopulationWindow::placement(), work_area.adjusted(5, 5, -5, -5));
     EXPECT_EQ(window->geometry(), PopulationWindow::placement());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Zorvane Logo Window"));
+    // The session's name, then the window's title.
+    const QString session = QString::fromStdString(
+        std::filesystem::path(window->session_path()).stem().string());
+    EXPECT_EQ(window->windowTitle(), session + QStringLiteral(" \u2014 Zorvane Logo Window"));
     EXPECT_FALSE(window->isVisible()) << "the caller shows it";
     EXPECT_EQ(window->busy(), false);
     EXPECT_EQ(window->showing_grid(), true);
