@@ -1,5 +1,6 @@
 #include "journal/session_file.h"
 
+#include "journal/session_open.h"
 #include "programs/reader.h"
 #include "programs/writer.h"
 
