@@ -306,7 +306,7 @@ TEST_F(SessionTest, AtStartTheSessionsNotClosedAreOfferedOnce) {
 }
 
 TEST_F(SessionTest, ANameTakenBeforeTheFirstWriteGivesWayToAFreeOne) {
-    const PopulationPtr pop = new_population(params_of_size(4));
+    const PopulationPtr pop = new_population(params_of_size(8));
     WindowSession session(pop->params);
     const std::string chosen = session.path();
     // Another run of the program made a window in the same second.
