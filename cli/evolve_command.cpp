@@ -206,15 +206,19 @@ struct SessionStart {
     StateRecord state;
 };
 bool session_start(const std::string& path, std::optional<int> generation, SessionStart* start) {
-    const auto session = open_session_input(path);
-    if (!session) {
-        return false;
+    // The reader goes before the journal opens the file: its read-only hold
+    // on a log's index would be the journal's too.
+    {
+        const auto session = open_session_input(path);
+        if (!session) {
+            return false;
+        }
+        const auto state = read_session_state(*session, generation);
+        if (!state) {
+            return false;
+        }
+        start->state = *state;
     }
-    const auto state = read_session_state(*session, generation);
-    if (!state) {
-        return false;
-    }
-    start->state = *state;
     try {
         start->journal = SessionJournal::open_existing(path);
     } catch (const SessionError& error) {

@@ -133,6 +133,15 @@ check_situations() {
 make_situations "$scratch/here"
 check_situations "$scratch/here"
 
+# The tool goes on in a session with a log and its index beside it: it reads
+# the session before it opens it to write.
+cp -r "$scratch/here/logged" "$scratch/going-on"
+(cd "$scratch/going-on" &&
+    "$cli" evolve --from s.zvs --generations 1 -o "$scratch/out/on.lpf" >/dev/null \
+        2>"$scratch/out/stderr") || fail "evolve --from: $(cat "$scratch/out/stderr")"
+[ "$("$cli" history "$scratch/going-on/s.zvs" | wc -l)" = 6 ] ||
+    fail "evolve --from did not add its generation"
+
 if mkdir "$scratch/ro" && mount -t tmpfs -o size=64m,mode=0755 tmpfs "$scratch/ro" 2>/dev/null; then
     mounted="$scratch/ro"
     make_situations "$scratch/ro"
