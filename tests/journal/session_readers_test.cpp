@@ -300,10 +300,13 @@ TEST(SessionReaders, AStrayLogOfAnotherSessionIsLeftAlone) {
     EXPECT_EQ(files_in(dir.path()), before);
 }
 
+// The real folder's name would add parameters to the reader's URI unless
+// every byte of it is taken as a name.
 TEST(SessionPaths, ASessionIsWrittenAndReadThroughLinkedFolders) {
     ScratchDir dir;
-    fs::create_directories(dir.file("real/sessions"));
-    fs::create_directory_symlink("real", dir.file("data"));
+    const std::string real = "real ?mode=rwc&vfs=unix-none#%41";
+    fs::create_directories(dir.file(real + "/sessions"));
+    fs::create_directory_symlink(real, dir.file("data"));
     const std::string path = dir.file("data/sessions/s.zvs");
     {
         SessionJournal journal(path, {small_params(48), 0.5});
@@ -314,7 +317,7 @@ TEST(SessionPaths, ASessionIsWrittenAndReadThroughLinkedFolders) {
     const auto journal = SessionJournal::open_existing(path);
     journal->record_closed();
     EXPECT_EQ(journal->flush(), "");
-    EXPECT_TRUE(fs::is_regular_file(dir.file("real/sessions/s.zvs")));
+    EXPECT_TRUE(fs::is_regular_file(dir.file(real + "/sessions/s.zvs")));
 }
 
 TEST(SessionPaths, ASessionFileThatIsALinkIsRefusedAndNotFollowed) {
