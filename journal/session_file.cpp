@@ -60,7 +60,7 @@ std::string what_is_held(int type) {
 }
 
 // Throws "the file is damaged (<row>: <column> holds text)" for a column of
-// the row that holds something else than it must.
+// the row that holds other than it must.
 void check_row(const Statement& row, std::span<const Column> columns, const std::string& where) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const Holds holds = columns[i].holds;
