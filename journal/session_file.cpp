@@ -1,14 +1,22 @@
 #include "journal/session_file.h"
 
+#include "evolve/settings.h"
+#include "journal/session_open.h"
 #include "programs/reader.h"
 #include "programs/writer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <span>
 
 namespace {
 
 [[noreturn]] void bad_generation(int generation, const std::string& what) {
     throw SessionError("generation " + std::to_string(generation) + ": " + what);
+}
+
+[[noreturn]] void damaged(const std::string& what) {
+    throw SessionError("the file is damaged (" + what + ")");
 }
 
 std::string lifer_problem(int lifer, const std::string& what) {
@@ -20,43 +28,171 @@ bool fits_int(std::int64_t value, std::int64_t low, std::int64_t high) {
     return value >= low && value <= high;
 }
 
+// What a column must hold. SQLite keeps whatever a row is given, so text or
+// a blob where a number belongs reads as 0 unless it is looked at.
+enum class Holds { Integer, Number, IntegerOrNull, NumberOrNull };
+
+struct Column {
+    const char* name;
+    Holds holds;
+};
+
+// "SELECT a, b, c": the columns in the order the checks take them.
+std::string select_of(std::span<const Column> columns) {
+    std::string sql = "SELECT ";
+    for (const Column& column : columns) {
+        sql += std::string(&column == columns.data() ? "" : ", ") + column.name;
+    }
+    return sql;
+}
+
+std::string what_is_held(int type) {
+    switch (type) {
+    case SQLITE_FLOAT:
+        return "a fraction";
+    case SQLITE_TEXT:
+        return "text";
+    case SQLITE_BLOB:
+        return "a blob";
+    default:
+        return "nothing";
+    }
+}
+
+// Throws "the file is damaged (<row>: <column> holds text)" for a column of
+// the row that holds other than it must.
+void check_row(const Statement& row, std::span<const Column> columns, const std::string& where) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Holds holds = columns[i].holds;
+        const int type = row.type(static_cast<int>(i));
+        const bool fits =
+            type == SQLITE_INTEGER ||
+            (type == SQLITE_FLOAT && (holds == Holds::Number || holds == Holds::NumberOrNull)) ||
+            (type == SQLITE_NULL &&
+             (holds == Holds::IntegerOrNull || holds == Holds::NumberOrNull));
+        if (!fits) {
+            damaged(where + ": " + columns[i].name + " holds " + what_is_held(type));
+        }
+    }
+}
+
+std::string number_text(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// The settings a session may hold: what the settings dialog can give (and
+// the tool, which takes the dialog's rules), each with its member.
+struct Setting {
+    Column column;
+    double low;
+    double high;
+    std::int32_t PopParams::*whole = nullptr;
+    double PopParams::*fraction = nullptr;
+};
+
+const Setting kSettings[] = {
+    {{"pop_size", Holds::Integer}, kMinTurtles, kMaxTurtles, &PopParams::pop_size},
+    {{"max_depth", Holds::Integer}, kMinDepth, kMaxDepth, &PopParams::max_depth},
+    // A count below 2 is kept as typed (growing takes it as 2).
+    {{"max_child", Holds::Integer}, INT32_MIN, kMaxChildren, &PopParams::max_child},
+    {{"pcross", Holds::Number}, 0, 1, nullptr, &PopParams::pcross},
+    {{"pmutate", Holds::Number}, 0, 1, nullptr, &PopParams::pmutate},
+    {{"pfnode", Holds::Number}, 0, 1, nullptr, &PopParams::pfnode},
+    {{"pcolor", Holds::Number}, 0, 1, nullptr, &PopParams::pcolor},
+    {{"fwdmult", Holds::Number}, 0, 1, nullptr, &PopParams::fwdmult},
+    {{"turnmult", Holds::Number}, 0, 1, nullptr, &PopParams::turnmult},
+    {{"loopmult", Holds::Number}, 0, 1, nullptr, &PopParams::loopmult},
+    {{"clrmult", Holds::Number}, 0, 1, nullptr, &PopParams::clrmult},
+    {{"rptmult", Holds::Number}, 0, 1, nullptr, &PopParams::rptmult},
+    {{"repmult", Holds::Number}, 0, 1, nullptr, &PopParams::repmult},
+    // Seeds run from 0 up to, not including, 1.
+    {{"seed", Holds::NumberOrNull}, 0, 0x1.fffffffffffffp-1},
+};
+
+const Column kGenerationColumns[] = {
+    {"parent", Holds::IntegerOrNull}, {"parent_state", Holds::IntegerOrNull},
+    {"best", Holds::Number},          {"mean", Holds::Number},
+    {"worst", Holds::Number},         {"mean_nodes", Holds::Number},
+};
+
+const Column kStateColumns[] = {{"generation", Holds::Integer},
+                                {"event", Holds::Integer},
+                                {"lifer", Holds::Integer},
+                                {"selection", Holds::Integer}};
+
+const Column kLiferColumns[] = {
+    {"lifer", Holds::Integer},    {"program", Holds::IntegerOrNull},
+    {"fitness", Holds::Number},   {"scaled_fitness", Holds::Number},
+    {"nodes", Holds::Integer},    {"live", Holds::Integer},
+    {"origin", Holds::Integer},   {"parent_a", Holds::Integer},
+    {"parent_b", Holds::Integer}, {"crossed", Holds::Integer},
+    {"mutated", Holds::Integer},
+};
+
+// The lowest and highest number of a table's integer key, and whether they
+// lie within low..high; both are at hand in the key's tree.
+void check_numbers(Database& db, const char* sql, std::int64_t low, std::int64_t high,
+                   const char* what) {
+    Statement select(db, sql);
+    if (select.step() && !select.is_null(0)) {
+        for (const std::int64_t number : {select.integer(0), select.integer(1)}) {
+            if (!fits_int(number, low, high)) {
+                damaged(std::string(what) + " " + std::to_string(number));
+            }
+        }
+    }
+    select.reset();
+}
+
 } // namespace
 
 // Preparing the program query is the first time the tables are looked at.
 SessionReader::SessionReader(Database& db) try : db_(db), programs_(db) {
+    check_numbers(db, "SELECT min(number), max(number) FROM generation", 0, kMaxGeneration,
+                  "generation number");
+    check_numbers(db, "SELECT min(id), max(id) FROM state", 1, kMaxStateId, "state id");
 } catch (const SqlError& error) {
     throw SessionError(session_error_reason(error));
 }
 
 SessionSettings SessionReader::settings() {
     try {
-        Statement select(db_, "SELECT pop_size, max_depth, max_child, pcross, pmutate, pfnode, "
-                              "pcolor, fwdmult, turnmult, loopmult, clrmult, rptmult, repmult, "
-                              "seed FROM session WHERE id = 1");
-        if (!select.step()) {
-            throw SessionError("the file is damaged (no settings)");
+        std::vector<Column> columns;
+        for (const Setting& setting : kSettings) {
+            columns.push_back(setting.column);
         }
+        Statement select(db_, (select_of(columns) + " FROM session WHERE id = 1").c_str());
+        if (!select.step()) {
+            damaged("no settings");
+        }
+        check_row(select, columns, "settings");
         SessionSettings settings;
         PopParams& p = settings.params;
-        const std::int64_t pop_size = select.integer(0);
-        const std::int64_t max_depth = select.integer(1);
-        const std::int64_t max_child = select.integer(2);
-        if (!fits_int(pop_size, 1, 1000000) || !fits_int(max_depth, 0, INT32_MAX) ||
-            !fits_int(max_child, 0, INT32_MAX)) {
-            throw SessionError("the file is damaged (settings out of range)");
-        }
-        p.pop_size = static_cast<std::int32_t>(pop_size);
-        p.max_depth = static_cast<std::int32_t>(max_depth);
-        p.max_child = static_cast<std::int32_t>(max_child);
-        double* fractions[] = {&p.pcross,   &p.pmutate,  &p.pfnode,  &p.pcolor,  &p.fwdmult,
-                               &p.turnmult, &p.loopmult, &p.clrmult, &p.rptmult, &p.repmult};
-        for (int i = 0; i < 10; ++i) {
-            *fractions[i] = select.real(3 + i);
-        }
-        if (!select.is_null(13)) {
-            settings.seed = select.real(13);
+        for (std::size_t i = 0; i < std::size(kSettings); ++i) {
+            const Setting& setting = kSettings[i];
+            const int column = static_cast<int>(i);
+            if (select.is_null(column)) {
+                continue;
+            }
+            const double value = select.real(column);
+            if (!(value >= setting.low && value <= setting.high)) {
+                damaged(std::string("settings out of range: ") + setting.column.name + " is " +
+                        number_text(value));
+            }
+            if (setting.whole != nullptr) {
+                p.*setting.whole = static_cast<std::int32_t>(select.integer(column));
+            } else if (setting.fraction != nullptr) {
+                p.*setting.fraction = value;
+            } else {
+                settings.seed = value;
+            }
         }
         select.reset();
+        if (p.pop_size % 2 != 0) {
+            damaged("settings out of range: pop_size is odd");
+        }
         pop_size_ = p.pop_size;
         return settings;
     } catch (const SqlError& error) {
@@ -85,12 +221,9 @@ std::vector<GenerationRecord> SessionReader::generations() {
     } catch (const SqlError& error) {
         throw SessionError(session_error_reason(error));
     }
+    // The numbers lie within 0..kMaxGeneration, as the constructor found.
     std::vector<GenerationRecord> all;
     for (const std::int64_t number : numbers) {
-        if (!fits_int(number, 0, INT32_MAX)) {
-            throw SessionError("the file is damaged (generation number " + std::to_string(number) +
-                               ")");
-        }
         all.push_back(generation(static_cast<int>(number)));
     }
     return all;
@@ -98,20 +231,26 @@ std::vector<GenerationRecord> SessionReader::generations() {
 
 GenerationRecord SessionReader::generation(int number) {
     try {
-        Statement select(db_, "SELECT parent, parent_state, best, mean, worst, mean_nodes, "
-                              "(SELECT count(*) FROM lifer WHERE live != 0 AND state = "
-                              "(SELECT max(id) FROM state WHERE generation = ?1)) "
-                              "FROM generation WHERE number = ?1");
+        static const std::string sql = select_of(kGenerationColumns) +
+                                       ", (SELECT count(*) FROM lifer WHERE live != 0 AND state = "
+                                       "(SELECT max(id) FROM state WHERE generation = ?1)) "
+                                       "FROM generation WHERE number = ?1";
+        Statement select(db_, sql.c_str());
         select.bind(1, std::int64_t{number});
         if (!select.step()) {
             throw SessionError("the session holds no generation " + std::to_string(number));
         }
+        const std::string row = "generation " + std::to_string(number);
+        check_row(select, kGenerationColumns, row);
         GenerationRecord g;
         g.number = number;
         const bool has_parent = !select.is_null(0);
         const std::int64_t parent = has_parent ? select.integer(0) : -1;
         if (!select.is_null(1)) {
             g.parent_state = select.integer(1);
+            if (!fits_int(*g.parent_state, 1, kMaxStateId)) {
+                damaged(row + ": parent_state " + std::to_string(*g.parent_state));
+            }
         }
         g.best = select.real(2);
         g.mean = select.real(3);
@@ -202,20 +341,20 @@ StateRecord SessionReader::state(std::int64_t id) {
     state.id = id;
     std::vector<std::int64_t> ids;
     try {
-        Statement select(db_,
-                         "SELECT generation, event, lifer, selection FROM state WHERE id = ?1");
+        static const std::string sql = select_of(kStateColumns) + " FROM state WHERE id = ?1";
+        Statement select(db_, sql.c_str());
         select.bind(1, id);
         if (!select.step()) {
             throw SessionError("the session holds no state " + std::to_string(id));
         }
+        check_row(select, kStateColumns, "state " + std::to_string(id));
         const std::int64_t generation = select.integer(0);
         const std::int64_t event = select.integer(1);
         const std::int64_t lifer = select.integer(2);
         const std::int64_t selection = select.integer(3);
         select.reset();
-        if (!fits_int(generation, 0, INT32_MAX)) {
-            throw SessionError("the file is damaged (state " + std::to_string(id) +
-                               " has no generation)");
+        if (!fits_int(generation, 0, kMaxGeneration)) {
+            damaged("state " + std::to_string(id) + " has no generation");
         }
         state.generation = static_cast<int>(generation);
         Statement exists(db_, "SELECT 1 FROM generation WHERE number = ?1");
@@ -232,13 +371,15 @@ StateRecord SessionReader::state(std::int64_t id) {
         state.lifer = static_cast<int>(lifer);
         state.selection = static_cast<int>(selection);
 
-        Statement lifers(db_,
-                         "SELECT lifer, program, fitness, scaled_fitness, nodes, live, origin, "
-                         "parent_a, parent_b, crossed, mutated FROM lifer WHERE state = ?1 "
-                         "ORDER BY lifer");
+        static const std::string lifer_sql =
+            select_of(kLiferColumns) + " FROM lifer WHERE state = ?1 ORDER BY lifer";
+        Statement lifers(db_, lifer_sql.c_str());
         lifers.bind(1, id);
         while (lifers.step()) {
             const int index = static_cast<int>(state.lifers.size());
+            check_row(lifers, kLiferColumns,
+                      "generation " + std::to_string(generation) + ", lifer " +
+                          std::to_string(index));
             if (lifers.integer(0) != index || index >= pop_size_) {
                 bad_generation(state.generation, lifer_problem(index, "missing or out of place"));
             }

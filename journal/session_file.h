@@ -43,6 +43,9 @@ private:
 };
 
 // A session file opened read-only, for the tool and the History window.
+// While one is open, this process opens its file to write only if it had it
+// open to write before: with a log beside the file, the reader's read-only
+// hold on the log's index would be the writer's too.
 class SessionFile {
 public:
     // Throws SessionError: not a session, damaged, newer, or unreadable.

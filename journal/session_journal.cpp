@@ -2,6 +2,7 @@
 
 #include "evolve/generation_figures.h"
 #include "journal/session_file.h"
+#include "journal/session_open.h"
 #include "journal/session_schema.h"
 #include "parallel/parallel_for.h"
 #include "programs/writer.h"
@@ -541,8 +542,7 @@ void SessionJournal::open_file() {
         ::close(fd);
         made_file_ = true;
     }
-    db_ = std::make_unique<Database>(path_, SQLITE_OPEN_READWRITE);
-    set_session_pragmas(*db_);
+    db_ = open_new_session_database(path_);
 }
 
 void SessionJournal::write_pending() {

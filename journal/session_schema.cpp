@@ -1,11 +1,5 @@
 #include "journal/session_schema.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 const char kSchema[] = R"sql(
@@ -74,13 +68,6 @@ CREATE TABLE lifer (
 ) WITHOUT ROWID;
 )sql";
 
-std::int64_t pragma_value(Database& db, const char* sql) {
-    Statement statement(db, sql);
-    const std::int64_t value = statement.step() ? statement.integer(0) : 0;
-    statement.reset();
-    return value;
-}
-
 } // namespace
 
 std::string session_error_reason(const SqlError& error) {
@@ -91,52 +78,6 @@ std::string session_error_reason(const SqlError& error) {
         return std::string("the file is damaged (") + error.what() + ")";
     default:
         return error.what();
-    }
-}
-
-std::unique_ptr<Database> open_session_database(const std::string& path, bool writable) {
-    // SQLite would open a folder or a missing file's name without a word.
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) {
-        throw SessionError(std::strerror(errno));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        throw SessionError(S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file");
-    }
-    // SQLite would quietly open a write-protected file to read only.
-    if (writable && access(path.c_str(), W_OK) != 0) {
-        throw SessionError(std::strerror(errno));
-    }
-    try {
-        // A reader that may write closes the file's WAL and shared-memory
-        // files behind it; one that may not leaves them.
-        const bool may_write = writable || access(path.c_str(), W_OK) == 0;
-        auto db = std::make_unique<Database>(path, may_write ? SQLITE_OPEN_READWRITE
-                                                             : SQLITE_OPEN_READONLY);
-        if (pragma_value(*db, "PRAGMA application_id") != kSessionApplicationId) {
-            throw SessionError("not a Zorvane session file");
-        }
-        if (const std::int64_t version = pragma_value(*db, "PRAGMA user_version");
-            version < kOldestSessionVersion || version > kSessionVersion) {
-            throw SessionError(version > kSessionVersion
-                                   ? "made by a newer Zorvane (session version " +
-                                         std::to_string(version) + "; this one reads " +
-                                         std::to_string(kSessionVersion) + ")"
-                                   : "not a Zorvane session file");
-        }
-        Statement check(*db, "PRAGMA quick_check(1)");
-        if (check.step() && check.text(0) != "ok") {
-            std::string problem(check.text(0));
-            std::replace(problem.begin(), problem.end(), '\n', ' ');
-            throw SessionError("the file is damaged (" + problem + ")");
-        }
-        check.reset();
-        if (writable) {
-            set_session_pragmas(*db);
-        }
-        return db;
-    } catch (const SqlError& error) {
-        throw SessionError(session_error_reason(error));
     }
 }
 

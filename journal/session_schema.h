@@ -5,7 +5,6 @@
 #include "journal/session_records.h"
 #include "journal/sqlite_db.h"
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -25,11 +24,6 @@ public:
 
 // The reason to give for a failed SQLite call on a session file.
 std::string session_error_reason(const SqlError& error);
-
-// Opens an existing session and checks that it is one, of this version, and
-// whole; throws SessionError. Opened to read only, it is never written to
-// but for SQLite's own WAL bookkeeping.
-std::unique_ptr<Database> open_session_database(const std::string& path, bool writable);
 
 // WAL, normal syncing: a killed process loses nothing committed.
 void set_session_pragmas(Database& db);

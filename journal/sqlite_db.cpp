@@ -81,8 +81,12 @@ void Statement::reset() {
     sqlite3_reset(statement_);
 }
 
+int Statement::type(int column) const {
+    return sqlite3_column_type(statement_, column);
+}
+
 bool Statement::is_null(int column) const {
-    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+    return type(column) == SQLITE_NULL;
 }
 
 std::int64_t Statement::integer(int column) const {

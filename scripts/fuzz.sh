@@ -24,14 +24,30 @@ cmake --build "$dir" --target "${targets[@]}" || exit 1
 # (about 100 MB each instead of 500 MB).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=32"
 
+# fuzz TARGET SECONDS [OPTION...]: one run of a target on its corpora.
+fuzz() {
+    local t=$1 time=$2
+    shift 2
+    "$dir/fuzz/$t" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 \
+        -dict="$root/fuzz/turtle.dict" -artifact_prefix="$dir/artifacts/$t/" \
+        -print_final_stats=1 "$@" "$dir/corpus/$t" "$root/fuzz/corpus/$t"
+}
+
 mkdir -p "$dir/logs"
 pids=()
 for t in "${targets[@]}"; do
     mkdir -p "$dir/corpus/$t" "$dir/artifacts/$t"
-    "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -dict="$root/fuzz/turtle.dict" -artifact_prefix="$dir/artifacts/$t/" \
-        -print_final_stats=1 "$dir/corpus/$t" "$root/fuzz/corpus/$t" \
-        >"$dir/logs/$t.log" 2>&1 &
+    if [ "$t" = fuzz_session_open ]; then
+        # A session file is many pages long, and libFuzzer lets its inputs grow
+        # slowly: the second half of the time tries inputs up to the largest
+        # seed's size from the start. (0 seconds would mean no limit.)
+        first=$((seconds / 2 > 0 ? seconds / 2 : 1))
+        second=$((seconds - first > 0 ? seconds - first : 1))
+        { fuzz "$t" "$first" && fuzz "$t" "$second" -len_control=0; } \
+            >"$dir/logs/$t.log" 2>&1 &
+    else
+        fuzz "$t" "$seconds" >"$dir/logs/$t.log" 2>&1 &
+    fi
     pids+=($!)
 done
 

@@ -311,7 +311,7 @@ TEST_F(SessionTest, ANameTakenByAnotherRunGivesWayToAFreeOne) {
     // Another run of the program made a window in the same second.
     fs::create_directories(fs::path(chosen).parent_path());
     write_file(chosen, "another run's session");
-    BreedingSession session(SessionSettings{params_of_size(4), std::nullopt}, process_random(),
+    BreedingSession session(SessionSettings{params_of_size(8), std::nullopt}, process_random(),
                             BreedingSession::NewFile{chosen, true});
     session.start_as_is();
     EXPECT_TRUE(alerts.empty());

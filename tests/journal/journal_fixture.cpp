@@ -6,6 +6,8 @@
 #include "programs/writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 PopParams small_params(int turtles) {
     PopParams params = default_pop_params();
@@ -55,4 +57,43 @@ std::vector<std::string> texts_of(const StateRecord& state) {
         texts.push_back(lifer.program ? *lifer.program : "");
     }
     return texts;
+}
+
+std::vector<std::string> record(SessionJournal* journal, int count,
+                                std::vector<std::vector<std::string>>* texts) {
+    RandomStream random;
+    random.seed_random(0.5);
+    PopulationPtr pop = grown_population(random, small_params(48));
+    std::vector<std::string> failures;
+    const auto flush = [&] {
+        if (std::string reason = journal ? journal->flush() : ""; !reason.empty()) {
+            failures.push_back(reason);
+        }
+    };
+    if (journal) {
+        journal->record_created({*pop, {}, -1});
+    }
+    flush();
+    texts->push_back(texts_of(*pop));
+    for (int g = 1; g <= count; ++g) {
+        Lineage lineage;
+        PopulationPtr next = bred_from(random, *pop, &lineage);
+        if (journal) {
+            journal->record_bred({*next, {}, -1}, lineage);
+        }
+        flush();
+        texts->push_back(texts_of(*next));
+        pop = std::move(next);
+    }
+    return failures;
+}
+
+int in_child(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }

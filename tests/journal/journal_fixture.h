@@ -9,6 +9,7 @@
 #include "tests/support/sqlite_shell.h"
 #include "tests/support/test_records.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,3 +25,13 @@ PopulationPtr bred_from(RandomStream& random, const Population& parents, Lineage
 // The one-line texts of every lifer (empty for none).
 std::vector<std::string> texts_of(const Population& pop);
 std::vector<std::string> texts_of(const StateRecord& state);
+
+// Generation 0 and `count` bred generations of 48 lifers, flushing after
+// each; the reasons of the failed flushes. Each generation's texts go to
+// texts; without a journal, only the texts are made.
+std::vector<std::string> record(SessionJournal* journal, int count,
+                                std::vector<std::vector<std::string>>* texts);
+
+// Runs body in a child process, so that it can take on a limit or another
+// user; its exit code.
+int in_child(const std::function<int()>& body);
