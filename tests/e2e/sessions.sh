@@ -34,6 +34,13 @@ newest_is() {
 same_picture() {
     [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
 }
+# The grid of shots $1 and $2 pixel for pixel: all but the status bar, whose
+# message tells what each key did.
+same_grid() {
+    convert "$1" -gravity south -chop 0x40 "${1%.png}-grid.png" &&
+        convert "$2" -gravity south -chop 0x40 "${2%.png}-grid.png" &&
+        same_picture "${1%.png}-grid.png" "${2%.png}-grid.png"
+}
 pointer_off_cells() {
     xdotool mousemove --window "$1" 2 200
 }
@@ -60,14 +67,14 @@ wait_until newest_is "1|3" || fail "three Ctrl+E did not make generation 3"
 shot_until "$logo" last.png "$check_grid" last.png 48 8 || fail "no grid after three Ctrl+E"
 keys "$logo" ctrl+z ctrl+z ctrl+z
 wait_until newest_is "10|0" || fail "three Ctrl+Z did not go back to generation 0"
-shot_until "$logo" undone.png same_picture first.png undone.png ||
+shot_until "$logo" undone.png same_grid first.png undone.png ||
     fail "after three Ctrl+Z the grid differs from the first by" \
-        "$(compare -metric AE first.png undone.png null: 2>&1) pixels"
+        "$(compare -metric AE first-grid.png undone-grid.png null: 2>&1) pixels"
 keys "$logo" ctrl+shift+z ctrl+shift+z ctrl+shift+z
 wait_until newest_is "11|3" || fail "three Ctrl+Shift+Z did not come back to generation 3"
-shot_until "$logo" redone.png same_picture last.png redone.png ||
+shot_until "$logo" redone.png same_grid last.png redone.png ||
     fail "after three Ctrl+Shift+Z the grid differs from the last by" \
-        "$(compare -metric AE last.png redone.png null: 2>&1) pixels"
+        "$(compare -metric AE last-grid.png redone-grid.png null: 2>&1) pixels"
 
 # A second writer is refused before it breeds, and changes nothing.
 before=$(fingerprint "$path")
@@ -94,7 +101,7 @@ xdotool key Return
 main=$(find_window "Zorvane Main Window") || fail "no main window after the restart"
 logo=$(find_window "$logo_title") || fail "Yes reopened no population window"
 pointer_off_cells "$logo"
-shot_until "$logo" reopened.png same_picture last.png reopened.png ||
+shot_until "$logo" reopened.png same_grid last.png reopened.png ||
     fail "the reopened window differs from the one killed"
 keys "$logo" ctrl+z
 wait_until newest_is "10|2" || fail "Ctrl+Z after recovery did not step back to generation 2"
@@ -103,6 +110,7 @@ wait_until newest_is "10|2" || fail "Ctrl+Z after recovery did not step back to 
 "$cli" evolve --seed 0.25 --generations 1000000 --journal "$work/tool.zvs" -o tool.lpf \
     2> tool.txt &
 tool=$!
+trap 'kill "$tool" 2>/dev/null || true; rm -rf "$work"' EXIT
 tool_bred() {
     [ "$(query "$work/tool.zvs" "SELECT count(*) FROM generation")" -gt 1 ] 2>/dev/null
 }
@@ -112,8 +120,12 @@ open=$(find_window "Open Session") || fail "File > Open Session opened no dialog
 xdotool windowfocus --sync "$open"
 xdotool type --delay 50 "$work/tool.zvs"
 xdotool key Return
-alert=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Zorvane$' | head -1) ||
-    fail "Open Session of the tool's file gave no alert"
+# The alert's template is titled "Dialog". A window that goes while the
+# search looks (the file dialog's) fails one search, not the wait.
+alert_shown() {
+    alert=$(xdotool search --onlyvisible --name '^Dialog$' 2>/dev/null | head -1) && [ -n "$alert" ]
+}
+wait_until alert_shown || fail "Open Session of the tool's file gave no alert"
 [ "$(xdotool search --name "^$logo_title$" | wc -l)" -eq 1 ] ||
     fail "Open Session opened the file the tool writes"
 xdotool windowfocus --sync "$alert"

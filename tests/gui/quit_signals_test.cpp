@@ -63,7 +63,7 @@ TEST_F(QuitSignalsTest, EachSignalEndsTheLoopAndEveryWindowClosesItsSession) {
         open_window();
         ASSERT_TRUE(choose(res::kCmdEvolve));
         const std::string evolved = window_->session_path();
-        open_logo_window(4, QSize(200, 150));
+        open_logo_window(8, QSize(200, 150));
         const std::vector<std::string> paths = open_sessions();
         ASSERT_EQ(paths.size(), 2u);
 
