@@ -465,6 +465,58 @@ void SessionJournal::record_copy(const StateRecord& shown, JournalEvent event, s
     add_state(event, -1, shown.selection, std::move(rows), shown.generation, copy_of);
 }
 
+std::vector<GenerationRecord> SessionJournal::unwritten_generations() const {
+    std::vector<GenerationRecord> generations = pending_.generations;
+    for (GenerationRecord& g : generations) {
+        for (auto state = pending_.states.rbegin(); state != pending_.states.rend(); ++state) {
+            if (state->generation == g.number) {
+                g.live = static_cast<int>(std::count_if(state->lifers.begin(), state->lifers.end(),
+                                                        [](const LiferRow& l) { return l.live; }));
+                break;
+            }
+        }
+    }
+    return generations;
+}
+
+std::optional<StateRecord> SessionJournal::unwritten_state(int generation) const {
+    for (auto state = pending_.states.rbegin(); state != pending_.states.rend(); ++state) {
+        if (state->generation != generation) {
+            continue;
+        }
+        StateRecord record;
+        record.id = state->id;
+        record.generation = state->generation;
+        record.event = state->event;
+        record.lifer = state->lifer;
+        record.selection = state->selection;
+        for (const LiferRow& row : state->lifers) {
+            LiferRecord lifer;
+            lifer.program_id = row.program;
+            if (row.program) {
+                // Texts not yet written are always at hand; a written one
+                // may have to be read.
+                if (const auto known = known_.find(*row.program); known != known_.end()) {
+                    lifer.program = known->second.text;
+                } else if (reader_) {
+                    try {
+                        lifer.program = reader_->texts({*row.program}).front();
+                    } catch (const SqlError&) {
+                    }
+                }
+            }
+            lifer.fitness = row.fitness;
+            lifer.scaled_fitness = row.scaled_fitness;
+            lifer.nodes = row.nodes;
+            lifer.live = row.live;
+            lifer.parentage = row.parentage;
+            record.lifers.push_back(std::move(lifer));
+        }
+        return record;
+    }
+    return std::nullopt;
+}
+
 Database& SessionJournal::written() {
     if (!db_ || !schema_ready_) {
         throw SessionError("the session is not written yet");

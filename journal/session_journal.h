@@ -95,6 +95,12 @@ public:
         std::optional<std::int64_t> prior;
         std::optional<std::int64_t> copy_of;
     };
+    // What is recorded but not yet in the file: its generations in number
+    // order (live counted in each one's newest unwritten state), and a
+    // generation's newest unwritten state with its programs' texts.
+    std::vector<GenerationRecord> unwritten_generations() const;
+    std::optional<StateRecord> unwritten_state(int generation) const;
+
     // Read from the file, so only for written states; throw SessionError.
     Step step_of(std::int64_t state);
     StateRecord read_state(std::int64_t state);

@@ -561,6 +561,14 @@ std::string BreedingSession::write() {
     return failure_;
 }
 
+std::vector<GenerationRecord> BreedingSession::unwritten_generations() const {
+    return journal_ ? journal_->unwritten_generations() : std::vector<GenerationRecord>{};
+}
+
+std::optional<StateRecord> BreedingSession::unwritten_state(int generation) const {
+    return journal_ ? journal_->unwritten_state(generation) : std::nullopt;
+}
+
 std::string BreedingSession::write_closed() {
     if (!journal_) {
         return {};

@@ -153,6 +153,9 @@ public:
     // Writes what was recorded since the last good write. Empty when all
     // is written; else the reason, and the commands stay for the next write.
     std::string write();
+    // What the view holds that is not in the file yet: see SessionJournal.
+    std::vector<GenerationRecord> unwritten_generations() const;
+    std::optional<StateRecord> unwritten_state(int generation) const;
     // Commands whose records are not in the file yet, and why.
     int unwritten_commands() const { return unwritten_; }
     const std::string& write_failure() const { return failure_; }

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -59,7 +60,7 @@ QIcon lifer_icon(const LiferRecord& lifer, qreal ratio) {
 HistoryWindow::HistoryWindow(PopulationWindow& window)
     : QWidget(&window, Qt::Window), window_(window), chart_(new HistoryChart),
       tree_(new QTreeWidget), preview_(new GridPreview),
-      continue_(new QPushButton(tr("Continue From Here"))) {
+      continue_(new QPushButton(tr("Continue From Here"))), unwritten_(new QLabel) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("history"));
     setWindowTitle(tr("Zorvane History"));
@@ -111,6 +112,10 @@ HistoryWindow::HistoryWindow(PopulationWindow& window)
     whole->setSizes({300, 440});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(whole);
+    unwritten_->setObjectName(QStringLiteral("history_unwritten"));
+    unwritten_->setWordWrap(true);
+    unwritten_->hide();
+    layout->addWidget(unwritten_);
     fit_to_screen();
 
     connect(&window_, &PopulationWindow::session_written, this, &HistoryWindow::reload);
@@ -137,10 +142,56 @@ SessionReader* HistoryWindow::reader() {
             file_ = std::make_unique<SessionFile>(window_.session_path());
         }
     } catch (const SessionError& error) {
-        alert_unreadable(error.what());
+        // The journal's own alert said why the window's generations are
+        // not in the file yet; they are shown all the same.
+        if (window_.session().unwritten_generations().empty()) {
+            alert_unreadable(error.what());
+        }
         return nullptr;
     }
     return &file_->reader();
+}
+
+std::optional<std::vector<GenerationRecord>> HistoryWindow::all_generations() {
+    std::vector<GenerationRecord> generations;
+    if (SessionReader* session = reader()) {
+        try {
+            generations = session->generations();
+        } catch (const SessionError& error) {
+            alert_unreadable(error.what());
+            return std::nullopt;
+        }
+    }
+    std::vector<GenerationRecord> unwritten = window_.session().unwritten_generations();
+    if (generations.empty() && unwritten.empty()) {
+        return file_ ? std::optional(generations) : std::nullopt;
+    }
+    QStringList numbers;
+    for (GenerationRecord& g : unwritten) {
+        numbers << QString::number(g.number);
+        generations.push_back(std::move(g));
+    }
+    unwritten_->setText(numbers.isEmpty() ? QString()
+                                          : tr("Not yet in the session file: generation %1.")
+                                                .arg(numbers.join(QStringLiteral(", "))));
+    unwritten_->setVisible(!numbers.isEmpty());
+    return generations;
+}
+
+StateRecord HistoryWindow::newest_state(int generation) {
+    if (std::optional<StateRecord> state = window_.session().unwritten_state(generation)) {
+        return *state;
+    }
+    SessionReader* session = reader();
+    if (!session) {
+        throw SessionError("the session file cannot be read");
+    }
+    return session->newest_state(generation);
+}
+
+QString HistoryWindow::unwritten_text() const {
+    return unwritten_->isVisible() || !unwritten_->text().isEmpty() ? unwritten_->text()
+                                                                    : QString();
 }
 
 // Said once: a session not yet written (the journal's own alert said why)
@@ -155,19 +206,18 @@ void HistoryWindow::alert_unreadable(const std::string& reason) {
 }
 
 void HistoryWindow::reload() {
-    const bool same_session = file_ && file_->path() == window_.session_path();
-    SessionReader* session = reader();
-    if (!session) {
+    setWindowTitle(QString::fromStdString(window_.session().name()) + QStringLiteral(" \u2014 ") +
+                   tr("Zorvane History"));
+    const bool same_session = shown_path_ == window_.session_path();
+    shown_path_ = window_.session_path();
+    const std::optional<std::vector<GenerationRecord>> all = all_generations();
+    if (!all) {
         return;
     }
-    std::vector<GenerationRecord> generations;
-    try {
-        generations = session->generations();
-    } catch (const SessionError& error) {
-        alert_unreadable(error.what());
-        return;
+    const std::vector<GenerationRecord>& generations = *all;
+    if (file_) {
+        alerted_ = false;
     }
-    alerted_ = false;
     // A new session (after Load Population) starts at its current generation.
     const int selected = same_session ? selected_generation() : -1;
     icons_.erase(window_.generation());
@@ -275,14 +325,13 @@ void HistoryWindow::show_selected() {
         return;
     }
     previewed_ = generation;
-    SessionReader* session = generation >= 0 ? reader() : nullptr;
-    if (!session) {
+    if (generation < 0) {
         preview_->clear();
         return;
     }
     try {
         WaitCursor wait;
-        preview_->show_state(session->newest_state(generation));
+        preview_->show_state(newest_state(generation));
     } catch (const SessionError& error) {
         preview_->clear();
         alert_unreadable(error.what());
@@ -290,10 +339,6 @@ void HistoryWindow::show_selected() {
 }
 
 void HistoryWindow::picture_visible_items() {
-    SessionReader* session = reader();
-    if (!session) {
-        return;
-    }
     const qreal ratio = tree_->viewport()->devicePixelRatioF();
     if (ratio != icons_ratio_) {
         icons_.clear();
@@ -315,7 +360,7 @@ void HistoryWindow::picture_visible_items() {
             continue;
         }
         try {
-            const StateRecord state = session->newest_state(generation);
+            const StateRecord state = newest_state(generation);
             const auto fittest = std::max_element(
                 state.lifers.begin(), state.lifers.end(),
                 [](const LiferRecord& a, const LiferRecord& b) { return a.fitness < b.fitness; });

@@ -15,7 +15,10 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -36,6 +39,8 @@ public:
     QTreeWidget* generation_tree() const { return tree_; }
     GridPreview* preview() const { return preview_; }
     QPushButton* continue_button() const { return continue_; }
+    // Which generations shown are not in the file yet; empty when all are.
+    QString unwritten_text() const;
 
     // The tree's item for a generation, or null.
     QTreeWidgetItem* item_of(int generation) const;
@@ -56,16 +61,25 @@ private:
     void continue_from_here();
     // The pictures of the items now in view that have none yet.
     void picture_visible_items();
-    // The session, opened again when the window has gone on to another.
+    // The session, opened again when the window has gone on to another;
+    // null when it cannot be read (alerted unless the window holds
+    // generations the file does not have yet).
     SessionReader* reader();
     void alert_unreadable(const std::string& reason);
+    // The generations in the file and those the window holds that are not
+    // written yet; nullopt after an alert when there are none to show.
+    std::optional<std::vector<GenerationRecord>> all_generations();
+    // A generation's newest state, written or not; throws SessionError.
+    StateRecord newest_state(int generation);
 
     PopulationWindow& window_;
     std::unique_ptr<SessionFile> file_;
+    std::string shown_path_; // the session shown, whose selection a reload keeps
     HistoryChart* chart_;
     QTreeWidget* tree_;
     GridPreview* preview_;
     QPushButton* continue_;
+    QLabel* unwritten_;
     std::map<int, QTreeWidgetItem*> items_;
     // The fittest lifers' pictures made so far, at icons_ratio_; a
     // generation's newest state changes only while it is the window's

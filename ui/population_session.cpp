@@ -103,7 +103,12 @@ PopulationWindow* PopulationWindow::open_session(const std::string& path, QWidge
         return nullptr;
     }
     const PopParams params = session->params();
-    PopulationWindow* window = new_window(params, owner, std::move(session));
+    int shown = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        shown += qobject_cast<PopulationWindow*>(widget) && widget->isVisible() ? 1 : 0;
+    }
+    PopulationWindow* window =
+        new_window(params, owner, std::move(session), cascade_placement(shown));
     if (!window) {
         return nullptr;
     }

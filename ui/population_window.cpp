@@ -10,8 +10,10 @@
 #include "ui/population_status_bar.h"
 #include "ui/population_view.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <algorithm>
 #include <ctime>
 #include <new>
@@ -81,7 +83,8 @@ PopulationWindow::PopulationWindow(const PopParams& params)
 PopulationWindow::~PopulationWindow() = default;
 
 PopulationWindow* PopulationWindow::new_window(const PopParams& params, QWidget* owner,
-                                               std::unique_ptr<BreedingSession> session) {
+                                               std::unique_ptr<BreedingSession> session,
+                                               const QRect& outer) {
     auto* window = new (std::nothrow) PopulationWindow(params);
     if (!window) {
         MessageAlert(owner, "Could not allocate memory for LogoWindow [1].");
@@ -92,7 +95,7 @@ PopulationWindow* PopulationWindow::new_window(const PopParams& params, QWidget*
         MessageAlert(owner, "Could not allocate memory for LogoWindow [2].");
         return nullptr;
     }
-    set_outer_geometry(window, placement());
+    set_outer_geometry(window, outer);
     if (!session) {
         try {
             session = std::make_unique<BreedingSession>(
@@ -141,6 +144,14 @@ PopulationWindow* PopulationWindow::create(const PopParams& params) {
     window->busy_ = false;
     window->view_->relayout();
     return window;
+}
+
+QRect PopulationWindow::cascade_placement(int index) {
+    const QRect area = placement();
+    const int step = std::max(1, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const int steps = std::max(1, area.height() / 2 / step);
+    const int k = index % steps;
+    return area.adjusted(k * step, k * step, 0, 0);
 }
 
 PopulationWindow* PopulationWindow::create_loaded(const PopParams& params, Population* from,

@@ -59,6 +59,11 @@ public:
 
     // The desktop's work area inset by 5 on every side: where a new window goes.
     static QRect placement();
+    // Where the index-th window reopened from a session goes: a title bar's
+    // height lower and to the right of the one before, its far corner where
+    // placement() has it, so that it stays on the work area; back at the top
+    // before it would be less than half as tall.
+    static QRect cascade_placement(int index);
 
     // What the window shows and holds.
     BreedingSession& session() const { return *session_; }
@@ -214,7 +219,8 @@ private:
     // buffers empty), or null after alerting over owner. Without a session,
     // a new one in the sessions folder.
     static PopulationWindow* new_window(const PopParams& params, QWidget* owner,
-                                        std::unique_ptr<BreedingSession> session = nullptr);
+                                        std::unique_ptr<BreedingSession> session = nullptr,
+                                        const QRect& outer = placement());
     // The per-turtle arrays; false when memory ran out.
     bool allocate_cells();
     bool allocate_cell_pictures();

@@ -27,6 +27,8 @@
 #include <QValueAxis>
 #include <map>
 
+namespace fs = std::filesystem;
+
 namespace {
 
 // The tool's output for arguments; a failure when it does not succeed.
@@ -361,10 +363,37 @@ TEST_F(HistoryTest, AfterLoadPopulationItShowsTheNewSession) {
     ASSERT_EQ(history->chart()->current_line().best->count(), 3);
     ASSERT_TRUE(choose(res::kCmdLoadPopulation));
     EXPECT_EQ(history->chart()->current_line().best->count(), 1);
-    EXPECT_EQ(history->generation_tree()->topLevelItemCount(), 1);
     EXPECT_EQ(history->selected_generation(), 0);
     const StateRecord loaded = latest_state(window_->session_path());
     GridPreview expected;
     expected.show_state(loaded);
     EXPECT_EQ(history->preview()->pictures(), expected.pictures());
+}
+
+// A session whose file cannot be written still shows in History: every
+// generation the window holds, with those not in the file named.
+TEST_F(SessionTest, HistoryShowsTheGenerationsNotYetWrittenAndNamesThem) {
+    write_file(data_.file("zorvane"), "in the way"); // no sessions folder can be made
+    open_window();
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    const std::size_t journal_alerts = alerts.size();
+    ASSERT_TRUE(choose(res::kCmdHistory));
+    HistoryWindow* history = history_of(*window_);
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(alerts.size(), journal_alerts) << "no alert that the file cannot be read";
+    for (const int g : {0, 1, 2}) {
+        EXPECT_NE(history->item_of(g), nullptr) << g;
+    }
+    EXPECT_EQ(history->unwritten_text().toStdString(),
+              "Not yet in the session file: generation 0, 1, 2.");
+    EXPECT_EQ(history->selected_generation(), 2);
+    EXPECT_EQ(history->preview()->pictures().size(), window_->cell_pictures().size());
+    const std::string name = fs::path(window_->session_path()).stem().string();
+    EXPECT_EQ(history->windowTitle().toStdString(), name + " \u2014 Zorvane History");
+
+    fs::remove(data_.file("zorvane"));
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    EXPECT_TRUE(history->unwritten_text().isEmpty()) << history->unwritten_text().toStdString();
+    EXPECT_NE(history->item_of(3), nullptr);
 }

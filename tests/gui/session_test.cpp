@@ -11,6 +11,8 @@
 #include "ui/session_commands.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <filesystem>
 #include <regex>
@@ -408,4 +410,47 @@ TEST_F(SessionTest, AnUnwrittenSessionSaysSoAndClosingAsksBeforeLeavingIt) {
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_TRUE(closed_cleanly(path));
     EXPECT_EQ(parents_of(path), (std::vector<std::optional<int>>{std::nullopt, 0, 1}));
+}
+
+TEST_F(SessionTest, RecoveredWindowsCascadeAndEachNamesItsSessionAndItsFile) {
+    open_window();
+    const std::string saved = data_.file("small.lpf");
+    answer_files({saved});
+    ASSERT_TRUE(choose(res::kCmdSavePopulation));
+    ASSERT_EQ(window_->status_bar()->file_text().toStdString(), "small.lpf");
+    const std::string folder = sessions_folder_path();
+    const std::vector<std::string> crashed{folder + "/a.zvs", folder + "/b.zvs", folder + "/c.zvs"};
+    for (const std::string& path : crashed) {
+        copy_as_crashed(window_->session_path(), path);
+    }
+    fs::remove(window_->session_path());
+    delete window_;
+    window_ = nullptr;
+    answer([](ModalDialog& dialog) { dialog.press(res::kCmdYes); });
+    offer_recovery(nullptr);
+    std::vector<PopulationWindow*> windows = logo_windows();
+    ASSERT_EQ(windows.size(), 3u);
+    std::sort(windows.begin(), windows.end(), [](PopulationWindow* a, PopulationWindow* b) {
+        return a->session_path() < b->session_path();
+    });
+    const QRect work_area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (std::size_t k = 0; k < windows.size(); ++k) {
+        PopulationWindow& window = *windows[k];
+        const std::string name = fs::path(crashed[k]).stem().string();
+        EXPECT_EQ(window.session_path(), crashed[k]);
+        EXPECT_EQ(window.windowTitle().toStdString(), name + " \u2014 Zorvane Logo Window");
+        EXPECT_EQ(window.status_bar()->session_text().toStdString(), name);
+        EXPECT_EQ(window.status_bar()->session_tool_tip().toStdString(), crashed[k]);
+        EXPECT_EQ(window.status_bar()->file_text().toStdString(), "small.lpf") << "kept";
+        EXPECT_EQ(window.frameGeometry(), PopulationWindow::cascade_placement(static_cast<int>(k)));
+        EXPECT_TRUE(work_area.contains(window.frameGeometry())) << k;
+    }
+    const int step = windows[1]->frameGeometry().top() - windows[0]->frameGeometry().top();
+    EXPECT_GT(step, 0);
+    EXPECT_EQ(windows[1]->frameGeometry().left() - windows[0]->frameGeometry().left(), step);
+    EXPECT_EQ(windows[2]->frameGeometry().topLeft() - windows[1]->frameGeometry().topLeft(),
+              QPoint(step, step));
+    for (PopulationWindow* window : windows) {
+        delete window;
+    }
 }
