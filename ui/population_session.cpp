@@ -37,6 +37,9 @@ int PopulationWindow::generation() const {
 }
 
 void PopulationWindow::session_changed(const SessionChange& change) {
+    if (!stepping_) {
+        sessions_after_.clear(); // a command starts a new line
+    }
     if (change.lifer >= 0) {
         invalidate_cell(change.lifer);
     } else {
@@ -73,6 +76,7 @@ void PopulationWindow::start_new_session() {
         return;
     }
     next->take_shown(*session_);
+    sessions_before_.push_back(session_path());
     // The session before is closed cleanly as it goes.
     attach(std::move(next));
     session_->start_as_is();
@@ -136,17 +140,41 @@ bool PopulationWindow::continue_from(int generation) {
     return true;
 }
 
+// Load Population leaves one session for another: Undo and Redo cross
+// between them, as long as the window is open, by reopening the other one
+// where it was last written.
+bool PopulationWindow::switch_session(std::vector<std::string>* from,
+                                      std::vector<std::string>* to) {
+    std::unique_ptr<BreedingSession> other =
+        BreedingSession::resume(from->back(), process_random());
+    from->pop_back();
+    to->push_back(session_path());
+    attach(std::move(other));
+    make_pop_picts();
+    session_->write(); // open again
+    invalidate();
+    write_session();
+    return true;
+}
+
 void PopulationWindow::undo() {
     std::optional<std::string> undone;
     {
         Busy busy(*this);
         WaitCursor wait;
+        stepping_ = true;
         try {
-            undone = session_->undo();
+            if (session_->can_undo() || sessions_before_.empty()) {
+                undone = session_->undo();
+            } else if (switch_session(&sessions_before_, &sessions_after_)) {
+                undone = "Load Population";
+            }
         } catch (const SessionError& error) {
+            stepping_ = false;
             SetStatusText(this, ("Could not undo: " + std::string(error.what()) + ".").c_str());
             return;
         }
+        stepping_ = false;
     }
     SetStatusText(this, undone ? ("Undid " + *undone + ": back to generation " +
                                   std::to_string(generation()) + ".")
@@ -159,12 +187,19 @@ void PopulationWindow::redo() {
     {
         Busy busy(*this);
         WaitCursor wait;
+        stepping_ = true;
         try {
-            redone = session_->redo();
+            if (session_->can_redo() || sessions_after_.empty()) {
+                redone = session_->redo();
+            } else if (switch_session(&sessions_after_, &sessions_before_)) {
+                redone = "Load Population";
+            }
         } catch (const SessionError& error) {
+            stepping_ = false;
             SetStatusText(this, ("Could not redo: " + std::string(error.what()) + ".").c_str());
             return;
         }
+        stepping_ = false;
     }
     SetStatusText(this, redone ? ("Redid " + *redone + ": on to generation " +
                                   std::to_string(generation()) + ".")

@@ -261,9 +261,9 @@ bool PopulationWindow::command_enabled(int id) const {
     case res::kCmdRevert:
         return can_revert();
     case res::kCmdUndo:
-        return session_->can_undo();
+        return session_->can_undo() || !sessions_before_.empty();
     case res::kCmdRedo:
-        return session_->can_redo();
+        return session_->can_redo() || !sessions_after_.empty();
     default:
         return true;
     }

@@ -234,6 +234,9 @@ private:
     void write_session();
     // A new session for the population the window shows now (Load Population).
     void start_new_session();
+    // Undo or Redo across a Load Population: the session on top of from
+    // reopened, the one shown now onto to. Throws SessionError.
+    bool switch_session(std::vector<std::string>* from, std::vector<std::string>* to);
 
     // Selects cell i (-1: none), repainting the old and the new ring.
     void select(int i);
@@ -272,6 +275,11 @@ private:
     std::vector<SharpCell> sharp_cells_;
     std::unique_ptr<BreedingSession> session_;
     bool alerted_ = false; // of the write failure shown now
+    // The sessions this window left by Load Population, the newest last, and
+    // those Undo came back from; while the window is open.
+    std::vector<std::string> sessions_before_;
+    std::vector<std::string> sessions_after_;
+    bool stepping_ = false; // an Undo or Redo is running
     QPointer<QWidget> history_;
 };
 

@@ -454,3 +454,34 @@ TEST_F(SessionTest, RecoveredWindowsCascadeAndEachNamesItsSessionAndItsFile) {
         delete window;
     }
 }
+
+TEST_F(SessionTest, UndoAndRedoCrossALoadPopulationBetweenItsTwoSessions) {
+    open_window();
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    const std::string saved = data_.file("saved.lpf");
+    answer_files({saved, saved});
+    ASSERT_TRUE(choose(res::kCmdSavePopulation));
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    click_cell(2, true);
+    const std::string first = window_->session_path();
+    const Shown before_load = shown_by(*window_);
+    ASSERT_TRUE(choose(res::kCmdLoadPopulation));
+    const std::string loaded = window_->session_path();
+    ASSERT_NE(loaded, first);
+    const Shown after_load = shown_by(*window_);
+
+    ASSERT_TRUE(choose(res::kCmdUndo));
+    EXPECT_STREQ(status_text(), "Undid Load Population: back to generation 2.");
+    EXPECT_EQ(window_->session_path(), first);
+    EXPECT_EQ(shown_by(*window_), before_load);
+    EXPECT_TRUE(closed_cleanly(loaded));
+    ASSERT_TRUE(choose(res::kCmdUndo)); // on back through the first session
+    EXPECT_EQ(window_->generation(), 2);
+    ASSERT_TRUE(choose(res::kCmdRedo));
+    ASSERT_TRUE(choose(res::kCmdRedo));
+    EXPECT_EQ(window_->session_path(), loaded);
+    EXPECT_EQ(shown_by(*window_), after_load);
+    EXPECT_FALSE(choose(res::kCmdRedo));
+    EXPECT_EQ(alerts, std::vector<std::string>{"Loaded 12 turtles."})
+        << "the load's own, and no other";
+}
