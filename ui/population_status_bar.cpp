@@ -3,6 +3,7 @@
 #include "platform/elided_label.h"
 
 #include <QLabel>
+#include <algorithm>
 
 namespace zorvane {
 
@@ -18,15 +19,14 @@ PopulationStatusBar::PopulationStatusBar(QWidget* parent)
     // Between the hint and the file name, which the base class put there;
     // the permanent widgets stay over the commands' texts.
     insertPermanentWidget(1, unsaved_);
-    insertPermanentWidget(2, session_, 1);
+    insertPermanentWidget(2, session_);
     insertPermanentWidget(3, generation_);
     insertPermanentWidget(4, counts_);
     unsaved_->hide();
     session_->setObjectName(QStringLiteral("status_session"));
-    // Like the hint, it shares what room there is rather than hold the
-    // window wide.
-    session_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    session_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // It never holds the window wide, nor takes the hint's and the
+    // messages' room: resizeEvent keeps it to a fifth of the bar.
+    session_->setMinimumWidth(1);
     // Its count matters more than the hint: it may widen a narrow bar, but
     // never the window.
     unsaved_->setMinimumWidth(1);
@@ -47,6 +47,11 @@ void PopulationStatusBar::show_unsaved(int commands, const QString& reason) {
                           : QStringLiteral("Session not saved: %1 commands waiting").arg(commands));
     unsaved_->setToolTip(reason);
     unsaved_->show();
+}
+
+void PopulationStatusBar::resizeEvent(QResizeEvent* event) {
+    session_->setMaximumWidth(std::max(1, width() / 5));
+    WindowStatusBar::resizeEvent(event);
 }
 
 void PopulationStatusBar::show_session(const QString& name, const QString& path) {

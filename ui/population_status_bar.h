@@ -42,6 +42,9 @@ public:
     QString unsaved_text() const; // empty while saved
     QString unsaved_tool_tip() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     ElidedLabel* hint_;
     QLabel* unsaved_;
