@@ -158,53 +158,45 @@ bool PopulationWindow::switch_session(std::vector<std::string>* from,
 }
 
 void PopulationWindow::undo() {
-    std::optional<std::string> undone;
-    {
-        Busy busy(*this);
-        WaitCursor wait;
-        stepping_ = true;
-        try {
-            if (session_->can_undo() || sessions_before_.empty()) {
-                undone = session_->undo();
-            } else if (switch_session(&sessions_before_, &sessions_after_)) {
-                undone = "Load Population";
-            }
-        } catch (const SessionError& error) {
-            stepping_ = false;
-            SetStatusText(this, ("Could not undo: " + std::string(error.what()) + ".").c_str());
-            return;
-        }
-        stepping_ = false;
-    }
-    SetStatusText(this, undone ? ("Undid " + *undone + ": back to generation " +
-                                  std::to_string(generation()) + ".")
-                                     .c_str()
-                               : "Nothing to undo.");
+    step(true);
 }
 
 void PopulationWindow::redo() {
-    std::optional<std::string> redone;
+    step(false);
+}
+
+void PopulationWindow::step(bool back) {
+    std::vector<std::string>& from = back ? sessions_before_ : sessions_after_;
+    std::vector<std::string>& to = back ? sessions_after_ : sessions_before_;
+    std::optional<std::string> done;
     {
         Busy busy(*this);
         WaitCursor wait;
         stepping_ = true;
         try {
-            if (session_->can_redo() || sessions_after_.empty()) {
-                redone = session_->redo();
-            } else if (switch_session(&sessions_after_, &sessions_before_)) {
-                redone = "Load Population";
+            if ((back ? session_->can_undo() : session_->can_redo()) || from.empty()) {
+                done = back ? session_->undo() : session_->redo();
+            } else if (switch_session(&from, &to)) {
+                done = "Load Population";
             }
         } catch (const SessionError& error) {
+            done.reset();
             stepping_ = false;
-            SetStatusText(this, ("Could not redo: " + std::string(error.what()) + ".").c_str());
+            SetStatusText(this, (std::string(back ? "Could not undo: " : "Could not redo: ") +
+                                 error.what() + ".")
+                                    .c_str());
             return;
         }
         stepping_ = false;
     }
-    SetStatusText(this, redone ? ("Redid " + *redone + ": on to generation " +
-                                  std::to_string(generation()) + ".")
-                                     .c_str()
-                               : "Nothing to redo.");
+    if (!done) {
+        SetStatusText(this, back ? "Nothing to undo." : "Nothing to redo.");
+        return;
+    }
+    SetStatusText(this, ((back ? "Undid " : "Redid ") + *done +
+                         (back ? ": back to generation " : ": on to generation ") +
+                         std::to_string(generation()) + ".")
+                            .c_str());
 }
 
 bool PopulationWindow::may_close() {

@@ -234,6 +234,8 @@ private:
     void write_session();
     // A new session for the population the window shows now (Load Population).
     void start_new_session();
+    // Undo (back) or Redo, within the session or across a Load Population.
+    void step(bool back);
     // Undo or Redo across a Load Population: the session on top of from
     // reopened, the one shown now onto to. Throws SessionError.
     bool switch_session(std::vector<std::string>* from, std::vector<std::string>* to);

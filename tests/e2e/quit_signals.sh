@@ -32,10 +32,7 @@ for signal in TERM HUP INT; do
     env --default-signal=INT "$zorvane" &
     pid=$!
     main=$(find_window "Zorvane Main Window") || fail "no main window before SIG$signal"
-    keys "$main" ctrl+n
-    dialog=$(find_window "Population Description") || fail "Ctrl+N opened no settings dialog"
-    keys "$dialog" Return
-    logo=$(find_window "$logo_title") || fail "no population window"
+    open_new_population
     keys "$logo" ctrl+e
     wait_until bred_sessions "$round" || fail "Ctrl+E is not in the session: $(session_marks)"
 

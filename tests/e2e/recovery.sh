@@ -87,13 +87,7 @@ pid=
 
 "$zorvane" &
 pid=$!
-# Qt's hidden leader window has the program's name too: the one on the screen.
-question=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Zorvane$' | head -1) ||
-    fail "the restart asked no question"
-xdotool windowfocus --sync "$question"
-xdotool key Return
-main=$(find_window "Zorvane Main Window") || fail "no main window after the restart"
-logo=$(find_window "$logo_title") || fail "Yes reopened no population window"
+reopen_after_kill
 pointer_off_cells "$logo"
 shot_until "$logo" after.png same_picture before.png after.png ||
     fail "the reopened window differs from the one killed:" \

@@ -51,10 +51,7 @@ fingerprint() {
 "$zorvane" 2> stderr.txt &
 pid=$!
 main=$(find_window "Zorvane Main Window") || fail "no main window"
-keys "$main" ctrl+n
-dialog=$(find_window "Population Description") || fail "Ctrl+N opened no settings dialog"
-keys "$dialog" Return
-logo=$(find_window "$logo_title") || fail "no population window"
+open_new_population
 pointer_off_cells "$logo"
 shot_until "$logo" first.png "$check_grid" first.png 48 8 || fail "no grid of 48 live cells"
 wait_until session_file > /dev/null || fail "no session file in the symlinked $sessions"
@@ -94,12 +91,7 @@ pid=
 
 "$zorvane" 2>> stderr.txt &
 pid=$!
-question=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Zorvane$' | head -1) ||
-    fail "the restart asked no question"
-xdotool windowfocus --sync "$question"
-xdotool key Return
-main=$(find_window "Zorvane Main Window") || fail "no main window after the restart"
-logo=$(find_window "$logo_title") || fail "Yes reopened no population window"
+reopen_after_kill
 pointer_off_cells "$logo"
 shot_until "$logo" reopened.png same_grid last.png reopened.png ||
     fail "the reopened window differs from the one killed"

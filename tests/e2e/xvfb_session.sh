@@ -67,16 +67,34 @@ keys() {
     xdotool key --delay 150 "$@"
 }
 
-# Ctrl+N in the main window $main with the default settings, then a click on
-# the first cell of the population window, which is left in $logo.
-select_first_lifer_of_new_population() {
+# Ctrl+N in the main window $main with the default settings; the population
+# window is left in $logo.
+open_new_population() {
     keys "$main" ctrl+n
     local dialog
     dialog=$(find_window "Population Description") || fail "Ctrl+N opened no settings dialog"
     keys "$dialog" Return
     logo=$(find_window "$logo_title") || fail "no population window"
+}
+
+# open_new_population, then a click on the first cell.
+select_first_lifer_of_new_population() {
+    open_new_population
     sleep 1
     xdotool mousemove --window "$logo" 50 50 click 1
+}
+
+# After a kill, the restart's question answered Yes: the main window is left
+# in $main and the reopened population window in $logo.
+reopen_after_kill() {
+    # Qt's hidden leader window has the program's name too: the one on the screen.
+    local question
+    question=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Zorvane$' | head -1) ||
+        fail "the restart asked no question"
+    xdotool windowfocus --sync "$question"
+    xdotool key Return
+    main=$(find_window "Zorvane Main Window") || fail "no main window after the restart"
+    logo=$(find_window "$logo_title") || fail "Yes reopened no population window"
 }
 
 # Ctrl+Q in window $1 ends the program, which exits with status 0.
