@@ -303,17 +303,6 @@ void BreedingSession::start_as_is() {
     end_command();
 }
 
-void BreedingSession::loaded() {
-    begin_command();
-    score_all();
-    // The other buffer holds a generation the new one does not come from.
-    other_generation_ = -1;
-    if (journal_) {
-        journal_->record_created(view_of(*current_));
-    }
-    end_command();
-}
-
 void BreedingSession::evolve(int generations, const GenerationDone& done) {
     if (generations < 1) {
         return;

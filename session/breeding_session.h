@@ -137,9 +137,6 @@ public:
     // Continue From Here: the generation's newest state shown, the one shown
     // until now in the other buffer. Throws SessionError when it cannot be read.
     void continue_from(int generation);
-    // The population now in the shown buffer (Load Population read into it)
-    // as a new first generation of this session.
-    void loaded();
 
     // Undo and Redo. Each writes a state of its own, so that the session
     // file shows what the view shows; neither draws a random number. The

@@ -210,6 +210,23 @@ TEST(EvolveSession, GenerationNumbersStopAtTheLast) {
     }
 }
 
+// A session whose newest generation was 2147483647 once made the next one
+// -2147483648, and every reader then refused the file.
+TEST(EvolveSession, ASessionNumberedPastTheLastIsRefusedAndNothingWraps) {
+    ScratchDir folder;
+    make_session(folder, 0);
+    sqlite_shell(folder.file("run.zvs"), "UPDATE generation SET number = 2147483647; "
+                                         "UPDATE state SET generation = 2147483647;");
+    const std::string before = read_file(folder.file("run.zvs"));
+    const CliResult result = run_cli(
+        {"evolve", "--from", "run.zvs", "--generations", "1", "-o", "out.lpf"}, folder.path());
+    EXPECT_EQ(result.exit_code, 1) << result.err;
+    EXPECT_NE(result.err.find("zorvane-cli: run.zvs: the file is damaged ("), std::string::npos)
+        << result.err;
+    EXPECT_EQ(read_file(folder.file("run.zvs")), before);
+    EXPECT_EQ(read_file(folder.file("out.lpf")), "") << "it bred";
+}
+
 // A long run stopped by a signal finishes its generation, saves it, closes
 // its session cleanly and exits as the shell reports that signal.
 TEST(EvolveSession, ASignalStopsTheRunBetweenGenerations) {

@@ -7,6 +7,7 @@
 #include "resources/ids.h"
 #include "session/session_lock.h"
 #include "session_fixture.h"
+#include "ui/opened_files.h"
 #include "ui/population_status_bar.h"
 #include "ui/session_commands.h"
 
@@ -484,4 +485,28 @@ TEST_F(SessionTest, UndoAndRedoCrossALoadPopulationBetweenItsTwoSessions) {
     EXPECT_FALSE(choose(res::kCmdRedo));
     EXPECT_EQ(alerts, std::vector<std::string>{"Loaded 12 turtles."})
         << "the load's own, and no other";
+}
+
+// Opening a population file used to write two sessions: one of the random
+// population grown first, which nobody saw, and one of the file as loaded.
+TEST_F(SessionTest, APopulationFileOpenedWritesOneSessionOfItAsLoaded) {
+    std::string text = "10\n";
+    for (int i = 0; i < 10; ++i) {
+        text += "( FWD_" + std::to_string(i + 1) + " )\n";
+    }
+    const std::string pop = data_.file("run.lpf");
+    write_file(pop, text);
+    open_files({pop});
+    ASSERT_EQ(logo_windows().size(), 1u);
+    window_ = logo_windows().front();
+    const std::vector<std::string> files = session_files();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0], window_->session_path());
+    EXPECT_EQ(parents_of(files[0]), std::vector<std::optional<int>>{std::nullopt});
+    const StateRecord loaded = latest_state(files[0]);
+    EXPECT_EQ(loaded.event, JournalEvent::Created);
+    EXPECT_EQ(state_texts(loaded), program_texts(*window_->cur_pop()));
+    for (const std::string& program : state_texts(loaded)) {
+        EXPECT_NE(program.find("( FWD_"), std::string::npos) << "from the file: " << program;
+    }
 }
