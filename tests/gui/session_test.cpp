@@ -490,9 +490,10 @@ TEST_F(SessionTest, UndoAndRedoCrossALoadPopulationBetweenItsTwoSessions) {
 // Opening a population file used to write two sessions: one of the random
 // population grown first, which nobody saw, and one of the file as loaded.
 TEST_F(SessionTest, APopulationFileOpenedWritesOneSessionOfItAsLoaded) {
-    std::string text = "10\n";
+    static const char* const steps[] = {"1", "2", "3", "5", "10", "50", "100"};
+    std::string text = "1\n"; // the file's version, then a program a line
     for (int i = 0; i < 10; ++i) {
-        text += "( FWD_" + std::to_string(i + 1) + " )\n";
+        text += std::string("( FWD_") + steps[i % 7] + " )\n";
     }
     const std::string pop = data_.file("run.lpf");
     write_file(pop, text);
