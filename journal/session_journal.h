@@ -78,6 +78,15 @@ public:
     bool record_current(int generation, JournalEvent event, const PopulationView& view);
     // The selection of the newest state.
     void record_selection(int lifer);
+    // Keeps lifer of the current generation as a favourite, as it is now,
+    // or lets it go when it is one already: a new state of the generation
+    // that holds the favourites it leaves. True when it kept it.
+    bool record_favourite(int lifer, const PopulationView& view);
+    // The favourites the newest state shows, by generation and lifer.
+    const std::vector<FavouriteRecord>& favourites() const { return favourites_; }
+    // Whether lifer of the current generation, with the program it holds
+    // now, is one of them.
+    bool is_favourite(int lifer) const;
 
     // A command begins: every state recorded until the next flush goes back,
     // for Undo, to the state current now, however many it records.
@@ -155,9 +164,11 @@ private:
         std::vector<std::pair<std::int64_t, int>> selections;
         std::optional<bool> closed;
         std::optional<std::string> file_used;
+        // The favourites each state that may change them leaves.
+        std::vector<std::pair<std::int64_t, std::vector<FavouriteRecord>>> favourite_sets;
         bool empty() const {
             return programs.empty() && generations.empty() && states.empty() &&
-                   selections.empty() && !closed && !file_used;
+                   selections.empty() && !closed && !file_used && favourite_sets.empty();
         }
     };
 
@@ -207,6 +218,7 @@ private:
     std::optional<std::int64_t> command_prior_;
     std::optional<std::int64_t> next_prior_; // for record_copy's state
     std::string file_used_;
+    std::vector<FavouriteRecord> favourites_;
     StateRows current_;
     StateRows previous_;
 };

@@ -55,6 +55,10 @@ std::string command_name(const StateRecord& state, bool several_generations) {
         return "Undo";
     case JournalEvent::Redo:
         return "Redo";
+    case JournalEvent::KeepFavourite:
+        return "Keep as Favourite";
+    case JournalEvent::LetGoFavourite:
+        return "Let Go";
     }
     return "the last command";
 }
@@ -417,6 +421,25 @@ void BreedingSession::mark_all(bool live) {
                               view_of(*current_));
     }
     end_command();
+}
+
+bool BreedingSession::toggle_favourite(int lifer) {
+    if (!journal_ || lifer < 0 || lifer >= lifer_count() || !current_->lifers[lifer].program ||
+        generation() < 0) {
+        return false;
+    }
+    begin_command();
+    journal_->record_favourite(lifer, view_of(*current_));
+    end_command({lifer});
+    return true;
+}
+
+bool BreedingSession::is_favourite(int lifer) const {
+    return journal_ && journal_->is_favourite(lifer);
+}
+
+std::vector<FavouriteRecord> BreedingSession::favourites() const {
+    return journal_ ? journal_->favourites() : std::vector<FavouriteRecord>{};
 }
 
 // Not a step of its own: Undo and Redo pass over it.
