@@ -10,13 +10,49 @@
 
 namespace {
 
-const char kHelp[] = "Usage: zorvane-cli export RUN.zvs [--generation G] -o OUT.lpf\n"
-                     "\n"
-                     "Writes generation G of the session (its newest state; the newest\n"
-                     "generation when G is not given) as the population file that Save\n"
-                     "Population writes at that generation.\n";
+const char kHelp[] =
+    "Usage: zorvane-cli export RUN.zvs [--generation G | --favourites] -o OUT.lpf\n"
+    "\n"
+    "Writes generation G of the session (its newest state; the newest\n"
+    "generation when G is not given) as the population file that Save\n"
+    "Population writes at that generation. With --favourites, writes the\n"
+    "lifers the session keeps as favourites instead, one line each, in the\n"
+    "order 'zorvane-cli favourites' prints them.\n";
 
-const OptionSpec kOptions[] = {{"-o"}, kGenerationOption};
+const OptionSpec kOptions[] = {{"-o"}, kGenerationOption, {"--favourites", true}};
+
+// The favourites as a population of their own, one lifer each; null after
+// the message.
+PopulationPtr favourites_population(SessionFile& session) {
+    try {
+        StateRecord kept;
+        for (FavouriteRecord& favourite : session.reader().favourites()) {
+            kept.lifers.push_back({favourite.program,
+                                   favourite.program_id,
+                                   favourite.fitness,
+                                   0,
+                                   favourite.nodes,
+                                   true,
+                                   {}});
+        }
+        if (kept.lifers.empty()) {
+            input_error(session.path(), "the session keeps no favourites");
+            return nullptr;
+        }
+        PopParams params = session.reader().settings().params;
+        params.pop_size = static_cast<int>(kept.lifers.size());
+        PopulationPtr pop(new_population(params));
+        if (!pop) {
+            input_error(session.path(), "not enough memory for its favourites");
+            return nullptr;
+        }
+        fill_population(kept, pop.get());
+        return pop;
+    } catch (const SessionError& error) {
+        input_error(session.path(), error.what());
+        return nullptr;
+    }
+}
 
 } // namespace
 
@@ -38,15 +74,20 @@ int run_export(int argc, char** argv) {
     if (!out) {
         return usage_error("export", "-o OUT.lpf names the population file to write");
     }
+    const bool favourites = args.has("--favourites");
+    if (favourites && generation) {
+        return usage_error("export", "--favourites and --generation exclude each other");
+    }
     const auto session = open_session_input(args.positionals[0]);
     if (!session) {
         return kExitBadInput;
     }
-    const auto state = read_session_state(*session, generation);
-    if (!state) {
-        return kExitBadInput;
+    PopulationPtr pop;
+    if (favourites) {
+        pop = favourites_population(*session);
+    } else if (const auto state = read_session_state(*session, generation)) {
+        pop = session_population(*session, *state);
     }
-    const PopulationPtr pop = session_population(*session, *state);
     if (!pop) {
         return kExitBadInput;
     }
