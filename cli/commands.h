@@ -10,3 +10,4 @@ int run_history(int argc, char** argv);
 int run_export(int argc, char** argv);
 int run_lineage(int argc, char** argv);
 int run_favourites(int argc, char** argv);
+int run_gallery(int argc, char** argv);
