@@ -6,8 +6,6 @@
 #include "cli/report.h"
 #include "cli/session_input.h"
 #include "journal/session_gallery.h"
-#include "output/svg_picture.h"
-#include "programs/reader.h"
 
 #include <filesystem>
 
@@ -27,9 +25,6 @@ const char kHelp[] =
     "  pictures/ID.svg     each distinct program's picture, drawn once\n";
 
 const OptionSpec kOptions[] = {{"-o"}};
-
-// The picture's side in pixels: the pages show it at most this large.
-constexpr int kPictureSize = 320;
 
 } // namespace
 
@@ -57,11 +52,7 @@ int run_gallery(int argc, char** argv) {
     } catch (const SessionError& error) {
         return input_error(session->path(), error.what());
     }
-    TurtleState state = initial_turtle_state();
-    const auto failure = write_gallery(gallery, *out, [&](const std::string& program) {
-        const ExprTree tree = parse_expr(program.c_str());
-        return tree ? program_svg(&state, tree.get(), kPictureSize, kPictureSize) : std::string();
-    });
+    const auto failure = write_gallery(gallery, *out);
     if (failure) {
         return input_error(failure->path, failure->reason);
     }

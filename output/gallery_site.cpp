@@ -1,6 +1,8 @@
 #include "output/gallery_site.h"
 
 #include "output/html_text.h"
+#include "output/svg_picture.h"
+#include "programs/reader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -335,4 +337,19 @@ std::optional<GalleryFailure> write_gallery(const GallerySession& session,
         }
     }
     return write_text(root / "index.html", gallery_index_page(session));
+}
+
+std::optional<GalleryFailure> write_gallery(const GallerySession& session,
+                                            const std::string& folder) {
+    return write_gallery(session, folder, gallery_picture);
+}
+
+std::string gallery_picture(const std::string& program) {
+    constexpr int kSize = 320;
+    const ExprTree tree = parse_expr(program.c_str());
+    if (!tree) {
+        return {};
+    }
+    TurtleState state = initial_turtle_state();
+    return program_svg(&state, tree.get(), kSize, kSize);
 }

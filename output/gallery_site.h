@@ -63,6 +63,13 @@ std::optional<GalleryFailure> write_gallery(const GallerySession& session,
                                             const std::string& folder,
                                             const GalleryPicture& picture);
 
+// The same with the pictures drawn as output/svg_picture.h draws them.
+std::optional<GalleryFailure> write_gallery(const GallerySession& session,
+                                            const std::string& folder);
+// One picture of the gallery: the program fitted to 320 x 320 pixels, the
+// largest the pages show it.
+std::string gallery_picture(const std::string& program);
+
 // The pages' texts, for the tests.
 std::string gallery_index_page(const GallerySession& session);
 std::string gallery_generation_page(const GallerySession& session,
