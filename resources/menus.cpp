@@ -65,6 +65,8 @@ constexpr MenuItem kEngineFile[] = {
     {"&Print Turtle...\tCtl+P", res::kCmdPrintTurtle, false},
     {"Save Turtle EPS...", res::kCmdSaveTurtleEps, false},
     kSeparator,
+    {"&Lineage...\tCtrl+G", res::kCmdLineage, false},
+    kSeparator,
     {"&Close\tCtl+W", res::kCmdClose, false},
 };
 constexpr MenuPopup kEnginePopups[] = {{"File", kEngineFile}};

@@ -4,10 +4,13 @@
 #include "platform/favourite_star.h"
 #include "resources/ids.h"
 #include "session_fixture.h"
+#include "ui/history_window.h"
+#include "ui/lineage_window.h"
 #include "ui/population_view.h"
 #include "ui/population_window.h"
 
 #include <QImage>
+#include <QTreeWidget>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -90,6 +93,54 @@ TEST_F(FavouritesWindowTest, SaveGalleryWritesTheSessionIntoTheChosenFolder) {
     const std::string index = read_file(folder + "/index.html");
     EXPECT_NE(index.find("href=\"generation-0.html#lifer-3\"><img"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(folder + "/generation-0.html"));
+}
+
+TEST_F(FavouritesWindowTest, HistoryListsTheFavouritesAndOpensEachInAnEditorThatTracesIt) {
+    open_window();
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    click_cell(7);
+    press(window_, Qt::Key_B);
+    const std::string kept = program_text(window_->cur_pop()->lifers[7].program);
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    click_cell(2);
+    press(window_, Qt::Key_B);
+    ASSERT_TRUE(choose(res::kCmdHistory));
+    auto* history = qobject_cast<HistoryWindow*>(window_->history_window());
+    ASSERT_NE(history, nullptr);
+    QTreeWidget* list = history->favourites_list();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "1");
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "7");
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "2");
+    EXPECT_FALSE(list->topLevelItem(0)->icon(0).isNull());
+
+    // Letting one go reaches the list with the next write.
+    ASSERT_TRUE(choose(res::kCmdKeepFavourite));
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+
+    history->open_favourite(0);
+    ASSERT_EQ(editor_windows().size(), 1u);
+    EditorWindow* editor = editor_windows()[0];
+    EXPECT_EQ(program_text(editor->program()), kept);
+    QAction* lineage = menu_action(editor, res::kEngineMenu, res::kCmdLineage);
+    ASSERT_NE(lineage, nullptr);
+    editor->update_command_states();
+    ASSERT_TRUE(lineage->isEnabled());
+    lineage->trigger();
+    ASSERT_EQ(lineage_windows().size(), 1u);
+    const LineageWindow::Tile& traced = lineage_windows()[0]->rows().front().front();
+    EXPECT_EQ(traced.generation, 1);
+    EXPECT_EQ(traced.lifer, 7);
+}
+
+TEST_F(FavouritesWindowTest, AnEditorOfNoSessionLiferHasNoLineage) {
+    open_window();
+    click_cell(1);
+    ASSERT_TRUE(choose(res::kCmdEditTurtle));
+    ASSERT_EQ(editor_windows().size(), 1u);
+    EditorWindow* editor = editor_windows()[0];
+    editor->update_command_states();
+    EXPECT_FALSE(menu_action(editor, res::kEngineMenu, res::kCmdLineage)->isEnabled());
 }
 
 } // namespace
