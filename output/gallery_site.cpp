@@ -28,7 +28,7 @@ img { max-width: 100%; height: auto; background: #fff; border: 1px solid #ccc; }
 .row { margin: 12px 0; }
 .branch { margin: 4px 0 4px 24px; font-size: 0.9em; }
 .lifer { border-top: 1px solid #ccc; padding: 8px 0; display: flex; flex-wrap: wrap; gap: 12px; }
-.lifer .large { width: 320px; }
+.lifer > img, .lifer > svg { align-self: flex-start; flex: none; }
 .lifer .facts { flex: 1 1 280px; min-width: 0; }
 pre { white-space: pre-wrap; overflow-wrap: anywhere; font-size: 0.85em; background: #f4f4f4; padding: 6px; }
 table { border-collapse: collapse; } td, th { padding: 2px 8px; text-align: left; }

@@ -3,8 +3,10 @@
 #include "interp/fit.h"
 #include "interp/surface.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -14,23 +16,43 @@ namespace {
 class SvgPathSurface : public Surface {
 public:
     explicit SvgPathSurface(std::string* svg) : svg_(*svg) {}
-    ~SvgPathSurface() override { end_path(); }
 
     void select_pen(int width, int red, int green, int blue) override {
-        char pen[96];
-        // Width 0 is the thinnest line: one pixel however the picture is scaled.
-        std::snprintf(pen, sizeof pen, "stroke=\"#%02x%02x%02x\" stroke-width=\"%d\"%s", red & 0xFF,
-                      green & 0xFF, blue & 0xFF, width > 0 ? width : 1,
-                      width > 0 ? "" : " vector-effect=\"non-scaling-stroke\"");
-        if (pen != pen_) {
+        // A run keeps one width, which the group gives; a path names only
+        // its colour.
+        if (!width_) {
+            width_ = width;
+        }
+        char pen[64];
+        std::snprintf(pen, sizeof pen, "stroke=\"#%02x%02x%02x\"", red & 0xFF, green & 0xFF,
+                      blue & 0xFF);
+        std::string chosen = pen;
+        if (width != *width_) {
+            chosen += " stroke-width=\"" + std::to_string(std::max(width, 1)) + "\"";
+        }
+        if (chosen != pen_) {
             end_path();
-            pen_ = pen;
+            pen_ = std::move(chosen);
         }
     }
+    // The group's start tag for the width: 0 is the thinnest line, one pixel
+    // however the picture is scaled (vector-effect is not inherited, so a
+    // style gives it to every path).
+    std::string group_pen() const {
+        const int width = width_.value_or(0);
+        return width > 0
+                   ? "stroke-width=\"" + std::to_string(width) + "\">\n"
+                   : "stroke-width=\"1\">\n<style>path{vector-effect:non-scaling-stroke}</style>\n";
+    }
+
     void move_to(int x, int y) override {
-        x_ = x;
-        y_ = y;
-        moved_ = true;
+        // The interpreter moves to where the last line ended before most
+        // lines: the path goes on from there.
+        if (x != x_ || y != y_) {
+            x_ = x;
+            y_ = y;
+            moved_ = true;
+        }
     }
     void line_to(int x, int y) override {
         // A path is stroked as a whole, so a line it holds already adds
@@ -64,6 +86,8 @@ private:
         std::snprintf(point, sizeof point, "%s%d %d", command, x, y);
         svg_ += point;
     }
+
+public:
     void end_path() {
         if (in_path_) {
             svg_ += "\"/>\n";
@@ -71,6 +95,8 @@ private:
         }
         drawn_.clear();
     }
+
+private:
     // Either way round; the points are pixels of the picture, far inside 16 bits.
     static std::uint64_t segment_key(int x1, int y1, int x2, int y2) {
         if (std::pair(x2, y2) < std::pair(x1, y1)) {
@@ -88,22 +114,23 @@ private:
     bool moved_ = true;
     bool in_path_ = false;
     std::unordered_set<std::uint64_t> drawn_; // by the path being written
+    std::optional<int> width_;                // of the first pen
 };
 
 } // namespace
 
 std::string program_svg(TurtleState* state, const ExprNode* program, int width, int height) {
+    std::string paths;
+    SvgPathSurface surface(&paths);
+    draw_fitted(&surface, state, program, static_cast<float>(width), static_cast<float>(height));
+    surface.end_path();
     char head[256];
     std::snprintf(head, sizeof head,
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
-                  "viewBox=\"0 0 %d %d\">\n<rect width=\"%d\" height=\"%d\" fill=\"#fff\"/>\n"
-                  "<g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n",
+                  "viewBox=\"0 0 %d %d\">\n<rect width=\"%d\" height=\"%d\" fill=\"#fff\"/>\n",
                   width, height, width, height, width, height);
-    std::string svg = head;
-    {
-        SvgPathSurface surface(&svg);
-        draw_fitted(&surface, state, program, static_cast<float>(width),
-                    static_cast<float>(height));
-    }
-    return svg + "</g>\n</svg>\n";
+    return head +
+           ("<g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\" " +
+            surface.group_pen()) +
+           paths + "</g>\n</svg>\n";
 }
