@@ -40,8 +40,9 @@ struct GallerySessionFile {
             session.evolve(kGenerations);
         }
         SessionFile file(path);
-        for (const GalleryGeneration& g : session_gallery(file.reader(), "bench").generations) {
-            for (const GalleryLifer& lifer : g.lifers) {
+        const GallerySession gallery = session_gallery(file.reader(), "bench");
+        for (const GalleryGeneration& g : gallery.generations) {
+            for (const GalleryLifer& lifer : gallery.lifers(g.number)) {
                 if (lifer.program_id) {
                     programs.emplace(*lifer.program_id, lifer.program);
                 }
@@ -76,7 +77,8 @@ void BM_GalleryWrite(benchmark::State& bench) {
     const std::string site = file.folder + "/site";
     for (auto _ : bench) {
         SessionFile session(file.path);
-        if (write_gallery(session_gallery(session.reader(), "bench"), site)) {
+        GallerySession gallery = session_gallery(session.reader(), "bench");
+        if (write_gallery(gallery, site)) {
             bench.SkipWithError("the gallery cannot be written");
             break;
         }

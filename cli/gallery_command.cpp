@@ -45,14 +45,14 @@ int run_gallery(int argc, char** argv) {
     if (!session) {
         return kExitBadInput;
     }
-    GallerySession gallery;
+    std::optional<GalleryFailure> failure;
     try {
-        gallery = session_gallery(session->reader(),
-                                  std::filesystem::path(session->path()).stem().string());
+        GallerySession gallery = session_gallery(
+            session->reader(), std::filesystem::path(session->path()).stem().string());
+        failure = write_gallery(gallery, *out);
     } catch (const SessionError& error) {
         return input_error(session->path(), error.what());
     }
-    const auto failure = write_gallery(gallery, *out);
     if (failure) {
         return input_error(failure->path, failure->reason);
     }

@@ -60,13 +60,17 @@ GallerySession session_gallery(SessionReader& reader, const std::string& name) {
         generation.best = g.best;
         generation.mean = g.mean;
         generation.worst = g.worst;
-        for (const LiferRecord& lifer : reader.newest_state(g.number).lifers) {
-            generation.lifers.push_back(
-                {lifer.program ? lifer.program_id : std::nullopt,
-                 lifer.program ? *lifer.program : std::string(), lifer.fitness, lifer.nodes,
-                 lifer_origin_text(lifer.parentage), inherited_parents(lifer.parentage)});
-        }
     }
+    gallery.lifers = [&reader](int generation) {
+        std::vector<GalleryLifer> lifers;
+        for (const LiferRecord& lifer : reader.newest_state(generation).lifers) {
+            lifers.push_back({lifer.program ? lifer.program_id : std::nullopt,
+                              lifer.program ? *lifer.program : std::string(), lifer.fitness,
+                              lifer.nodes, lifer_origin_text(lifer.parentage),
+                              inherited_parents(lifer.parentage)});
+        }
+        return lifers;
+    };
     // Each parent is an earlier generation the session holds, as the reader
     // checked.
     std::map<int, std::optional<int>> parents;

@@ -6,9 +6,11 @@
 
 #include <string>
 
-// Every generation as its newest state holds it, the current line (the
-// newest state's generation's ancestry) and the favourites; name heads the
-// pages. Throws SessionError.
+// Every generation with its figures, the current line (the newest state's
+// generation's ancestry) and the favourites; name heads the pages. Its
+// lifers (each generation's newest state's) are read through reader as the
+// gallery is written, so reader must outlive it. Throws SessionError, and so
+// does writing the gallery.
 GallerySession session_gallery(SessionReader& reader, const std::string& name);
 
 // How a lifer came to be, as the gallery says it: "crossed", "mutated"

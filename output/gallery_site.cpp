@@ -48,6 +48,27 @@ std::string picture_name(std::int64_t program_id) {
     return "pictures/" + std::to_string(program_id) + ".svg";
 }
 
+std::string text_name(std::int64_t program_id) {
+    return "programs/" + std::to_string(program_id) + ".txt";
+}
+
+bool shown_whole(const GalleryLifer& lifer) {
+    return !lifer.program_id || lifer.program.size() <= kGalleryTextShown;
+}
+
+// The text as the page shows it: whole, or cut at a space before the limit
+// with a link to the whole.
+std::string program_block(const GalleryLifer& lifer) {
+    if (shown_whole(lifer)) {
+        return "<pre>" + html_escaped(lifer.program) + "</pre>\n";
+    }
+    const std::size_t space = lifer.program.rfind(' ', kGalleryTextShown);
+    const std::size_t cut = space == std::string::npos ? kGalleryTextShown : space;
+    return "<pre>" + html_escaped(lifer.program.substr(0, cut)) + " …</pre>\n<p><a href=\"" +
+           text_name(*lifer.program_id) + "\">The whole program</a>, " +
+           std::to_string(lifer.program.size()) + " characters.</p>\n";
+}
+
 std::string page_start(const std::string& title) {
     return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
@@ -293,54 +314,67 @@ std::string gallery_generation_page(const GallerySession& session,
                         std::to_string(parent) + "</a>";
             }
         }
-        page += "</p>\n<pre>" + html_escaped(lifer.program) + "</pre>\n</div>\n</section>\n";
+        page += "</p>\n" + program_block(lifer) + "</div>\n</section>\n";
     }
     return page + kPageEnd;
 }
 
-std::optional<GalleryFailure> write_gallery(const GallerySession& session,
-                                            const std::string& folder,
+std::optional<GalleryFailure> write_gallery(GallerySession& session, const std::string& folder,
                                             const GalleryPicture& picture) {
     const std::filesystem::path root(folder);
-    std::error_code error;
-    std::filesystem::create_directories(root / "pictures", error);
-    if (error) {
-        return GalleryFailure{(root / "pictures").string(), error.message()};
+    for (const char* inside : {"pictures", "programs"}) {
+        std::error_code error;
+        std::filesystem::create_directories(root / inside, error);
+        if (error) {
+            return GalleryFailure{(root / inside).string(), error.message()};
+        }
     }
     // Each distinct program once, whichever lifers carry it.
-    std::map<std::int64_t, const std::string*> programs;
-    for (const GalleryGeneration& g : session.generations) {
-        for (const GalleryLifer& lifer : g.lifers) {
-            if (lifer.program_id) {
-                programs.emplace(*lifer.program_id, &lifer.program);
-            }
+    std::set<std::int64_t> drawn;
+    const auto draw = [&](std::optional<std::int64_t> id,
+                          const std::string& program) -> std::optional<GalleryFailure> {
+        if (!id || !drawn.insert(*id).second) {
+            return std::nullopt;
         }
-    }
-    for (const GalleryFavourite& f : session.favourites) {
-        if (f.program_id) {
-            programs.emplace(*f.program_id, &f.program);
-        }
-    }
-    for (const auto& [id, program] : programs) {
-        std::string svg = picture(*program);
+        std::string svg = picture(program);
         if (svg.empty()) {
             svg = kBlankPicture;
         }
-        if (auto failure = write_text(root / picture_name(id), svg)) {
+        if (auto failure = write_text(root / picture_name(*id), svg)) {
+            return failure;
+        }
+        if (program.size() > kGalleryTextShown) {
+            return write_text(root / text_name(*id), program + "\n");
+        }
+        return std::nullopt;
+    };
+    for (const GalleryFavourite& f : session.favourites) {
+        if (auto failure = draw(f.program_id, f.program)) {
             return failure;
         }
     }
-    for (const GalleryGeneration& g : session.generations) {
+    for (GalleryGeneration& g : session.generations) {
+        if (session.lifers) {
+            g.lifers = session.lifers(g.number);
+        }
+        for (const GalleryLifer& lifer : g.lifers) {
+            if (auto failure = draw(lifer.program_id, lifer.program)) {
+                return failure;
+            }
+        }
         if (auto failure =
                 write_text(root / page_name(g.number), gallery_generation_page(session, g))) {
             return failure;
+        }
+        // The index needs no text.
+        for (GalleryLifer& lifer : g.lifers) {
+            std::string().swap(lifer.program);
         }
     }
     return write_text(root / "index.html", gallery_index_page(session));
 }
 
-std::optional<GalleryFailure> write_gallery(const GallerySession& session,
-                                            const std::string& folder) {
+std::optional<GalleryFailure> write_gallery(GallerySession& session, const std::string& folder) {
     return write_gallery(session, folder, gallery_picture);
 }
 

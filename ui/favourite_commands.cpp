@@ -44,7 +44,8 @@ void PopulationWindow::save_gallery() {
             throw SessionError(unwritten);
         }
         SessionFile file(session_path());
-        failure = write_gallery(session_gallery(file.reader(), session_->name()), folder);
+        GallerySession gallery = session_gallery(file.reader(), session_->name());
+        failure = write_gallery(gallery, folder);
     } catch (const SessionError& error) {
         failure = GalleryFailure{session_path(), error.what()};
     }

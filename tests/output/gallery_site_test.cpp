@@ -70,7 +70,7 @@ std::vector<std::string> matches(const std::string& text, const std::string& pat
 
 TEST(GallerySite, EachDistinctProgramIsDrawnOnceAndEveryLinkStaysInTheFolder) {
     ScratchDir dir;
-    const GallerySession session = small_session();
+    GallerySession session = small_session();
     std::map<std::string, int> drawn;
     const auto failure = write_gallery(session, dir.file("site"), [&](const std::string& program) {
         ++drawn[program];
@@ -96,6 +96,42 @@ TEST(GallerySite, EachDistinctProgramIsDrawnOnceAndEveryLinkStaysInTheFolder) {
         EXPECT_NE(text.find("<meta name=\"viewport\""), std::string::npos) << page;
         EXPECT_EQ(text.find("<script"), std::string::npos) << page;
     }
+}
+
+TEST(GallerySite, ReadsEachGenerationAsItsPageIsWrittenAndLinksATextTooLongToShow) {
+    ScratchDir dir;
+    GallerySession session = small_session();
+    std::string long_text = "(BLOCK";
+    while (long_text.size() <= kGalleryTextShown) {
+        long_text += " (FD 1)";
+    }
+    long_text += ")";
+    session.generations[2].lifers[2].program = long_text;
+    std::map<int, std::vector<GalleryLifer>> stored;
+    for (GalleryGeneration& g : session.generations) {
+        stored[g.number] = std::move(g.lifers);
+        g.lifers.clear();
+    }
+    std::vector<int> read;
+    session.lifers = [&](int generation) {
+        read.push_back(generation);
+        return stored[generation];
+    };
+    ASSERT_FALSE(write_gallery(session, dir.file("site"), [](const std::string&) {
+        return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    }));
+    EXPECT_EQ(read, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(read_file(dir.file("site/programs/16.txt")), long_text + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("site/programs/15.txt")));
+    const std::string page = read_file(dir.file("site/generation-2.html"));
+    EXPECT_NE(page.find("<a href=\"programs/16.txt\">The whole program</a>, " +
+                        std::to_string(long_text.size()) + " characters."),
+              std::string::npos);
+    EXPECT_EQ(page.find(long_text), std::string::npos);
+    EXPECT_NE(page.find("<pre>(FD 15)</pre>"), std::string::npos);
+    // The index, written last, still finds every generation's fittest.
+    EXPECT_NE(read_file(dir.file("site/index.html")).find("generation-2.html#lifer-0\"><img"),
+              std::string::npos);
 }
 
 TEST(GallerySite, TheIndexShowsTheLineByItsFittestWithTheBranchesWhereTheyLeave) {
