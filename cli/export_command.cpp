@@ -21,11 +21,11 @@ const char kHelp[] =
 
 const OptionSpec kOptions[] = {{"-o"}, kGenerationOption, {"--favourites", true}};
 
-// The favourites as a population of their own, one lifer each; null after
-// the message.
-PopulationPtr favourites_population(SessionFile& session) {
+// The favourites as a state of their own, one lifer each; nullopt after the
+// message.
+std::optional<StateRecord> favourites_state(SessionFile& session) {
+    StateRecord kept;
     try {
-        StateRecord kept;
         for (FavouriteRecord& favourite : session.reader().favourites()) {
             kept.lifers.push_back({favourite.program,
                                    favourite.program_id,
@@ -35,23 +35,15 @@ PopulationPtr favourites_population(SessionFile& session) {
                                    true,
                                    {}});
         }
-        if (kept.lifers.empty()) {
-            input_error(session.path(), "the session keeps no favourites");
-            return nullptr;
-        }
-        PopParams params = session.reader().settings().params;
-        params.pop_size = static_cast<int>(kept.lifers.size());
-        PopulationPtr pop(new_population(params));
-        if (!pop) {
-            input_error(session.path(), "not enough memory for its favourites");
-            return nullptr;
-        }
-        fill_population(kept, pop.get());
-        return pop;
     } catch (const SessionError& error) {
         input_error(session.path(), error.what());
-        return nullptr;
+        return std::nullopt;
     }
+    if (kept.lifers.empty()) {
+        input_error(session.path(), "the session keeps no favourites");
+        return std::nullopt;
+    }
+    return kept;
 }
 
 } // namespace
@@ -82,12 +74,9 @@ int run_export(int argc, char** argv) {
     if (!session) {
         return kExitBadInput;
     }
-    PopulationPtr pop;
-    if (favourites) {
-        pop = favourites_population(*session);
-    } else if (const auto state = read_session_state(*session, generation)) {
-        pop = session_population(*session, *state);
-    }
+    const auto state =
+        favourites ? favourites_state(*session) : read_session_state(*session, generation);
+    const PopulationPtr pop = state ? session_population(*session, *state) : nullptr;
     if (!pop) {
         return kExitBadInput;
     }
