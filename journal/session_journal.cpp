@@ -494,7 +494,8 @@ void SessionJournal::begin_command() {
     command_prior_ = current_.state;
 }
 
-void SessionJournal::record_copy(const StateRecord& shown, JournalEvent event, std::int64_t copy_of,
+void SessionJournal::record_copy(const StateRecord& shown, std::vector<FavouriteRecord> favourites,
+                                 JournalEvent event, std::int64_t copy_of,
                                  std::optional<std::int64_t> prior) {
     std::vector<LiferRow> rows;
     rows.reserve(shown.lifers.size());
@@ -505,9 +506,6 @@ void SessionJournal::record_copy(const StateRecord& shown, JournalEvent event, s
             remember(*lifer.program_id, kMaxChain, lifer.program);
         }
     }
-    // The favourites as the state shown left them; read first, so that a
-    // failed read records nothing.
-    std::vector<FavouriteRecord> favourites = SessionReader(written()).favourites(shown.id);
     next_prior_ = prior.value_or(0);
     add_state(event, -1, shown.selection, std::move(rows), shown.generation, copy_of);
     favourites_ = std::move(favourites);
@@ -610,6 +608,11 @@ SessionJournal::Step SessionJournal::step_of(std::int64_t state) {
 StateRecord SessionJournal::read_state(std::int64_t state) {
     SessionReader reader(written());
     return reader.state(state);
+}
+
+std::vector<FavouriteRecord> SessionJournal::read_favourites(std::int64_t state) {
+    SessionReader reader(written());
+    return reader.favourites(state);
 }
 
 GenerationRecord SessionJournal::read_generation(int generation) {

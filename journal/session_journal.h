@@ -92,9 +92,10 @@ public:
     // for Undo, to the state current now, however many it records.
     void begin_command();
     // An earlier state shown again by Undo or Redo (event), as a new state
-    // that copies its rows, shows the state copy_of made, and goes back to prior.
-    void record_copy(const StateRecord& shown, JournalEvent event, std::int64_t copy_of,
-                     std::optional<std::int64_t> prior);
+    // that copies its rows and favourites (read_favourites of it), shows the
+    // state copy_of made, and goes back to prior.
+    void record_copy(const StateRecord& shown, std::vector<FavouriteRecord> favourites,
+                     JournalEvent event, std::int64_t copy_of, std::optional<std::int64_t> prior);
     // The newest state: what the view shows. 0 before the first.
     std::int64_t current_state() const { return current_.state; }
 
@@ -113,6 +114,7 @@ public:
     // Read from the file, so only for written states; throw SessionError.
     Step step_of(std::int64_t state);
     StateRecord read_state(std::int64_t state);
+    std::vector<FavouriteRecord> read_favourites(std::int64_t state);
     GenerationRecord read_generation(int generation);
     // The window closed: the session is marked as closed cleanly.
     void record_closed();

@@ -522,9 +522,10 @@ std::optional<std::string> BreedingSession::undo() {
     // A state shown again by an earlier Undo or Redo goes back as the one it shows.
     const std::int64_t origin = journal_->step_of(target.id).copy_of.value_or(target.id);
     const std::optional<std::int64_t> before = journal_->step_of(origin).prior;
+    std::vector<FavouriteRecord> favourites = journal_->read_favourites(target.id);
     show_state(target);
     score_all();
-    journal_->record_copy(target, JournalEvent::Undo, origin, before);
+    journal_->record_copy(target, std::move(favourites), JournalEvent::Undo, origin, before);
     redo_.push_back({undo_origin_, name});
     undo_origin_ = origin;
     undo_to_ = before;
@@ -546,10 +547,11 @@ std::optional<std::string> BreedingSession::redo() {
     const Undone next = redo_.back();
     const StateRecord target = journal_->read_state(next.state);
     const std::optional<std::int64_t> before = journal_->step_of(next.state).prior;
+    std::vector<FavouriteRecord> favourites = journal_->read_favourites(target.id);
     show_state(target);
     score_all();
     redo_.pop_back();
-    journal_->record_copy(target, JournalEvent::Redo, next.state, before);
+    journal_->record_copy(target, std::move(favourites), JournalEvent::Redo, next.state, before);
     undo_origin_ = next.state;
     undo_to_ = before;
     ++unwritten_;
