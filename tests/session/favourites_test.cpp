@@ -5,6 +5,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sqlite_shell.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,6 +152,33 @@ TEST_F(FavouritesTest, AVersionOneFileTakesTheTableWithItsFirstFavourite) {
     ASSERT_TRUE(reopened->toggle_favourite(9));
     EXPECT_EQ(kept_in_file(path_), kept(reopened->favourites()));
     EXPECT_EQ(sqlite_shell(path_, "PRAGMA user_version;"), "2\n");
+}
+
+TEST_F(FavouritesTest, AFavouriteRowThatDoesNotFitIsReportedAsDamage) {
+    {
+        auto session = new_session();
+        ASSERT_TRUE(session->toggle_favourite(2));
+    }
+    const std::string holder = "(SELECT max(id) FROM state)";
+    const std::pair<const char*, std::string> cases[] = {
+        {"a kept state that is not there", "INSERT INTO favourite VALUES (" + holder + ", 999, 2)"},
+        {"a lifer out of range", "UPDATE favourite SET lifer = 12"},
+        {"a lifer as text", "UPDATE favourite SET lifer = 'two'"},
+    };
+    for (const auto& [what, sql] : cases) {
+        const std::string damaged = dir_.file("damaged.zvs");
+        std::filesystem::remove(damaged);
+        std::filesystem::copy_file(path_, damaged);
+        sqlite_shell(damaged, sql + ";");
+        try {
+            SessionFile file(damaged);
+            file.reader().favourites();
+            ADD_FAILURE() << what << " was read";
+        } catch (const SessionError& error) {
+            EXPECT_NE(std::string(error.what()).find("damaged"), std::string::npos)
+                << what << ": " << error.what();
+        }
+    }
 }
 
 } // namespace
