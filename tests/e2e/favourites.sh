@@ -11,18 +11,6 @@ probe=$4
 
 source "$(dirname "$0")/xvfb_session.sh"
 
-sessions="$XDG_DATA_HOME/zorvane/sessions"
-session_file() {
-    local files=("$sessions"/*.zvs)
-    [ "${#files[@]}" -eq 1 ] && [ -f "${files[0]}" ] && echo "${files[0]}"
-}
-newest_state() {
-    sqlite3 -readonly "$(session_file)" \
-        "SELECT event, lifer, selection FROM state ORDER BY id DESC LIMIT 1" 2>/dev/null
-}
-state_is() {
-    [ "$(newest_state)" = "$1" ]
-}
 # Pixels of the star's own colour in the corner right of cell $2's top in
 # shot $1, where platform/favourite_star.cpp paints it.
 star_pixels() {
