@@ -24,3 +24,8 @@ std::string journal_write_name(int lifers);
 // "journal/evolve/48/texts": one Evolve measured only, with scoring leaving
 // the texts for the journal ("/plain": without).
 std::string journal_evolve_name(int lifers, bool with_texts);
+
+// A session's gallery of 40 generations of 48 lifers, and its floor: its
+// distinct programs drawn as SVG.
+inline constexpr const char* kGalleryWriteName = "gallery/write";
+inline constexpr const char* kGalleryPicturesName = "gallery/pictures";

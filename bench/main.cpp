@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
          kFiveEvolvesName, "ns/lifer", Comparison::TimeRatio},
         {"zorvane-cli sheet of 480 lifers vs Ghostscript on their EPS files", kCliSheetName,
          kGhostscriptSheetName, "ns/lifer", Comparison::SpeedUp},
+        {"Gallery of 40 generations vs drawing its distinct programs as SVG", kGalleryWriteName,
+         kGalleryPicturesName, "ns/program", Comparison::TimeRatio},
         {"Population file, read", "file/read", "", "MB/s", Comparison::Throughput},
         {"Population file, token scan (the read's floor)", "file/token-scan", "", "MB/s",
          Comparison::Throughput},

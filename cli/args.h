@@ -1,7 +1,8 @@
 #pragma once
 // The command line of one command: positional words and options, each of
-// which takes a value, given as "--name value" or "--name=value". "--" ends
-// the options; --help (or -h) asks for the command's help.
+// which takes a value, given as "--name value" or "--name=value", unless it
+// is a flag, which takes none. "--" ends the options; --help (or -h) asks for
+// the command's help.
 
 #include <map>
 #include <optional>
@@ -10,7 +11,8 @@
 #include <vector>
 
 struct OptionSpec {
-    const char* name; // with its dashes: "--max-steps", "-o"
+    const char* name;  // with its dashes: "--max-steps", "-o"
+    bool flag = false; // given or not; ParsedArgs holds it with an empty value
 };
 
 struct ParsedArgs {

@@ -9,3 +9,5 @@ int run_sheet(int argc, char** argv);
 int run_history(int argc, char** argv);
 int run_export(int argc, char** argv);
 int run_lineage(int argc, char** argv);
+int run_favourites(int argc, char** argv);
+int run_gallery(int argc, char** argv);

@@ -22,6 +22,8 @@ const Command kCommands[] = {
     {"history", run_history, "a session's generations and their fitness, as CSV"},
     {"export", run_export, "save one generation of a session as a population file"},
     {"lineage", run_lineage, "a session lifer's ancestors back to the first generation"},
+    {"favourites", run_favourites, "the lifers a session keeps as favourites, as JSON"},
+    {"gallery", run_gallery, "a session as a static site of its pictures, for any browser"},
 };
 
 void print_overview(std::FILE* stream) {

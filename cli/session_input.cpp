@@ -45,7 +45,10 @@ std::optional<StateRecord> read_session_state(SessionFile& session, std::optiona
 
 PopulationPtr session_population(SessionFile& session, const StateRecord& state) {
     try {
-        PopulationPtr pop(new_population(session.reader().settings().params));
+        // As many lifers as the state holds: a session's pop_size, as read.
+        PopParams params = session.reader().settings().params;
+        params.pop_size = static_cast<int>(state.lifers.size());
+        PopulationPtr pop(new_population(params));
         if (!pop) {
             input_error(session.path(), "not enough memory for its population");
             return nullptr;

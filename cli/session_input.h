@@ -27,6 +27,6 @@ bool generation_option(const ParsedArgs& args, std::optional<int>* generation,
 // none is given); nullopt after the message.
 std::optional<StateRecord> read_session_state(SessionFile& session, std::optional<int> generation);
 
-// The state's lifers as a population of the session's settings; null after
-// the message.
+// The state's lifers as a population of the session's settings (one lifer
+// for each the state holds); null after the message.
 PopulationPtr session_population(SessionFile& session, const StateRecord& state);

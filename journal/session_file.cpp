@@ -431,6 +431,83 @@ StateRecord SessionReader::state(std::int64_t id) {
     return state;
 }
 
+std::vector<FavouriteRecord> SessionReader::favourites(std::optional<std::int64_t> state) {
+    if (pop_size_ < 0) {
+        settings();
+    }
+    std::vector<FavouriteRecord> kept;
+    std::vector<std::int64_t> ids;
+    try {
+        Statement has(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                           "name = 'favourite'");
+        if (!has.step()) {
+            return kept;
+        }
+        has.reset();
+        // The newest state at or before this one that holds a set.
+        Statement set(db_,
+                      "SELECT max(id) FROM state WHERE id <= ?1 AND event IN (?2, ?3, ?4, ?5)");
+        set.bind(1, state.value_or(kMaxStateId))
+            .bind(2, std::int64_t{static_cast<int>(JournalEvent::Undo)})
+            .bind(3, std::int64_t{static_cast<int>(JournalEvent::Redo)})
+            .bind(4, std::int64_t{static_cast<int>(JournalEvent::KeepFavourite)})
+            .bind(5, std::int64_t{static_cast<int>(JournalEvent::LetGoFavourite)});
+        if (!set.step() || set.is_null(0)) {
+            return kept;
+        }
+        const std::int64_t holder = set.integer(0);
+        set.reset();
+        static const Column columns[] = {
+            {"f.kept", Holds::Integer},       {"f.lifer", Holds::Integer},
+            {"s.generation", Holds::Integer}, {"l.program", Holds::IntegerOrNull},
+            {"l.fitness", Holds::Number},     {"l.nodes", Holds::Integer}};
+        static const std::string sql =
+            select_of(columns) +
+            " FROM favourite f LEFT JOIN state s ON s.id = f.kept LEFT JOIN lifer l ON "
+            "l.state = f.kept AND l.lifer = f.lifer WHERE f.state = ?1 "
+            "ORDER BY s.generation, f.lifer, f.kept";
+        Statement select(db_, sql.c_str());
+        select.bind(1, holder);
+        while (select.step()) {
+            const std::string row = "favourite of state " + std::to_string(holder);
+            check_row(select, columns, row);
+            const std::int64_t lifer = select.integer(1);
+            const std::int64_t generation = select.integer(2);
+            const std::int64_t nodes = select.integer(5);
+            if (!fits_int(lifer, 0, pop_size_ - 1) || !fits_int(generation, 0, kMaxGeneration) ||
+                !fits_int(nodes, 0, INT32_MAX)) {
+                damaged(row + " out of range");
+            }
+            FavouriteRecord favourite;
+            favourite.kept = select.integer(0);
+            favourite.lifer = static_cast<int>(lifer);
+            favourite.generation = static_cast<int>(generation);
+            if (!select.is_null(3)) {
+                favourite.program_id = select.integer(3);
+                ids.push_back(*favourite.program_id);
+            }
+            favourite.fitness = select.real(4);
+            favourite.nodes = static_cast<int>(nodes);
+            kept.push_back(std::move(favourite));
+        }
+    } catch (const SqlError& error) {
+        throw SessionError(session_error_reason(error));
+    }
+    std::vector<std::shared_ptr<const std::string>> texts;
+    try {
+        texts = programs_.texts(ids);
+    } catch (const SqlError& error) {
+        throw SessionError(session_error_reason(error));
+    }
+    std::size_t next = 0;
+    for (FavouriteRecord& favourite : kept) {
+        if (favourite.program_id) {
+            favourite.program = texts[next++];
+        }
+    }
+    return kept;
+}
+
 SessionFile::SessionFile(const std::string& path)
     : path_(path), db_(open_session_database(path, false)),
       reader_(std::make_unique<SessionReader>(*db_)) {

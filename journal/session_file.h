@@ -35,6 +35,9 @@ public:
     std::optional<StateRecord> parent_state(int generation);
     std::int64_t newest_state_id();
     int newest_generation();
+    // The favourites a state shows (the newest state's: the session's),
+    // by generation and lifer.
+    std::vector<FavouriteRecord> favourites(std::optional<std::int64_t> state = std::nullopt);
 
 private:
     Database& db_;

@@ -65,12 +65,14 @@ std::unique_ptr<SessionJournal> SessionJournal::open_existing(const std::string&
     std::unique_ptr<Database> db = open_session_database(path, true);
     std::optional<SessionSettings> settings;
     std::optional<StateRecord> newest;
+    std::vector<FavouriteRecord> favourites;
     int newest_generation = 0;
     {
         SessionReader reader(*db);
         settings = reader.settings();
         newest = reader.latest_state();
         newest_generation = reader.newest_generation();
+        favourites = reader.favourites();
     }
     std::unique_ptr<SessionJournal> journal(new SessionJournal(path, *settings, std::move(db)));
     SessionJournal& j = *journal;
@@ -112,6 +114,7 @@ std::unique_ptr<SessionJournal> SessionJournal::open_existing(const std::string&
     j.next_generation_ = newest_generation + 1;
     j.next_state_ = newest->id + 1;
     j.current_generation_ = newest->generation;
+    j.favourites_ = std::move(favourites);
     j.current_.state = newest->id;
     j.current_.generation = newest->generation;
     j.pending_.closed = false;
@@ -434,6 +437,47 @@ void SessionJournal::record_selection(int lifer) {
     pending_.selections.emplace_back(current_.state, lifer);
 }
 
+bool SessionJournal::is_favourite(int lifer) const {
+    if (lifer < 0 || lifer >= static_cast<int>(current_.lifers.size())) {
+        return false;
+    }
+    const std::optional<std::int64_t>& program =
+        current_.lifers[static_cast<std::size_t>(lifer)].program;
+    return std::any_of(favourites_.begin(), favourites_.end(), [&](const FavouriteRecord& f) {
+        return f.generation == current_generation_ && f.lifer == lifer && f.program_id == program;
+    });
+}
+
+bool SessionJournal::record_favourite(int lifer, const PopulationView& view) {
+    const bool keep = !is_favourite(lifer);
+    const std::optional<std::int64_t> program =
+        current_.lifers.at(static_cast<std::size_t>(lifer)).program;
+    // The rows are the current state's: keeping changes no lifer.
+    add_state(keep ? JournalEvent::KeepFavourite : JournalEvent::LetGoFavourite, lifer,
+              view.selection, current_.lifers, current_generation_);
+    if (keep) {
+        const LiferRow& row = current_.lifers[static_cast<std::size_t>(lifer)];
+        FavouriteRecord favourite{current_.state, current_generation_, lifer,    program,
+                                  nullptr,        row.fitness,         row.nodes};
+        if (const auto known = program ? known_.find(*program) : known_.end();
+            known != known_.end()) {
+            favourite.program = known->second.text;
+        }
+        const auto after =
+            std::find_if(favourites_.begin(), favourites_.end(), [&](const FavouriteRecord& f) {
+                return std::pair(f.generation, f.lifer) > std::pair(current_generation_, lifer);
+            });
+        favourites_.insert(after, std::move(favourite));
+    } else {
+        std::erase_if(favourites_, [&](const FavouriteRecord& f) {
+            return f.generation == current_generation_ && f.lifer == lifer &&
+                   f.program_id == program;
+        });
+    }
+    pending_.favourite_sets.emplace_back(current_.state, favourites_);
+    return keep;
+}
+
 void SessionJournal::need_version_2_tables() {
     if (!version_2_tables_) {
         add_version_2_tables(*db_);
@@ -450,7 +494,8 @@ void SessionJournal::begin_command() {
     command_prior_ = current_.state;
 }
 
-void SessionJournal::record_copy(const StateRecord& shown, JournalEvent event, std::int64_t copy_of,
+void SessionJournal::record_copy(const StateRecord& shown, std::vector<FavouriteRecord> favourites,
+                                 JournalEvent event, std::int64_t copy_of,
                                  std::optional<std::int64_t> prior) {
     std::vector<LiferRow> rows;
     rows.reserve(shown.lifers.size());
@@ -463,6 +508,8 @@ void SessionJournal::record_copy(const StateRecord& shown, JournalEvent event, s
     }
     next_prior_ = prior.value_or(0);
     add_state(event, -1, shown.selection, std::move(rows), shown.generation, copy_of);
+    favourites_ = std::move(favourites);
+    pending_.favourite_sets.emplace_back(current_.state, favourites_);
 }
 
 std::vector<GenerationRecord> SessionJournal::unwritten_generations() const {
@@ -563,6 +610,11 @@ StateRecord SessionJournal::read_state(std::int64_t state) {
     return reader.state(state);
 }
 
+std::vector<FavouriteRecord> SessionJournal::read_favourites(std::int64_t state) {
+    SessionReader reader(written());
+    return reader.favourites(state);
+}
+
 GenerationRecord SessionJournal::read_generation(int generation) {
     SessionReader reader(written());
     return reader.generation(generation);
@@ -661,6 +713,15 @@ void SessionJournal::write_pending() {
     }
     if (pending_.closed) {
         s.closed.bind(1, std::int64_t{*pending_.closed}).run();
+    }
+    if (!pending_.favourite_sets.empty()) {
+        need_version_2_tables();
+        Statement favourite(*db_, "INSERT INTO favourite (state, kept, lifer) VALUES (?1, ?2, ?3)");
+        for (const auto& [state, favourites] : pending_.favourite_sets) {
+            for (const FavouriteRecord& f : favourites) {
+                favourite.bind(1, state).bind(2, f.kept).bind(3, std::int64_t{f.lifer}).run();
+            }
+        }
     }
     if (pending_.file_used) {
         need_version_2_tables();

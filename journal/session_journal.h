@@ -78,14 +78,24 @@ public:
     bool record_current(int generation, JournalEvent event, const PopulationView& view);
     // The selection of the newest state.
     void record_selection(int lifer);
+    // Keeps lifer of the current generation as a favourite, as it is now,
+    // or lets it go when it is one already: a new state of the generation
+    // that holds the favourites it leaves. True when it kept it.
+    bool record_favourite(int lifer, const PopulationView& view);
+    // The favourites the newest state shows, by generation and lifer.
+    const std::vector<FavouriteRecord>& favourites() const { return favourites_; }
+    // Whether lifer of the current generation, with the program it holds
+    // now, is one of them.
+    bool is_favourite(int lifer) const;
 
     // A command begins: every state recorded until the next flush goes back,
     // for Undo, to the state current now, however many it records.
     void begin_command();
     // An earlier state shown again by Undo or Redo (event), as a new state
-    // that copies its rows, shows the state copy_of made, and goes back to prior.
-    void record_copy(const StateRecord& shown, JournalEvent event, std::int64_t copy_of,
-                     std::optional<std::int64_t> prior);
+    // that copies its rows and favourites (read_favourites of it), shows the
+    // state copy_of made, and goes back to prior.
+    void record_copy(const StateRecord& shown, std::vector<FavouriteRecord> favourites,
+                     JournalEvent event, std::int64_t copy_of, std::optional<std::int64_t> prior);
     // The newest state: what the view shows. 0 before the first.
     std::int64_t current_state() const { return current_.state; }
 
@@ -104,6 +114,7 @@ public:
     // Read from the file, so only for written states; throw SessionError.
     Step step_of(std::int64_t state);
     StateRecord read_state(std::int64_t state);
+    std::vector<FavouriteRecord> read_favourites(std::int64_t state);
     GenerationRecord read_generation(int generation);
     // The window closed: the session is marked as closed cleanly.
     void record_closed();
@@ -155,9 +166,11 @@ private:
         std::vector<std::pair<std::int64_t, int>> selections;
         std::optional<bool> closed;
         std::optional<std::string> file_used;
+        // The favourites each state that may change them leaves.
+        std::vector<std::pair<std::int64_t, std::vector<FavouriteRecord>>> favourite_sets;
         bool empty() const {
             return programs.empty() && generations.empty() && states.empty() &&
-                   selections.empty() && !closed && !file_used;
+                   selections.empty() && !closed && !file_used && favourite_sets.empty();
         }
     };
 
@@ -207,6 +220,7 @@ private:
     std::optional<std::int64_t> command_prior_;
     std::optional<std::int64_t> next_prior_; // for record_copy's state
     std::string file_used_;
+    std::vector<FavouriteRecord> favourites_;
     StateRows current_;
     StateRows previous_;
 };

@@ -26,6 +26,10 @@ const char* journal_event_name(JournalEvent event) {
         return "undo";
     case JournalEvent::Redo:
         return "redo";
+    case JournalEvent::KeepFavourite:
+        return "keep_favourite";
+    case JournalEvent::LetGoFavourite:
+        return "let_go_favourite";
     }
     return "unknown";
 }

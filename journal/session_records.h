@@ -31,8 +31,10 @@ enum class JournalEvent : std::uint8_t {
     Continue = 9, // Continue From Here
     Undo = 10,    // an earlier state shown again by Undo or Redo
     Redo = 11,
+    KeepFavourite = 12, // a lifer of the generation kept as a favourite
+    LetGoFavourite = 13,
 };
-inline constexpr int kLastJournalEvent = 11;
+inline constexpr int kLastJournalEvent = 13;
 
 // "created", "bred", "mutate", "paste", "load", "all_retire", ...
 const char* journal_event_name(JournalEvent event);
@@ -65,6 +67,17 @@ struct StateRecord {
     int lifer = -1;     // the lifer an edit touched, -1 for none or all
     int selection = -1; // the selected lifer, -1 for none
     std::vector<LiferRecord> lifers;
+};
+
+// A lifer kept as a favourite, as it was when kept.
+struct FavouriteRecord {
+    std::int64_t kept = 0; // the state that kept it
+    int generation = 0;
+    int lifer = 0;
+    std::optional<std::int64_t> program_id;
+    std::shared_ptr<const std::string> program;
+    double fitness = 0; // raw
+    int nodes = 0;
 };
 
 // One generation, with its figures as it was bred (raw fitness).

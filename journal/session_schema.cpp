@@ -105,7 +105,19 @@ CREATE TABLE IF NOT EXISTS step (
 CREATE TABLE IF NOT EXISTS file_used (
     id INTEGER PRIMARY KEY CHECK (id = 1),
     path TEXT NOT NULL
-);)sql");
+);
+-- The favourites, so that Undo gives them back as they were: every state
+-- that may change them (keeping or letting go of one, an Undo, a Redo)
+-- holds the whole set as it left it, one row per favourite; any other state
+-- shows the set of the newest such state before it. A favourite is the
+-- lifer as the state that kept it holds it (its generation, program and
+-- fitness).
+CREATE TABLE IF NOT EXISTS favourite (
+    state INTEGER NOT NULL REFERENCES state (id),
+    kept INTEGER NOT NULL REFERENCES state (id),
+    lifer INTEGER NOT NULL,
+    PRIMARY KEY (state, kept, lifer)
+) WITHOUT ROWID;)sql");
     static_assert(kSessionVersion == 2);
     db.exec("PRAGMA user_version = 2");
 }

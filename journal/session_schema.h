@@ -8,8 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-// Version 2 adds the step table (how Undo goes back) and the file last used; version 1 files are
-// read as they are, and take the table when a step is first written.
+// Version 2 adds the step table (how Undo goes back), the file last used and
+// the favourites; version 1 files are read as they are, and take the tables
+// when they are first needed.
 inline constexpr int kSessionVersion = 2;
 inline constexpr int kOldestSessionVersion = 1;
 inline constexpr std::int32_t kSessionApplicationId = 0x5a765331; // "ZvS1"
@@ -28,7 +29,7 @@ std::string session_error_reason(const SqlError& error);
 // WAL, normal syncing: a killed process loses nothing committed.
 void set_session_pragmas(Database& db);
 
-// The tables version 2 adds (step, file_used), and the version; part of the
+// The tables version 2 adds (step, file_used, favourite), and the version; part of the
 // caller's transaction. Nothing when the file has them already.
 void add_version_2_tables(Database& db);
 

@@ -56,9 +56,14 @@ std::string run_file_dialog(const FileDialogRequest& request) {
     dialog.setIconProvider(name_only_icon_provider());
     dialog.setAcceptMode(request.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave
                                                                  : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.kind == FileDialogRequest::Open && request.file_must_exist
-                           ? QFileDialog::ExistingFile
-                           : QFileDialog::AnyFile);
+    if (request.kind == FileDialogRequest::Folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog.setFileMode(request.kind == FileDialogRequest::Open && request.file_must_exist
+                               ? QFileDialog::ExistingFile
+                               : QFileDialog::AnyFile);
+    }
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwrite_prompt);
     if (!request.folder.empty()) {
         dialog.setDirectory(QString::fromStdString(request.folder));

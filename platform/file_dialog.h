@@ -23,8 +23,8 @@ struct FileFilter {
 };
 
 struct FileDialogRequest {
-    enum Kind { Open, Save } kind = Open;
-    QWidget* owner = nullptr; // null: the main window
+    enum Kind { Open, Save, Folder } kind = Open; // Folder: an existing folder is chosen
+    QWidget* owner = nullptr;                     // null: the main window
     std::vector<FileFilter> filters;
     int filter_index = 1; // 1-based, as the platform counts
     std::string title;    // empty: the dialog's own

@@ -68,6 +68,9 @@ inline constexpr int kCmdLineage = 32811;
 inline constexpr int kCmdOpenSession = 32812;
 inline constexpr int kCmdUndo = 32813;
 inline constexpr int kCmdRedo = 32814;
+// Favourites and the gallery.
+inline constexpr int kCmdKeepFavourite = 32830;
+inline constexpr int kCmdSaveGallery = 32831;
 
 // Controls of the message alert (130) and the question (136)
 inline constexpr int kAlertText = 1004;

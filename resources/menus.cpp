@@ -42,6 +42,7 @@ constexpr MenuItem kLogoFile[] = {
     kSeparator,
     {"&History...\tCtrl+H", res::kCmdHistory, false},
     {"&Lineage...\tCtrl+G", res::kCmdLineage, false},
+    {"Save Gallery...", res::kCmdSaveGallery, false},
     kSeparator,
     {"&Print Turtle\tCtl+P", res::kCmdPrintTurtle, false},
     kSeparator,
@@ -55,12 +56,16 @@ constexpr MenuItem kLogoEdit[] = {
     {"&Copy\tCtl+C", res::kCmdCopy, false},
     {"&Paste\tCtl+V", res::kCmdPaste, false},
     {"Delete", res::kCmdDelete, true},
+    kSeparator,
+    {"Keep as &Favourite\tCtrl+B", res::kCmdKeepFavourite, false},
 };
 constexpr MenuPopup kLogoPopups[] = {{"&File", kLogoFile}, {"Edit", kLogoEdit}};
 
 constexpr MenuItem kEngineFile[] = {
     {"&Print Turtle...\tCtl+P", res::kCmdPrintTurtle, false},
     {"Save Turtle EPS...", res::kCmdSaveTurtleEps, false},
+    kSeparator,
+    {"&Lineage...\tCtrl+G", res::kCmdLineage, false},
     kSeparator,
     {"&Close\tCtl+W", res::kCmdClose, false},
 };

@@ -13,6 +13,8 @@ packages=(
   # tests: outside readers of what we write, and a display for the real program
   ghostscript emf2svg poppler-utils sqlite3 pngcheck
   xvfb xauth xdotool imagemagick x11-apps fonts-dejavu-core xclip
+  # a real browser for the gallery's pages
+  chromium
   # tests of what is installed, and of the Debian package
   desktop-file-utils appstream shared-mime-info libxml2-utils man-db
   dpkg-dev file lintian

@@ -55,6 +55,10 @@ std::string command_name(const StateRecord& state, bool several_generations) {
         return "Undo";
     case JournalEvent::Redo:
         return "Redo";
+    case JournalEvent::KeepFavourite:
+        return "Keep as Favourite";
+    case JournalEvent::LetGoFavourite:
+        return "Let Go";
     }
     return "the last command";
 }
@@ -408,6 +412,25 @@ void BreedingSession::mark_all(bool live) {
     end_command();
 }
 
+bool BreedingSession::toggle_favourite(int lifer) {
+    if (!journal_ || lifer < 0 || lifer >= lifer_count() || !current_->lifers[lifer].program ||
+        generation() < 0) {
+        return false;
+    }
+    begin_command();
+    journal_->record_favourite(lifer, view_of(*current_));
+    end_command({lifer});
+    return true;
+}
+
+bool BreedingSession::is_favourite(int lifer) const {
+    return journal_ && journal_->is_favourite(lifer);
+}
+
+std::vector<FavouriteRecord> BreedingSession::favourites() const {
+    return journal_ ? journal_->favourites() : std::vector<FavouriteRecord>{};
+}
+
 // Not a step of its own: Undo and Redo pass over it.
 void BreedingSession::select(int lifer) {
     selection_ = lifer;
@@ -488,9 +511,10 @@ std::optional<std::string> BreedingSession::undo() {
     // A state shown again by an earlier Undo or Redo goes back as the one it shows.
     const std::int64_t origin = journal_->step_of(target.id).copy_of.value_or(target.id);
     const std::optional<std::int64_t> before = journal_->step_of(origin).prior;
+    std::vector<FavouriteRecord> favourites = journal_->read_favourites(target.id);
     show_state(target);
     score_all();
-    journal_->record_copy(target, JournalEvent::Undo, origin, before);
+    journal_->record_copy(target, std::move(favourites), JournalEvent::Undo, origin, before);
     redo_.push_back({undo_origin_, name});
     undo_origin_ = origin;
     undo_to_ = before;
@@ -512,10 +536,11 @@ std::optional<std::string> BreedingSession::redo() {
     const Undone next = redo_.back();
     const StateRecord target = journal_->read_state(next.state);
     const std::optional<std::int64_t> before = journal_->step_of(next.state).prior;
+    std::vector<FavouriteRecord> favourites = journal_->read_favourites(target.id);
     show_state(target);
     score_all();
     redo_.pop_back();
-    journal_->record_copy(target, JournalEvent::Redo, next.state, before);
+    journal_->record_copy(target, std::move(favourites), JournalEvent::Redo, next.state, before);
     undo_origin_ = next.state;
     undo_to_ = before;
     ++unwritten_;

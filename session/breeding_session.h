@@ -134,6 +134,14 @@ public:
     void flip_mark(int lifer);
     void mark_all(bool live);
     void select(int lifer);
+    // Keep as Favourite: lifer as it is now kept, or let go when it is kept
+    // already. False, doing nothing, for a lifer that holds no program or a
+    // session without a file.
+    bool toggle_favourite(int lifer);
+    // Whether the shown lifer, as it is now, is kept.
+    bool is_favourite(int lifer) const;
+    // The favourites of the whole session, by generation and lifer.
+    std::vector<FavouriteRecord> favourites() const;
     // Continue From Here: the generation's newest state shown, the one shown
     // until now in the other buffer. Throws SessionError when it cannot be read.
     void continue_from(int generation);

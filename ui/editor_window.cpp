@@ -2,12 +2,14 @@
 
 #include "platform/alert.h"
 #include "platform/cell_grid.h"
+#include "platform/cursor.h"
 #include "platform/outer_geometry.h"
 #include "platform/sharp_picture.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "ui/dialog_fields.h"
 #include "ui/file_commands.h"
+#include "ui/lineage_window.h"
 #include "ui/print_turtle.h"
 
 #include <QLineEdit>
@@ -230,9 +232,34 @@ bool EditorWindow::on_command(int id) {
     case res::kCmdClose:
         close();
         return true;
+    case res::kCmdLineage:
+        show_lineage();
+        return true;
     default:
         return false;
     }
+}
+
+bool EditorWindow::command_enabled(int id) const {
+    return id != res::kCmdLineage || session_lifer_.has_value();
+}
+
+void EditorWindow::show_lineage() {
+    if (!session_lifer_) {
+        return;
+    }
+    const SessionLifer& lifer = *session_lifer_;
+    LineageWindow* lineage;
+    try {
+        WaitCursor wait;
+        lineage = new LineageWindow(this, lifer.path, lifer.generation, lifer.lifer);
+    } catch (const SessionError& error) {
+        MessageAlert(
+            this,
+            ("Could not open the session '" + lifer.path + "': " + error.what() + ".").c_str());
+        return;
+    }
+    lineage->show();
 }
 
 } // namespace zorvane

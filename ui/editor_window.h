@@ -17,6 +17,8 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class QLineEdit;
 class QPushButton;
@@ -89,6 +91,15 @@ public:
     QPushButton* redraw_button() const { return redraw_; }
     EditorCanvas* canvas() const { return canvas_; }
 
+    // The session lifer the program is, when it is one: Lineage (Ctrl+G)
+    // then traces it.
+    struct SessionLifer {
+        std::string path;
+        int generation;
+        int lifer;
+    };
+    void set_session_lifer(SessionLifer lifer) { session_lifer_ = std::move(lifer); }
+
     // "Redraw...": the limit from the field, shown by the slider too.
     void redraw();
     // A slider move: the limit from the slider, shown by the field too.
@@ -96,6 +107,8 @@ public:
 
 protected:
     bool on_command(int id) override;
+    // Lineage only for a lifer of a session.
+    bool command_enabled(int id) const override;
 
 private:
     friend class EditorCanvas;
@@ -108,6 +121,7 @@ private:
     // Prints, or saves as EPS, with the current step limit.
     void print();
     void save_eps();
+    void show_lineage();
 
     ExprTree program_;
     TurtleState turtle_state_;
@@ -117,6 +131,7 @@ private:
     QPushButton* redraw_;
     QLineEdit* step_edit_;
     QSlider* step_slider_;
+    std::optional<SessionLifer> session_lifer_;
 };
 
 } // namespace zorvane

@@ -6,6 +6,7 @@
 #include "platform/outer_geometry.h"
 #include "platform/sharp_picture.h"
 #include "programs/reader.h"
+#include "ui/editor_window.h"
 #include "ui/grid_preview.h"
 #include "ui/history_chart.h"
 #include "ui/population_window.h"
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -28,6 +30,12 @@ namespace zorvane {
 namespace {
 
 enum Column { kGeneration, kParent, kBest, kMean, kWorst, kLive, kColumns };
+enum FavouriteColumn {
+    kFavouriteGeneration,
+    kFavouriteTurtle,
+    kFavouriteFitness,
+    kFavouriteColumns
+};
 constexpr int kIconSize = 64;
 constexpr int kGenerationRole = Qt::UserRole;
 constexpr int kPicturedRole = Qt::UserRole + 1;
@@ -60,7 +68,8 @@ QIcon lifer_icon(const LiferRecord& lifer, qreal ratio) {
 HistoryWindow::HistoryWindow(PopulationWindow& window)
     : QWidget(&window, Qt::Window), window_(window), chart_(new HistoryChart),
       tree_(new QTreeWidget), preview_(new GridPreview),
-      continue_(new QPushButton(tr("Continue From Here"))), unwritten_(new QLabel) {
+      continue_(new QPushButton(tr("Continue From Here"))), unwritten_(new QLabel),
+      tabs_(new QTabWidget), favourites_(new QTreeWidget) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("history"));
     setWindowTitle(tr("Zorvane History"));
@@ -104,9 +113,21 @@ HistoryWindow::HistoryWindow(PopulationWindow& window)
     lower->setStretchFactor(0, 1);
     lower->setStretchFactor(1, 1);
     lower->setSizes({500, 480});
+    favourites_->setObjectName(QStringLiteral("history_favourites"));
+    favourites_->setColumnCount(kFavouriteColumns);
+    favourites_->setHeaderLabels({tr("Generation"), tr("Turtle"), tr("Fitness")});
+    favourites_->setRootIsDecorated(false);
+    favourites_->setIconSize(QSize(kIconSize, kIconSize));
+    favourites_->setUniformRowHeights(true);
+    favourites_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    connect(favourites_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        open_favourite(favourites_->indexOfTopLevelItem(item));
+    });
+    tabs_->addTab(lower, tr("Generations"));
+    tabs_->addTab(favourites_, tr("Favourites"));
     auto* whole = new QSplitter(Qt::Vertical);
     whole->addWidget(chart_);
-    whole->addWidget(lower);
+    whole->addWidget(tabs_);
     whole->setStretchFactor(0, 2);
     whole->setStretchFactor(1, 3);
     whole->setSizes({300, 440});
@@ -226,6 +247,7 @@ void HistoryWindow::reload() {
     }
     chart_->show_generations(generations, window_.generation());
     fill_tree(generations);
+    fill_favourites();
     QTreeWidgetItem* item = item_of(selected);
     if (!item) {
         item = item_of(window_.generation());
@@ -373,6 +395,55 @@ void HistoryWindow::picture_visible_items() {
             return;
         }
     }
+}
+
+// From the session itself, so that the list holds what the window shows
+// even before it is written.
+void HistoryWindow::fill_favourites() {
+    std::vector<FavouriteRecord> favourites = window_.session().favourites();
+    if (favourites.size() == shown_favourites_.size() &&
+        std::equal(favourites.begin(), favourites.end(), shown_favourites_.begin(),
+                   [](const FavouriteRecord& a, const FavouriteRecord& b) {
+                       return a.kept == b.kept && a.lifer == b.lifer;
+                   })) {
+        return;
+    }
+    shown_favourites_ = std::move(favourites);
+    favourites_->clear();
+    const qreal ratio = favourites_->viewport()->devicePixelRatioF();
+    for (const FavouriteRecord& favourite : shown_favourites_) {
+        auto* item = new QTreeWidgetItem(favourites_);
+        item->setText(kFavouriteGeneration, QString::number(favourite.generation));
+        item->setText(kFavouriteTurtle, QString::number(favourite.lifer));
+        item->setText(kFavouriteFitness, figure(favourite.fitness));
+        item->setTextAlignment(kFavouriteFitness, Qt::AlignRight | Qt::AlignVCenter);
+        if (favourite.program) {
+            item->setIcon(kFavouriteGeneration, lifer_icon({favourite.program,
+                                                            favourite.program_id,
+                                                            favourite.fitness,
+                                                            0,
+                                                            favourite.nodes,
+                                                            true,
+                                                            {}},
+                                                           ratio));
+        }
+    }
+}
+
+void HistoryWindow::open_favourite(int row) {
+    if (row < 0 || row >= static_cast<int>(shown_favourites_.size())) {
+        return;
+    }
+    const FavouriteRecord& favourite = shown_favourites_[static_cast<std::size_t>(row)];
+    if (!favourite.program) {
+        return;
+    }
+    EditorWindow* editor = EditorWindow::create(parse_expr(favourite.program->c_str()));
+    if (!editor) {
+        return;
+    }
+    editor->set_session_lifer({window_.session_path(), favourite.generation, favourite.lifer});
+    editor->show();
 }
 
 void HistoryWindow::continue_from_here() {

@@ -4,7 +4,10 @@
 // generation's first child goes on its line; each later child starts a
 // branch under it) with a small picture of each one's fittest lifer, a
 // read-only preview of the selected generation's grid, and Continue From
-// Here, which makes that generation current in the population window. It
+// Here, which makes that generation current in the population window; and
+// in a tab of its own the favourites the session keeps, each with its
+// generation, fitness and picture, which a click opens in a turtle editor
+// (and from there in Lineage). It
 // reads the session file anew whenever the window writes to it, and closes
 // with the window, or on Escape or Ctrl+W. It opens as large as it can up to
 // its full size within the screen's free area.
@@ -20,6 +23,7 @@
 
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -39,6 +43,11 @@ public:
     QTreeWidget* generation_tree() const { return tree_; }
     GridPreview* preview() const { return preview_; }
     QPushButton* continue_button() const { return continue_; }
+    QTabWidget* tabs() const { return tabs_; }
+    // One row per favourite, by generation and lifer.
+    QTreeWidget* favourites_list() const { return favourites_; }
+    // Opens the favourite of that row in a turtle editor that can trace it.
+    void open_favourite(int row);
     // Which generations shown are not in the file yet; empty when all are.
     QString unwritten_text() const;
 
@@ -57,6 +66,7 @@ protected:
 private:
     void fit_to_screen();
     void fill_tree(const std::vector<GenerationRecord>& generations);
+    void fill_favourites();
     void show_selected();
     void continue_from_here();
     // The pictures of the items now in view that have none yet.
@@ -80,6 +90,9 @@ private:
     GridPreview* preview_;
     QPushButton* continue_;
     QLabel* unwritten_;
+    QTabWidget* tabs_;
+    QTreeWidget* favourites_;
+    std::vector<FavouriteRecord> shown_favourites_;
     std::map<int, QTreeWidgetItem*> items_;
     // The fittest lifers' pictures made so far, at icons_ratio_; a
     // generation's newest state changes only while it is the window's

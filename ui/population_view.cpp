@@ -1,5 +1,6 @@
 #include "ui/population_view.h"
 
+#include "platform/favourite_star.h"
 #include "platform/sharp_picture.h"
 #include "ui/population_window.h"
 
@@ -195,6 +196,11 @@ void PopulationWindow::paint(QPaintDevice* device, const QRect& area, int scroll
     }
     if (!busy_ && selected() >= 0) {
         paint_selection_ring(painter, cell_rect(selected()));
+    }
+    for (int i = 0; i < num_turtles_; ++i) {
+        if (favourite_star_rect(cell_rect(i)).intersects(grid_area) && session_->is_favourite(i)) {
+            paint_favourite_star(painter, cell_rect(i));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "interp/cell_picture.h"
 #include "journal/journal_text.h"
 #include "platform/alert.h"
+#include "platform/favourite_star.h"
 #include "platform/outer_geometry.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
@@ -50,6 +51,8 @@ constexpr Command kCommands[] = {
     {res::kCmdUndo, &PopulationWindow::undo},
     {res::kCmdRedo, &PopulationWindow::redo},
     {res::kCmdLineage, &PopulationWindow::show_lineage},
+    {res::kCmdKeepFavourite, &PopulationWindow::keep_favourite},
+    {res::kCmdSaveGallery, &PopulationWindow::save_gallery},
     // Ctrl+N and Ctrl+W reach the window with the main window's and the
     // editor's ids.
     {res::kCmdLogoNewPopulation, &PopulationWindow::open_new_population},
@@ -207,7 +210,8 @@ void PopulationWindow::invalidate_cell(int i) {
         // The zoom view may show this lifer, fitted to the whole client.
         invalidate();
     } else {
-        view_->update_grid_rect(cell_rect(i).adjusted(-4, -4, 4, 4));
+        view_->update_grid_rect(
+            cell_rect(i).adjusted(-4, -4, 4, 4).united(favourite_star_rect(cell_rect(i))));
     }
 }
 

@@ -193,6 +193,12 @@ public:
     void show_lineage();
     QWidget* history_window() const { return history_; }
 
+    // Favourites and the gallery (favourite_commands.cpp): Keep as Favourite
+    // on the selected lifer, or letting it go; the session as a static site
+    // in a folder the person chooses.
+    void keep_favourite();
+    void save_gallery();
+
 signals:
     // The session file holds a new state: what the window now shows.
     void session_written();

@@ -12,19 +12,6 @@ probe=$3
 
 source "$(dirname "$0")/xvfb_session.sh"
 
-sessions="$XDG_DATA_HOME/zorvane/sessions"
-session_file() {
-    local files=("$sessions"/*.zvs)
-    [ "${#files[@]}" -eq 1 ] && [ -f "${files[0]}" ] && echo "${files[0]}"
-}
-# What the newest state of the session says: event, lifer, selection.
-newest_state() {
-    sqlite3 -readonly "$(session_file)" \
-        "SELECT event, lifer, selection FROM state ORDER BY id DESC LIMIT 1" 2>/dev/null
-}
-state_is() {
-    [ "$(newest_state)" = "$1" ]
-}
 closed_cleanly() {
     sqlite3 -readonly "$(session_file)" "SELECT closed_cleanly FROM session" 2>/dev/null
 }

@@ -105,3 +105,18 @@ quit_with_ctrl_q() {
     wait "$pid" || fail "zorvane exited with status $?"
     pid=
 }
+
+# The windows' sessions folder, and the one session file in it.
+sessions="$XDG_DATA_HOME/zorvane/sessions"
+session_file() {
+    local files=("$sessions"/*.zvs)
+    [ "${#files[@]}" -eq 1 ] && [ -f "${files[0]}" ] && echo "${files[0]}"
+}
+# What the newest state of the session says: event, lifer, selection.
+newest_state() {
+    sqlite3 -readonly "$(session_file)" \
+        "SELECT event, lifer, selection FROM state ORDER BY id DESC LIMIT 1" 2>/dev/null
+}
+state_is() {
+    [ "$(newest_state)" = "$1" ]
+}
