@@ -10,13 +10,14 @@ std::optional<std::string> ParsedArgs::get(const std::string& name) const {
     return found->second;
 }
 
-static bool known_option(std::span<const OptionSpec> options, const std::string& name) {
+static const OptionSpec* known_option(std::span<const OptionSpec> options,
+                                      const std::string& name) {
     for (const OptionSpec& option : options) {
         if (name == option.name) {
-            return true;
+            return &option;
         }
     }
-    return false;
+    return nullptr;
 }
 
 bool parse_args(int argc, char** argv, std::span<const OptionSpec> options, ParsedArgs* parsed,
@@ -38,7 +39,8 @@ bool parse_args(int argc, char** argv, std::span<const OptionSpec> options, Pars
         }
         const std::size_t equals = word.find('=');
         const std::string name = word.substr(0, equals);
-        if (!known_option(options, name)) {
+        const OptionSpec* option = known_option(options, name);
+        if (!option) {
             *error = "unknown option '" + name + "'";
             return false;
         }
@@ -47,7 +49,12 @@ bool parse_args(int argc, char** argv, std::span<const OptionSpec> options, Pars
             return false;
         }
         std::string value;
-        if (equals != std::string::npos) {
+        if (!option->takes_value) {
+            if (equals != std::string::npos) {
+                *error = "option '" + name + "' takes no value";
+                return false;
+            }
+        } else if (equals != std::string::npos) {
             value = word.substr(equals + 1);
         } else if (i + 1 < argc) {
             value = argv[++i];

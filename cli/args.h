@@ -1,7 +1,8 @@
 #pragma once
 // The command line of one command: positional words and options, each of
-// which takes a value, given as "--name value" or "--name=value". "--" ends
-// the options; --help (or -h) asks for the command's help.
+// which takes a value, given as "--name value" or "--name=value", unless it
+// is a flag, given alone. "--" ends the options; --help (or -h) asks for the
+// command's help.
 
 #include <map>
 #include <optional>
@@ -11,6 +12,7 @@
 
 struct OptionSpec {
     const char* name; // with its dashes: "--max-steps", "-o"
+    bool takes_value = true;
 };
 
 struct ParsedArgs {

@@ -9,3 +9,5 @@ int run_sheet(int argc, char** argv);
 int run_history(int argc, char** argv);
 int run_export(int argc, char** argv);
 int run_lineage(int argc, char** argv);
+int run_animate(int argc, char** argv);
+int run_timelapse(int argc, char** argv);
