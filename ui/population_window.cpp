@@ -50,6 +50,7 @@ constexpr Command kCommands[] = {
     {res::kCmdUndo, &PopulationWindow::undo},
     {res::kCmdRedo, &PopulationWindow::redo},
     {res::kCmdLineage, &PopulationWindow::show_lineage},
+    {res::kCmdSaveTimelapse, &PopulationWindow::save_timelapse},
     // Ctrl+N and Ctrl+W reach the window with the main window's and the
     // editor's ids.
     {res::kCmdLogoNewPopulation, &PopulationWindow::open_new_population},
