@@ -18,15 +18,6 @@ namespace zorvane {
 
 namespace {
 
-// A whole number as typed: digits only, within [low, high]; 0 when it is not one.
-int whole_number(const std::string& text, int low, int high) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
-        return 0;
-    }
-    const std::int64_t value = leading_number(text, high + std::int64_t{1});
-    return value >= low && value <= high ? static_cast<int>(value) : 0;
-}
-
 class AnimationHandler : public OkCancelHandler {
 public:
     void init(ModalDialog& dialog) override {
@@ -38,15 +29,12 @@ public:
 
 private:
     bool accept(ModalDialog& dialog) override {
-        const int width =
-            checked(dialog, res::kEditImageWidth, "width", kMinImageSide, kMaxImageSide, "pixels");
-        const int height = width == 0 ? 0
-                                      : checked(dialog, res::kEditImageHeight, "height",
-                                                kMinImageSide, kMaxImageSide, "pixels");
-        const int seconds = height == 0
-                                ? 0
-                                : checked(dialog, res::kEditAnimationDuration, "duration",
-                                          kMinAnimationSeconds, kMaxAnimationSeconds, "seconds");
+        const int width = side(dialog, res::kEditImageWidth, "width");
+        const int height = width == 0 ? 0 : side(dialog, res::kEditImageHeight, "height");
+        const int seconds = height == 0 ? 0
+                                        : checked_whole_number(dialog, res::kEditAnimationDuration,
+                                                               "duration", kMinAnimationSeconds,
+                                                               kMaxAnimationSeconds, "seconds");
         if (seconds == 0) {
             return false;
         }
@@ -54,20 +42,8 @@ private:
         return true;
     }
 
-    // The number in field id, or 0 after an alert that says why it is refused.
-    static int checked(ModalDialog& dialog, int id, const char* name, int low, int high,
-                       const char* unit) {
-        const std::string text = dialog_field(dialog, id);
-        const int value = whole_number(text, low, high);
-        if (value == 0) {
-            if (text.empty()) {
-                MessageAlertf(&dialog, "The %s is empty: give %d to %d %s.", name, low, high, unit);
-            } else {
-                MessageAlertf(&dialog, "The %s \"%s\" is not a whole number from %d to %d %s.",
-                              name, text.c_str(), low, high, unit);
-            }
-        }
-        return value;
+    static int side(ModalDialog& dialog, int id, const char* name) {
+        return checked_whole_number(dialog, id, name, kMinImageSide, kMaxImageSide, "pixels");
     }
 };
 
