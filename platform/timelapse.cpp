@@ -110,10 +110,6 @@ std::vector<int> session_line(SessionReader& reader, int generation) {
     std::vector<int> line{generation};
     for (std::optional<int> parent = reader.generation(generation).parent; parent;
          parent = reader.generation(*parent).parent) {
-        if (*parent >= line.back()) {
-            throw SessionError("generation " + std::to_string(line.back()) +
-                               " has a parent that is not older");
-        }
         line.push_back(*parent);
     }
     std::reverse(line.begin(), line.end());
@@ -130,11 +126,6 @@ StateRecord line_state(SessionReader& reader, const std::vector<int>& line, std:
 }
 
 QImage timelapse_frame(const StateRecord& state, const SessionSettings& settings, bool grid) {
-    PopulationPtr pop(new_population(settings.params));
-    if (!pop) {
-        return QImage();
-    }
-    fill_population(state, pop.get());
     const auto& lifers = state.lifers;
     // The first of the fittest, as the window's best is found.
     const auto fittest = std::max_element(
@@ -143,17 +134,25 @@ QImage timelapse_frame(const StateRecord& state, const SessionSettings& settings
     const double best = fittest == lifers.end() ? NAN : fittest->fitness;
     QImage image;
     if (grid) {
+        PopulationPtr pop(new_population(settings.params));
+        if (!pop) {
+            return QImage();
+        }
+        fill_population(state, pop.get());
         image = grid_image(*pop, state);
     } else {
-        TurtleState turtle = initial_turtle_state();
-        const ExprNode* program =
-            fittest == lifers.end() ? nullptr : pop->lifers[fittest - lifers.begin()].program;
+        // Only the fittest program is read: a long line has many generations.
+        const ExprTree program =
+            fittest == lifers.end()
+                ? nullptr
+                : read_lifer_program(state, static_cast<int>(fittest - lifers.begin()));
         image = QImage(kTimelapseSize, kTimelapseSize, QImage::Format_RGB32);
         if (!image.isNull()) {
             image.fill(Qt::white);
             if (program) {
+                TurtleState turtle = initial_turtle_state();
                 QPainter painter(&image);
-                paint_fitted(painter, &turtle, program, image.size());
+                paint_fitted(painter, &turtle, program.get(), image.size());
             }
         }
     }
