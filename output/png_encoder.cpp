@@ -265,7 +265,7 @@ ApngEncoder::ApngEncoder(int width, int height, int band_rows, int threads)
     : width_(width), height_(height), band_rows_(band_rows), threads_(threads) {}
 
 bool ApngEncoder::add_frame(const FrameArea& area, const BandSource& source,
-                            std::uint16_t delay_ms) {
+                            std::uint32_t delay_ms) {
     failed_ = failed_ || !frame_area_fits(area, width_, height_, frame_count_ == 0);
     if (failed_) {
         return false;
@@ -285,9 +285,18 @@ bool ApngEncoder::add_frame(const FrameArea& area, const BandSource& source,
         append_u32(&control, static_cast<std::uint32_t>(area.height));
         append_u32(&control, static_cast<std::uint32_t>(area.left));
         append_u32(&control, static_cast<std::uint32_t>(area.top));
-        control.insert(control.end(),
-                       {static_cast<unsigned char>(delay_ms >> 8),
-                        static_cast<unsigned char>(delay_ms & 0xFF), 0x03, 0xE8, 0, 0});
+        // The delay is a 16-bit fraction of a second: in thousandths while
+        // they fit, else in hundredths or tenths, rounded.
+        std::uint32_t delay = delay_ms;
+        std::uint16_t per_second = 1000;
+        for (; delay > 0xFFFF && per_second > 1; per_second /= 10) {
+            delay = (delay + 5) / 10;
+        }
+        delay = std::min<std::uint32_t>(delay, 0xFFFF);
+        control.insert(control.end(), {static_cast<unsigned char>(delay >> 8),
+                                       static_cast<unsigned char>(delay & 0xFF),
+                                       static_cast<unsigned char>(per_second >> 8),
+                                       static_cast<unsigned char>(per_second & 0xFF), 0, 0});
         append_chunk(&frames_, "fcTL", {{control.data(), control.size()}});
         // The first frame is also the still picture of a reader without APNG.
         failed_ = !(frame_count_ == 0 ? append_image_chunks(&frames_, "IDAT", pieces, nullptr)

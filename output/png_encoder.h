@@ -52,7 +52,7 @@ public:
     // The area's rows, asked for band by band with tops from 0 within it.
     // False, now and for every later frame, when the frame could not be
     // encoded (as encode_png fails) or its area is not within the picture.
-    bool add_frame(const FrameArea& area, const BandSource& source, std::uint16_t delay_ms);
+    bool add_frame(const FrameArea& area, const BandSource& source, std::uint32_t delay_ms);
     // The file, its frames played `plays` times (0: for ever); empty when a
     // frame failed, none was added or memory ran out.
     std::vector<unsigned char> finish(std::uint32_t plays);

@@ -89,7 +89,7 @@ bool AnimationWriter::add_frame(const QImage& frame, int milliseconds, const QRe
             failed_ = !apng_->add_frame(
                 area,
                 [&](int top, int, int) { return rows_of(frame, part.left(), part.top() + top); },
-                static_cast<std::uint16_t>(std::clamp(milliseconds, 0, 0xFFFF)));
+                static_cast<std::uint32_t>(std::max(milliseconds, 0)));
             break;
         case AnimationFormat::Gif: {
             // Hundredths rounded on the running total, so that the GIF keeps
@@ -117,7 +117,7 @@ bool AnimationWriter::add_frame(const QImage& frame, int milliseconds, const QRe
 }
 
 std::vector<unsigned char> AnimationWriter::finish() {
-    if (failed_) {
+    if (failed_ || frames_ == 0) {
         return {};
     }
     try {
