@@ -127,7 +127,7 @@ StateRecord line_state(SessionReader& reader, const std::vector<int>& line, std:
 
 QImage timelapse_frame(const StateRecord& state, const SessionSettings& settings, bool grid) {
     const auto& lifers = state.lifers;
-    // The first of the fittest, as the window's best is found.
+    // The first of the fittest, in lifer order, as the tool's --best ranks them.
     const auto fittest = std::max_element(
         lifers.begin(), lifers.end(),
         [](const LiferRecord& a, const LiferRecord& b) { return a.fitness < b.fitness; });
