@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
         {"Population file, read vs token scan", "file/read", "file/token-scan", "ns/byte",
          Comparison::TimeRatio},
         {"Population file, write", "file/write", "", "MB/s", Comparison::Throughput},
+        {"Turtle animation, APNG, vs encoding its frames alone", "animation/apng",
+         "animation/apng-frames-encoded", "ns/frame", Comparison::TimeRatio},
+        {"Turtle animation, GIF, vs encoding its frames alone", "animation/gif",
+         "animation/gif-frames-encoded", "ns/frame", Comparison::TimeRatio},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -9,5 +9,7 @@ int run_sheet(int argc, char** argv);
 int run_history(int argc, char** argv);
 int run_export(int argc, char** argv);
 int run_lineage(int argc, char** argv);
+int run_animate(int argc, char** argv);
+int run_timelapse(int argc, char** argv);
 int run_favourites(int argc, char** argv);
 int run_gallery(int argc, char** argv);

@@ -22,6 +22,8 @@ const Command kCommands[] = {
     {"history", run_history, "a session's generations and their fitness, as CSV"},
     {"export", run_export, "save one generation of a session as a population file"},
     {"lineage", run_lineage, "a session lifer's ancestors back to the first generation"},
+    {"animate", run_animate, "save a program drawing itself: animated SVG, APNG or GIF"},
+    {"timelapse", run_timelapse, "save a session's generations as an animation"},
     {"favourites", run_favourites, "the lifers a session keeps as favourites, as JSON"},
     {"gallery", run_gallery, "a session as a static site of its pictures, for any browser"},
 };
@@ -29,7 +31,7 @@ const Command kCommands[] = {
 void print_overview(std::FILE* stream) {
     std::fputs("Usage: zorvane-cli COMMAND [ARGUMENTS]\n\nCommands:\n", stream);
     for (const Command& command : kCommands) {
-        std::fprintf(stream, "  %-8s %s\n", command.name, command.summary);
+        std::fprintf(stream, "  %-9s %s\n", command.name, command.summary);
     }
     std::fputs("\nRun 'zorvane-cli COMMAND --help' for a command's arguments,\n"
                "'zorvane-cli --version' for the version.\n",

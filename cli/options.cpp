@@ -17,6 +17,25 @@ bool max_steps_option(const ParsedArgs& args, std::int64_t* steps, std::string* 
     return true;
 }
 
+bool size_option(const ParsedArgs& args, int* width, int* height, std::string* problem) {
+    const auto text = args.get("--size");
+    if (!text) {
+        return true;
+    }
+    const std::size_t x = text->find('x');
+    std::int64_t w = 0;
+    std::int64_t h = 0;
+    if (x == std::string::npos || !parse_integer(text->substr(0, x), 1, kMaxPictureSize, &w) ||
+        !parse_integer(text->substr(x + 1), 1, kMaxPictureSize, &h)) {
+        *problem = "--size takes WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxPictureSize) +
+                   ", not '" + *text + "'";
+        return false;
+    }
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return true;
+}
+
 bool unit_fraction(const std::string& text, float* value) {
     double parsed = 0;
     if (!parse_real(text, &parsed) || parsed < 0.0 || parsed > 1.0) {

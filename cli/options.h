@@ -14,6 +14,12 @@ inline constexpr std::int64_t kMaxStepLimit = 2147483647;
 // when absent.
 bool max_steps_option(const ParsedArgs& args, std::int64_t* steps, std::string* problem);
 
+// A picture's size: --size WxH, each from 1 to kMaxPictureSize pixels;
+// left as it is when absent.
+inline constexpr int kDefaultPictureSize = 512;
+inline constexpr int kMaxPictureSize = 16384;
+bool size_option(const ParsedArgs& args, int* width, int* height, std::string* problem);
+
 // A probability or multiplier as the settings dialog holds it: a number in
 // [0, 1], kept in single precision.
 bool unit_fraction(const std::string& text, float* value);

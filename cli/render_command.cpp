@@ -49,15 +49,12 @@ const char kHelp[] =
 
 const OptionSpec kOptions[] = {{"-o"}, {"--max-steps"}, {"--size"}, {"--pen"}, {"--map"}};
 
-constexpr int kDefaultSize = 512;
-constexpr int kMaxSize = 16384;
-
 struct RenderRequest {
     std::string out;
     OutputFormat format;
     TurtleState state;
-    int width = kDefaultSize;
-    int height = kDefaultSize;
+    int width = kDefaultPictureSize;
+    int height = kDefaultPictureSize;
     std::string map_code = "LM";
 };
 
@@ -76,19 +73,6 @@ bool option_applies(const std::string& option, OutputFormat format) {
     if (option == "--max-steps") {
         return format != OutputFormat::Txt && format != OutputFormat::Lpf;
     }
-    return true;
-}
-
-bool parse_size(const std::string& text, int* width, int* height) {
-    const std::size_t x = text.find('x');
-    std::int64_t w = 0;
-    std::int64_t h = 0;
-    if (x == std::string::npos || !parse_integer(text.substr(0, x), 1, kMaxSize, &w) ||
-        !parse_integer(text.substr(x + 1), 1, kMaxSize, &h)) {
-        return false;
-    }
-    *width = static_cast<int>(w);
-    *height = static_cast<int>(h);
     return true;
 }
 
@@ -117,10 +101,7 @@ bool request_from(const ParsedArgs& args, RenderRequest* request, std::string* p
     request->state = initial_turtle_state();
     request->state.max_steps = max_steps;
     request->state.init_pen_width = request->format == OutputFormat::Emf ? 1 : 0;
-    if (const auto size = args.get("--size");
-        size && !parse_size(*size, &request->width, &request->height)) {
-        *problem = "--size takes WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxSize) +
-                   ", not '" + *size + "'";
+    if (!size_option(args, &request->width, &request->height, problem)) {
         return false;
     }
     std::int64_t pen = 0;

@@ -514,18 +514,23 @@ SessionFile::SessionFile(const std::string& path)
     reader_->settings();
 }
 
+ExprTree read_lifer_program(const StateRecord& state, int lifer) {
+    const LiferRecord& record = state.lifers.at(static_cast<std::size_t>(lifer));
+    ExprTree program;
+    if (record.program) {
+        program = parse_expr(record.program->c_str());
+        if (program == nullptr || expr_line_text(program.get()) != *record.program) {
+            bad_generation(state.generation,
+                           lifer_problem(lifer, "the program text does not read"));
+        }
+    }
+    return program;
+}
+
 void fill_population(const StateRecord& state, Population* population) {
     for (int i = 0; i < population->params.pop_size; ++i) {
         const LiferRecord& record = state.lifers.at(static_cast<std::size_t>(i));
-        ExprTree program;
-        if (record.program) {
-            program = parse_expr(record.program->c_str());
-            if (program == nullptr || expr_line_text(program.get()) != *record.program) {
-                bad_generation(state.generation,
-                               lifer_problem(i, "the program text does not read"));
-            }
-        }
-        set_lifer_program(&population->lifers[i], std::move(program));
+        set_lifer_program(&population->lifers[i], read_lifer_program(state, i));
         population->lifers[i].fitness = record.fitness;
         population->lifers[i].scaled_fitness = record.scaled_fitness;
     }

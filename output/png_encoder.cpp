@@ -149,44 +149,56 @@ void append_chunk(std::vector<unsigned char>* out, const char (&type)[5],
                         crc32(0, out->data() + start, static_cast<uInt>(out->size() - start))));
 }
 
-std::vector<unsigned char> png_file(int width, int height, const std::vector<Piece>& pieces) {
-    std::size_t size = 64;
+// The zlib stream of one image as chunks of the given type: the header
+// before the first band's piece, the combined checksum after the last. With
+// a sequence, each chunk's data starts with its next number (fdAT).
+bool append_image_chunks(std::vector<unsigned char>* file, const char (&type)[5],
+                         const std::vector<Piece>& pieces, std::uint32_t* sequence) {
+    const std::size_t numbered = sequence ? 4 : 0;
     uLong adler = adler32(0, nullptr, 0);
+    std::size_t size = sizeof kZlibHeader + 4;
     for (const Piece& piece : pieces) {
-        if (piece.bytes.size() > kMaxChunkData - sizeof kZlibHeader - 4) {
-            return {};
+        if (piece.bytes.size() > kMaxChunkData - sizeof kZlibHeader - 4 - numbered) {
+            return false;
         }
-        size += piece.bytes.size() + 12;
+        size += piece.bytes.size() + 12 + numbered;
         adler = adler32_combine(adler, piece.adler, static_cast<z_off_t>(piece.raw_size));
     }
-    std::vector<unsigned char> file;
-    file.reserve(size);
-    const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    file.insert(file.end(), std::begin(signature), std::end(signature));
+    file->reserve(file->size() + size);
+    std::vector<unsigned char> trailer;
+    append_u32(&trailer, static_cast<std::uint32_t>(adler));
+    std::vector<unsigned char> number;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const bool first = i == 0;
+        const bool last = i + 1 == pieces.size();
+        number.clear();
+        if (sequence) {
+            append_u32(&number, (*sequence)++);
+        }
+        append_chunk(file, type,
+                     {{number.data(), number.size()},
+                      {kZlibHeader, first ? sizeof kZlibHeader : 0},
+                      {pieces[i].bytes.data(), pieces[i].bytes.size()},
+                      {trailer.data(), last ? trailer.size() : 0}});
+    }
+    return true;
+}
+
+// The signature and the header of an 8-bit RGB image.
+std::vector<unsigned char> png_start(int width, int height) {
+    std::vector<unsigned char> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<unsigned char> header;
     append_u32(&header, static_cast<std::uint32_t>(width));
     append_u32(&header, static_cast<std::uint32_t>(height));
     // 8 bits a channel, RGB, deflate, adaptive filters, not interlaced.
     header.insert(header.end(), {8, 2, 0, 0, 0});
     append_chunk(&file, "IHDR", {{header.data(), header.size()}});
-    std::vector<unsigned char> trailer;
-    append_u32(&trailer, static_cast<std::uint32_t>(adler));
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const bool first = i == 0;
-        const bool last = i + 1 == pieces.size();
-        append_chunk(&file, "IDAT",
-                     {{kZlibHeader, first ? sizeof kZlibHeader : 0},
-                      {pieces[i].bytes.data(), pieces[i].bytes.size()},
-                      {trailer.data(), last ? trailer.size() : 0}});
-    }
-    append_chunk(&file, "IEND", {});
     return file;
 }
 
-} // namespace
-
-std::vector<unsigned char> encode_png(int width, int height, int band_rows, int threads,
-                                      const BandSource& source) {
+// Every band of the image filtered and deflated; empty when one failed.
+std::vector<Piece> deflate_image(int width, int height, int band_rows, int threads,
+                                 const BandSource& source) {
     const std::size_t row_bytes = 1 + static_cast<std::size_t>(width) * kBytesPerPixel;
     if (width < 1 || height < 1 || band_rows < 1 || row_bytes > std::numeric_limits<uInt>::max()) {
         return {};
@@ -218,7 +230,97 @@ std::vector<unsigned char> encode_png(int width, int height, int band_rows, int 
                 failed = true;
             }
         });
-        return failed ? std::vector<unsigned char>() : png_file(width, height, pieces);
+        return failed ? std::vector<Piece>() : pieces;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+} // namespace
+
+std::vector<unsigned char> encode_png(int width, int height, int band_rows, int threads,
+                                      const BandSource& source) {
+    try {
+        const std::vector<Piece> pieces = deflate_image(width, height, band_rows, threads, source);
+        std::vector<unsigned char> file = png_start(width, height);
+        if (pieces.empty() || !append_image_chunks(&file, "IDAT", pieces, nullptr)) {
+            return {};
+        }
+        append_chunk(&file, "IEND", {});
+        return file;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+bool frame_area_fits(const FrameArea& area, int width, int height, bool first) {
+    if (first) {
+        return area.left == 0 && area.top == 0 && area.width == width && area.height == height;
+    }
+    return area.left >= 0 && area.top >= 0 && area.width >= 1 && area.height >= 1 &&
+           area.width <= width - area.left && area.height <= height - area.top;
+}
+
+ApngEncoder::ApngEncoder(int width, int height, int band_rows, int threads)
+    : width_(width), height_(height), band_rows_(band_rows), threads_(threads) {}
+
+bool ApngEncoder::add_frame(const FrameArea& area, const BandSource& source,
+                            std::uint32_t delay_ms) {
+    failed_ = failed_ || !frame_area_fits(area, width_, height_, frame_count_ == 0);
+    if (failed_) {
+        return false;
+    }
+    try {
+        const std::vector<Piece> pieces =
+            deflate_image(area.width, area.height, band_rows_, threads_, source);
+        failed_ = pieces.empty();
+        if (failed_) {
+            return false;
+        }
+        // The area, shown for its delay and then left as it is: the frames
+        // are opaque, so each one replaces what lies under it.
+        std::vector<unsigned char> control;
+        append_u32(&control, sequence_++);
+        append_u32(&control, static_cast<std::uint32_t>(area.width));
+        append_u32(&control, static_cast<std::uint32_t>(area.height));
+        append_u32(&control, static_cast<std::uint32_t>(area.left));
+        append_u32(&control, static_cast<std::uint32_t>(area.top));
+        // The delay is a 16-bit fraction of a second: in thousandths while
+        // they fit, else in hundredths or tenths, rounded.
+        std::uint32_t delay = delay_ms;
+        std::uint16_t per_second = 1000;
+        for (; delay > 0xFFFF && per_second > 1; per_second /= 10) {
+            delay = (delay + 5) / 10;
+        }
+        delay = std::min<std::uint32_t>(delay, 0xFFFF);
+        control.insert(control.end(), {static_cast<unsigned char>(delay >> 8),
+                                       static_cast<unsigned char>(delay & 0xFF),
+                                       static_cast<unsigned char>(per_second >> 8),
+                                       static_cast<unsigned char>(per_second & 0xFF), 0, 0});
+        append_chunk(&frames_, "fcTL", {{control.data(), control.size()}});
+        // The first frame is also the still picture of a reader without APNG.
+        failed_ = !(frame_count_ == 0 ? append_image_chunks(&frames_, "IDAT", pieces, nullptr)
+                                      : append_image_chunks(&frames_, "fdAT", pieces, &sequence_));
+        ++frame_count_;
+    } catch (const std::bad_alloc&) {
+        failed_ = true;
+    }
+    return !failed_;
+}
+
+std::vector<unsigned char> ApngEncoder::finish(std::uint32_t plays) {
+    if (failed_ || frame_count_ == 0) {
+        return {};
+    }
+    try {
+        std::vector<unsigned char> file = png_start(width_, height_);
+        std::vector<unsigned char> animation;
+        append_u32(&animation, frame_count_);
+        append_u32(&animation, plays);
+        append_chunk(&file, "acTL", {{animation.data(), animation.size()}});
+        file.insert(file.end(), frames_.begin(), frames_.end());
+        append_chunk(&file, "IEND", {});
+        return file;
     } catch (const std::bad_alloc&) {
         return {};
     }

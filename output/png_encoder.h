@@ -29,3 +29,41 @@ using BandSource = std::function<PixelRows(int top, int rows, int worker)>;
 // size is below 1, a band cannot be made or memory runs out.
 std::vector<unsigned char> encode_png(int width, int height, int band_rows, int threads,
                                       const BandSource& source);
+
+// Where a frame of an animation lies in its picture, in pixels.
+struct FrameArea {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// An animation's frames lie within its picture, and the first is all of it.
+bool frame_area_fits(const FrameArea& area, int width, int height, bool first);
+
+// An animated PNG (APNG), frame by frame: each frame an area of the picture
+// (the first the whole of it) put over the last one and shown for its delay.
+// The first frame is also the picture that readers without APNG show. Only
+// the frames' compressed data is kept until finish().
+class ApngEncoder {
+public:
+    ApngEncoder(int width, int height, int band_rows, int threads);
+
+    // The area's rows, asked for band by band with tops from 0 within it.
+    // False, now and for every later frame, when the frame could not be
+    // encoded (as encode_png fails) or its area is not within the picture.
+    bool add_frame(const FrameArea& area, const BandSource& source, std::uint32_t delay_ms);
+    // The file, its frames played `plays` times (0: for ever); empty when a
+    // frame failed, none was added or memory ran out.
+    std::vector<unsigned char> finish(std::uint32_t plays);
+
+private:
+    int width_;
+    int height_;
+    int band_rows_;
+    int threads_;
+    std::uint32_t frame_count_ = 0;
+    std::uint32_t sequence_ = 0; // of fcTL and fdAT chunks together
+    bool failed_ = false;
+    std::vector<unsigned char> frames_; // their fcTL, IDAT and fdAT chunks
+};

@@ -59,6 +59,21 @@ constexpr DialogControl kImageSize[] = {
     {res::kImageSizeRange, C::Static, "Sides: 1 to 8192 pixels.", 4, 28, 98, 8, kStyleNone},
 };
 
+constexpr DialogControl kAnimation[] = {
+    {res::kCmdOk, C::Button, "OK", 164, 43, 50, 14, kStyleDefault | kStyleTabStop},
+    {res::kCmdCancel, C::Button, "Dismiss", 105, 43, 50, 14, kStyleTabStop},
+    {kNone, C::Static, "Width", 4, 7, 24, 8, kStyleNone},
+    {res::kEditImageWidth, C::Edit, nullptr, 30, 5, 40, 14, kEditStyle},
+    {kNone, C::Static, "Height", 78, 7, 24, 8, kStyleNone},
+    {res::kEditImageHeight, C::Edit, nullptr, 104, 5, 40, 14, kEditStyle},
+    {kNone, C::Static, "pixels", 150, 7, 30, 8, kStyleNone},
+    {kNone, C::Static, "Duration", 4, 25, 30, 8, kStyleNone},
+    {res::kEditAnimationDuration, C::Edit, nullptr, 36, 23, 34, 14, kEditStyle},
+    {kNone, C::Static, "seconds", 78, 25, 30, 8, kStyleNone},
+    {res::kAnimationRange, C::Static, "Sides: 1 to 8192 pixels; 1 to 600 seconds.", 4, 62, 170, 8,
+     kStyleNone},
+};
+
 constexpr DialogControl kPopulation[] = {
     {kNone, C::GroupBox, "Population", 6, 5, 156, 87, kStyleNone},
     {kNone, C::Static, "# Turtles", 35, 21, 29, 8, kStyleNone},
@@ -103,6 +118,7 @@ constexpr DialogTemplate kDialogs[] = {
     {res::kPrintPenDialog, "Print Pensize", 218, 23, 8, false, kPrintPen},
     {res::kPopulationDialog, "Population Description", 374, 233, 9, true, kPopulation},
     {res::kImageSizeDialog, "Image Size", 218, 44, 8, false, kImageSize},
+    {res::kAnimationDialog, "Turtle Animation", 218, 74, 8, false, kAnimation},
     {res::kQuestionDialog, "Zorvane", 380, 71, 8, false, kQuestion},
 };
 

@@ -68,6 +68,10 @@ inline constexpr int kCmdLineage = 32811;
 inline constexpr int kCmdOpenSession = 32812;
 inline constexpr int kCmdUndo = 32813;
 inline constexpr int kCmdRedo = 32814;
+// Moving pictures: a turtle drawing itself, a session's line as a timelapse.
+inline constexpr int kCmdSaveTurtleAnimation = 32820;
+inline constexpr int kCmdSaveTimelapse = 32821;
+inline constexpr int kAnimationDialog = 32822; // the size and duration of an animation
 // Favourites and the gallery.
 inline constexpr int kCmdKeepFavourite = 32830;
 inline constexpr int kCmdSaveGallery = 32831;
@@ -105,6 +109,10 @@ inline constexpr int kRadioText = 1016;
 inline constexpr int kEditImageWidth = 1030;
 inline constexpr int kEditImageHeight = 1031;
 inline constexpr int kImageSizeRange = 1032; // the sizes it takes
+
+// Controls of the animation dialog (32822), with the image size's fields
+inline constexpr int kEditAnimationDuration = 32823;
+inline constexpr int kAnimationRange = 32824; // the sizes and durations it takes
 
 // Controls of the turtle editor window
 inline constexpr int kEngineRedraw = 1961;

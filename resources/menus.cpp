@@ -39,6 +39,7 @@ constexpr MenuItem kLogoFile[] = {
     kSeparator,
     {"&Save Population...", res::kCmdSavePopulation, false},
     {"L&oad Population...", res::kCmdLoadPopulation, false},
+    {"Save Timelapse...", res::kCmdSaveTimelapse, false},
     kSeparator,
     {"&History...\tCtrl+H", res::kCmdHistory, false},
     {"&Lineage...\tCtrl+G", res::kCmdLineage, false},
@@ -64,6 +65,7 @@ constexpr MenuPopup kLogoPopups[] = {{"&File", kLogoFile}, {"Edit", kLogoEdit}};
 constexpr MenuItem kEngineFile[] = {
     {"&Print Turtle...\tCtl+P", res::kCmdPrintTurtle, false},
     {"Save Turtle EPS...", res::kCmdSaveTurtleEps, false},
+    {"Save Turtle &Animation...", res::kCmdSaveTurtleAnimation, false},
     kSeparator,
     {"&Lineage...\tCtrl+G", res::kCmdLineage, false},
     kSeparator,

@@ -8,13 +8,16 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libsqlite3-dev
   qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libuemf-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+  # animated GIFs, and the reduction of a frame's colours to what a GIF holds
+  libgif-dev libimagequant-dev
   # the programs' allocator, and the one the benchmarks also time against
   libjemalloc-dev libmimalloc-dev
   # tests: outside readers of what we write, and a display for the real program
   ghostscript emf2svg poppler-utils sqlite3 pngcheck
   xvfb xauth xdotool imagemagick x11-apps fonts-dejavu-core xclip
-  # a real browser for the gallery's pages
-  chromium
+  # a real browser for the gallery's pages and the animated SVGs; ImageMagick
+  # reads animated PNGs through ffmpeg
+  ffmpeg chromium
   # tests of what is installed, and of the Debian package
   desktop-file-utils appstream shared-mime-info libxml2-utils man-db
   dpkg-dev file lintian

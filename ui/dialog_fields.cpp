@@ -1,5 +1,6 @@
 #include "ui/dialog_fields.h"
 
+#include "platform/alert.h"
 #include "resources/ids.h"
 
 namespace zorvane {
@@ -17,6 +18,25 @@ std::int64_t leading_number(const std::string& text, std::int64_t max) {
         value = value * 10 + (c - '0');
         if (value >= max) {
             return max;
+        }
+    }
+    return value;
+}
+
+int checked_whole_number(ModalDialog& dialog, int id, const char* name, int low, int high,
+                         const char* unit) {
+    const std::string text = dialog_field(dialog, id);
+    int value = 0;
+    if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) {
+        const std::int64_t typed = leading_number(text, high + std::int64_t{1});
+        value = typed >= low && typed <= high ? static_cast<int>(typed) : 0;
+    }
+    if (value == 0) {
+        if (text.empty()) {
+            MessageAlertf(&dialog, "The %s is empty: give %d to %d %s.", name, low, high, unit);
+        } else {
+            MessageAlertf(&dialog, "The %s \"%s\" is not a whole number from %d to %d %s.", name,
+                          text.c_str(), low, high, unit);
         }
     }
     return value;

@@ -19,6 +19,13 @@ std::string dialog_field(const ModalDialog& dialog, int id);
 // with a digit.
 std::int64_t leading_number(const std::string& text, std::int64_t max);
 
+// The whole number in field id: digits only, from low to high (low at least
+// 1); else 0 after an alert over the dialog that says why, naming the field
+// and the unit ("The width is empty: give 1 to 8192 pixels.", "The width
+// \"12a\" is not a whole number from 1 to 8192 pixels.").
+int checked_whole_number(ModalDialog& dialog, int id, const char* name, int low, int high,
+                         const char* unit);
+
 class OkCancelHandler : public DialogHandler {
 public:
     bool confirmed() const { return confirmed_; }

@@ -7,6 +7,7 @@
 #include "platform/sharp_picture.h"
 #include "resources/ids.h"
 #include "resources/strings.h"
+#include "ui/animation_export.h"
 #include "ui/dialog_fields.h"
 #include "ui/file_commands.h"
 #include "ui/lineage_window.h"
@@ -210,6 +211,11 @@ void EditorWindow::save_eps() {
     save_turtle_eps(this, &turtle_state_, program_.get());
 }
 
+void EditorWindow::save_animation() {
+    turtle_state_.max_steps = step_limit_;
+    save_turtle_animation(this, &turtle_state_, program_.get());
+}
+
 bool EditorWindow::on_command(int id) {
     switch (id) {
     case res::kEngineRedraw:
@@ -225,6 +231,13 @@ bool EditorWindow::on_command(int id) {
     case res::kCmdSaveTurtleEps:
         if (program_) {
             save_eps();
+        } else {
+            MessageAlert(this, "You must select a turtle to save.");
+        }
+        return true;
+    case res::kCmdSaveTurtleAnimation:
+        if (program_) {
+            save_animation();
         } else {
             MessageAlert(this, "You must select a turtle to save.");
         }

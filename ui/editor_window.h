@@ -118,9 +118,11 @@ private:
     void paint(QPaintDevice* device, const QRect& area);
     // Places the slider in what the band leaves right of the button.
     void place_slider(int client_width);
-    // Prints, or saves as EPS, with the current step limit.
+    // Prints, or saves as EPS or as the turtle drawing itself, with the
+    // current step limit.
     void print();
     void save_eps();
+    void save_animation();
     void show_lineage();
 
     ExprTree program_;

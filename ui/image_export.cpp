@@ -15,15 +15,6 @@ namespace zorvane {
 
 namespace {
 
-// A side as typed: digits only, within range; 0 when it is not one.
-int image_side(const std::string& text) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
-        return 0;
-    }
-    const std::int64_t side = leading_number(text, kMaxImageSide + std::int64_t{1});
-    return side >= kMinImageSide && side <= kMaxImageSide ? static_cast<int>(side) : 0;
-}
-
 class ImageSizeHandler : public OkCancelHandler {
 public:
     void init(ModalDialog& dialog) override {
@@ -43,20 +34,8 @@ private:
         return true;
     }
 
-    // The side in field id, or 0 after an alert that says why it is refused.
     static int checked_side(ModalDialog& dialog, int id, const char* name) {
-        const std::string text = dialog_field(dialog, id);
-        const int side = image_side(text);
-        if (side == 0) {
-            if (text.empty()) {
-                MessageAlertf(&dialog, "The %s is empty: give %d to %d pixels.", name,
-                              kMinImageSide, kMaxImageSide);
-            } else {
-                MessageAlertf(&dialog, "The %s \"%s\" is not a whole number from %d to %d pixels.",
-                              name, text.c_str(), kMinImageSide, kMaxImageSide);
-            }
-        }
-        return side;
+        return checked_whole_number(dialog, id, name, kMinImageSide, kMaxImageSide, "pixels");
     }
 };
 

@@ -51,6 +51,7 @@ constexpr Command kCommands[] = {
     {res::kCmdUndo, &PopulationWindow::undo},
     {res::kCmdRedo, &PopulationWindow::redo},
     {res::kCmdLineage, &PopulationWindow::show_lineage},
+    {res::kCmdSaveTimelapse, &PopulationWindow::save_timelapse},
     {res::kCmdKeepFavourite, &PopulationWindow::keep_favourite},
     {res::kCmdSaveGallery, &PopulationWindow::save_gallery},
     // Ctrl+N and Ctrl+W reach the window with the main window's and the

@@ -191,6 +191,8 @@ public:
     // Lineage of the selected lifer.
     void show_history();
     void show_lineage();
+    // Save Timelapse...: the session's line to the generation shown.
+    void save_timelapse();
     QWidget* history_window() const { return history_; }
 
     // Favourites and the gallery (favourite_commands.cpp): Keep as Favourite
