@@ -51,12 +51,7 @@ pid=
 
 "$zorvane" 2> stderr.txt &
 pid=$!
-question=$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Zorvane$' | head -1) ||
-    fail "the restart asked no question"
-xdotool windowfocus --sync "$question"
-xdotool key Return
-main=$(find_window "Zorvane Main Window") || fail "no main window after the restart"
-logo=$(find_window "$logo_title") || fail "Yes reopened no population window"
+reopen_after_kill
 xdotool mousemove --window "$logo" 2 200
 shot_until "$logo" reopened.png star_on_seven_only reopened.png ||
     fail "the reopened window shows no star on cell 7: $(star_pixels reopened.png 7) pixels"
