@@ -383,7 +383,9 @@ void BreedingSession::put_program(int lifer, ExprTree program, JournalEvent edit
     begin_command();
     Lifer& l = current_->lifers[lifer];
     set_lifer_program(&l, std::move(program));
-    assert_tree(l.program, &l.program);
+    if (l.program) { // a lifer may hold none
+        assert_tree(l.program, &l.program);
+    }
     redraw(lifer);
     if (journal_) {
         journal_->record_edit(edit, lifer, view_of(*current_));
