@@ -58,9 +58,8 @@ int run_export(int argc, char** argv) {
     if (!generation_option(args, &generation, &problem)) {
         return usage_error("export", problem);
     }
-    if (args.positionals.size() != 1) {
-        return usage_error("export", args.positionals.empty() ? "no RUN.zvs given"
-                                                              : "more than one file given");
+    if (const auto wrong = one_session_argument("export", args)) {
+        return *wrong;
     }
     const auto out = args.get("-o");
     if (!out) {

@@ -26,9 +26,8 @@ int run_favourites(int argc, char** argv) {
     if (const auto done = parse_command_args("favourites", kHelp, argc, argv, {}, &args)) {
         return *done;
     }
-    if (args.positionals.size() != 1) {
-        return usage_error("favourites", args.positionals.empty() ? "no RUN.zvs given"
-                                                                  : "more than one file given");
+    if (const auto wrong = one_session_argument("favourites", args)) {
+        return *wrong;
     }
     const auto session = open_session_input(args.positionals[0]);
     if (!session) {

@@ -33,9 +33,8 @@ int run_gallery(int argc, char** argv) {
     if (const auto done = parse_command_args("gallery", kHelp, argc, argv, kOptions, &args)) {
         return *done;
     }
-    if (args.positionals.size() != 1) {
-        return usage_error("gallery", args.positionals.empty() ? "no RUN.zvs given"
-                                                               : "more than one file given");
+    if (const auto wrong = one_session_argument("gallery", args)) {
+        return *wrong;
     }
     const auto out = args.get("-o");
     if (!out || out->empty()) {

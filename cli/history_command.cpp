@@ -27,9 +27,8 @@ int run_history(int argc, char** argv) {
     if (const auto done = parse_command_args("history", kHelp, argc, argv, {}, &args)) {
         return *done;
     }
-    if (args.positionals.size() != 1) {
-        return usage_error("history", args.positionals.empty() ? "no RUN.zvs given"
-                                                               : "more than one file given");
+    if (const auto wrong = one_session_argument("history", args)) {
+        return *wrong;
     }
     const auto session = open_session_input(args.positionals[0]);
     if (!session) {

@@ -89,9 +89,8 @@ int run_lineage(int argc, char** argv) {
     if (!generation) {
         return usage_error("lineage", "--generation G names the lifer's generation");
     }
-    if (args.positionals.size() != 1) {
-        return usage_error("lineage", args.positionals.empty() ? "no RUN.zvs given"
-                                                               : "more than one file given");
+    if (const auto wrong = one_session_argument("lineage", args)) {
+        return *wrong;
     }
     const auto session = open_session_input(args.positionals[0]);
     if (!session) {

@@ -9,6 +9,14 @@ bool is_session_path(const std::string& path) {
            path.compare(path.size() - extension.size(), extension.size(), extension) == 0;
 }
 
+std::optional<int> one_session_argument(const char* command, const ParsedArgs& args) {
+    if (args.positionals.size() == 1) {
+        return std::nullopt;
+    }
+    return usage_error(command,
+                       args.positionals.empty() ? "no RUN.zvs given" : "more than one file given");
+}
+
 std::unique_ptr<SessionFile> open_session_input(const std::string& path) {
     try {
         return std::make_unique<SessionFile>(path);

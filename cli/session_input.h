@@ -18,6 +18,10 @@ bool is_session_path(const std::string& path);
 // Null after the message.
 std::unique_ptr<SessionFile> open_session_input(const std::string& path);
 
+// A command that reads one session takes exactly one RUN.zvs: the usage
+// error's exit code when it was given none or more; nullopt when it is there.
+std::optional<int> one_session_argument(const char* command, const ParsedArgs& args);
+
 // --generation G as a whole number; nullopt when absent. False with a usage
 // problem.
 bool generation_option(const ParsedArgs& args, std::optional<int>* generation,

@@ -36,9 +36,8 @@ int run_timelapse(int argc, char** argv) {
     if (!generation_option(args, &generation, &problem)) {
         return usage_error("timelapse", problem);
     }
-    if (args.positionals.size() != 1) {
-        return usage_error("timelapse", args.positionals.empty() ? "no RUN.zvs given"
-                                                                 : "more than one file given");
+    if (const auto wrong = one_session_argument("timelapse", args)) {
+        return *wrong;
     }
     const auto out = args.get("-o");
     zorvane::AnimationFormat format{};
