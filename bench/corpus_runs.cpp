@@ -27,7 +27,7 @@ std::vector<Segment> segments_of(const RecordingSurface& surface) {
 }
 
 // The floor must do the interpreter's work, no less: same bounds, same end.
-void check_floor(const std::string& name, const ExprNode* program,
+void check_floor(const std::string& name, const Tree& program,
                  const std::vector<FlatAction>& trace) {
     TurtleState state = initial_turtle_state();
     Rect bounds;
@@ -46,12 +46,12 @@ void check_floor(const std::string& name, const ExprNode* program,
 CorpusRuns make_runs() {
     CorpusRuns runs;
     for (const CorpusEntry& entry : corpus().entries) {
-        runs.programs.push_back(entry.program.get());
-        runs.traces.push_back(trace_terminals(entry.program.get(), kDefaultMaxSteps));
-        check_floor(entry.name, entry.program.get(), runs.traces.back());
+        runs.programs.push_back(entry.program);
+        runs.traces.push_back(trace_terminals(entry.program, kDefaultMaxSteps));
+        check_floor(entry.name, entry.program, runs.traces.back());
         RecordingSurface surface;
         TurtleState state = initial_turtle_state();
-        reference_draw_fitted(&surface, &state, entry.program.get(), 88, 88);
+        reference_draw_fitted(&surface, &state, entry.program, 88, 88);
         runs.segments.push_back(segments_of(surface));
         runs.total_steps += static_cast<double>(runs.traces.back().size());
         runs.total_segments += static_cast<double>(runs.segments.back().size());

@@ -24,7 +24,7 @@ void BM_InterpMeasure(benchmark::State& bench) {
     const CorpusRuns& runs = corpus_runs();
     TurtleState state = initial_turtle_state();
     for (auto _ : bench) {
-        for (const ExprNode* program : runs.programs) {
+        for (const Tree& program : runs.programs) {
             Rect bounds;
             reset_turtle(&state);
             run_turtle(nullptr, &state, program, &bounds);

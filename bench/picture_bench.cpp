@@ -58,7 +58,7 @@ void BM_PictureStraightforward(benchmark::State& bench) {
     QImage image(kCell, kCell, QImage::Format_RGB32);
     TurtleState state = initial_turtle_state();
     for (auto _ : bench) {
-        for (const ExprNode* program : runs.programs) {
+        for (const Tree& program : runs.programs) {
             image.fill(Qt::white);
             QPainter painter(&image);
             zorvane::PainterSurface surface(painter);
@@ -83,7 +83,7 @@ void BM_PictureFast(benchmark::State& bench) {
     MoveLog log;
     TurtleState state = initial_turtle_state();
     for (auto _ : bench) {
-        for (const ExprNode* program : runs.programs) {
+        for (const Tree& program : runs.programs) {
             make_cell_picture(&state, program, &log, &cell);
             benchmark::DoNotOptimize(cell.pixels);
         }

@@ -25,7 +25,7 @@ void score_population(Population* pop, const Scoring& scoring, int threads) {
             make_program_picture(&worker.state, lifer.program, &worker.log,
                                  scoring.cells ? scoring.cells[i] : nullptr);
             lifer.fitness = evaluate_fitness(worker.state, scoring.multipliers);
-            if (scoring.texts != nullptr && lifer.program != nullptr) {
+            if (scoring.texts != nullptr && lifer.program) {
                 (*scoring.texts)[static_cast<std::size_t>(i)] =
                     std::make_shared<const std::string>(expr_line_text(lifer.program));
             }
@@ -56,6 +56,6 @@ bool EvolutionDriver::can_revert(const Population& other) {
 
 void EvolutionDriver::breed(Population& parents, Population* next) {
     scale_population(&parents);
-    free_population_programs(next, threads_);
+    free_population_programs(next);
     breed_population(random_, parents, next, threads_, &lineage_);
 }

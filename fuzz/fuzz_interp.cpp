@@ -99,7 +99,7 @@ void expect_as_walked(const TurtleState& run, const TurtleState& walked, const c
 // REPEAT_100 of REPEAT_100s of an empty BLOCK has no step to stop it), so it
 // is the oracle only where that stays short: each entry of the root or pass
 // of a loop leads to at most one entry of each node before the next pass.
-bool walk_is_short(const ExprNode* program, const TurtleState& measured) {
+bool walk_is_short(const Tree& program, const TurtleState& measured) {
     constexpr double kMostEntries = 1 << 20;
     return measured.repetitions >= 0 &&
            count_nodes(program) * (1.0 + measured.repetitions) <= kMostEntries;
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::int64_t max_steps = data[0] * 8;
     const std::vector<char> text = fuzz_text(data + 1, size - 1);
-    ExprTree program = parse_expr(text.data());
+    Tree program = parse_expr(text.data());
     if (!program) {
         return 0;
     }
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     measured.max_steps = max_steps;
     reset_turtle(&measured);
     Rect bounds{};
-    const int measure_result = run_turtle(nullptr, &measured, program.get(), &bounds);
+    const int measure_result = run_turtle(nullptr, &measured, program, &bounds);
     check_run(measured, measure_result, "measure");
     expect(bounds.left <= -2 && bounds.top <= -2 && bounds.right >= 2 && bounds.bottom >= 2,
            "bounds do not hold the grown origin");
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     drawn.max_steps = max_steps;
     reset_turtle(&drawn);
     CheckingSurface free_surface(0);
-    const int draw_result = run_turtle(&free_surface, &drawn, program.get(), nullptr);
+    const int draw_result = run_turtle(&free_surface, &drawn, program, nullptr);
     check_run(drawn, draw_result, "draw");
     expect(draw_result == measure_result && same_counters(measured, drawn),
            "measure and draw runs disagree");
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TurtleState cell = initial_turtle_state();
     cell.max_steps = max_steps;
     CheckingSurface cell_surface(kCell);
-    draw_fitted(&cell_surface, &cell, program.get(), kCell, kCell);
+    draw_fitted(&cell_surface, &cell, program, kCell, kCell);
 
     static CellImage plain_pixels;
     static CellImage fast_pixels;
@@ -160,22 +160,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plain.max_steps = max_steps;
     fill_cell(&plain_pixels, kCellWhite);
     CellSurface plain_surface(&plain_pixels);
-    draw_fitted(&plain_surface, &plain, program.get(), kCell, kCell);
+    draw_fitted(&plain_surface, &plain, program, kCell, kCell);
     TurtleState fast = initial_turtle_state();
     fast.max_steps = max_steps;
     MoveLog log;
-    make_cell_picture(&fast, program.get(), &log, &fast_pixels);
+    make_cell_picture(&fast, program, &log, &fast_pixels);
     expect(same_counters(plain, fast) && plain.x == fast.x && plain.y == fast.y,
            "the fast cell picture's run disagrees with the plain one");
     expect(std::memcmp(plain_pixels.pixels, fast_pixels.pixels, sizeof plain_pixels.pixels) == 0,
            "the fast cell picture's pixels differ from the plain one's");
 
-    if (walk_is_short(program.get(), measured)) {
+    if (walk_is_short(program, measured)) {
         TurtleState walked = initial_turtle_state();
         walked.max_steps = max_steps;
         reset_turtle(&walked);
         Rect walked_bounds{};
-        expect(reference_run(nullptr, &walked, program.get(), &walked_bounds) == measure_result,
+        expect(reference_run(nullptr, &walked, program, &walked_bounds) == measure_result,
                "the measure run's result differs from the walk's");
         expect(same_rect(bounds, walked_bounds), "the measured bounds differ from the walk's");
         expect_as_walked(measured, walked, "the measure run's turtle");
@@ -184,14 +184,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         walked.max_steps = max_steps;
         reset_turtle(&walked);
         RecordingSurface walked_surface;
-        reference_run(&walked_surface, &walked, program.get(), nullptr);
+        reference_run(&walked_surface, &walked, program, nullptr);
         expect_as_walked(drawn, walked, "the draw run's turtle");
         expect_calls_as_walked(free_surface, walked_surface, "the draw run");
 
         walked = initial_turtle_state();
         walked.max_steps = max_steps;
         walked_surface.calls.clear();
-        reference_draw_fitted(&walked_surface, &walked, program.get(), kCell, kCell);
+        reference_draw_fitted(&walked_surface, &walked, program, kCell, kCell);
         expect_as_walked(cell, walked, "the fitted cell's turtle");
         expect_calls_as_walked(cell_surface, walked_surface, "the fitted cell");
         expect_as_walked(fast, walked, "the fast cell picture's turtle");

@@ -2,7 +2,7 @@
 
 #include "interp/fit.h"
 
-void make_cell_picture(TurtleState* state, const ExprNode* program, MoveLog* log, CellImage* cell) {
+void make_cell_picture(TurtleState* state, const Tree& program, MoveLog* log, CellImage* cell) {
     Rect bounds;
     reset_turtle(state);
     measure_and_log(state, program, &bounds, log);
@@ -19,8 +19,7 @@ void make_cell_picture(TurtleState* state, const ExprNode* program, MoveLog* log
     replay_moves_into_cell(*log, state, cell);
 }
 
-void make_program_picture(TurtleState* state, const ExprNode* program, MoveLog* log,
-                          CellImage* cell) {
+void make_program_picture(TurtleState* state, const Tree& program, MoveLog* log, CellImage* cell) {
     if (!program) {
         // A turtle that did nothing: at its origin, whatever ran before with
         // this state, so that no result depends on how lifers are shared out.

@@ -7,7 +7,7 @@
 
 #include "interp/recording_surface.h"
 #include "interp/turtle.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <cstddef>
 #include <span>
@@ -25,7 +25,7 @@ struct DrawingFrames {
 // draw_fitted fits it, cut into `frames` frames (at least 1): the draw run's
 // calls alone, without the pens draw_fitted's measure run also selects. The
 // state is left as the whole draw run leaves it.
-DrawingFrames drawing_frames(TurtleState* state, const ExprNode* program, float width, float height,
+DrawingFrames drawing_frames(TurtleState* state, const Tree& program, float width, float height,
                              int frames);
 
 // Makes the calls on surface, in order.

@@ -19,7 +19,7 @@ void apply_fit(TurtleState* state, const TurtleFit& fit) {
     state->y_scale = -static_cast<double>(fit.y_scale);
 }
 
-int draw_fitted(Surface* surface, TurtleState* state, const ExprNode* program, float width,
+int draw_fitted(Surface* surface, TurtleState* state, const Tree& program, float width,
                 float height, float dx, float dy) {
     Rect bounds;
     reset_turtle(state);

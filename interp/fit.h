@@ -25,5 +25,5 @@ void apply_fit(TurtleState* state, const TurtleFit& fit);
 // The grid's and editor's picture: reset, measure, fit into width x height
 // (shifted by dx, dy), reset, draw. The state then holds the draw run's
 // counters. Returns the draw run's result.
-int draw_fitted(Surface* surface, TurtleState* state, const ExprNode* program, float width,
+int draw_fitted(Surface* surface, TurtleState* state, const Tree& program, float width,
                 float height, float dx = 0, float dy = 0);

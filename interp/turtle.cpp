@@ -190,8 +190,6 @@ struct Run {
     static void report(const TurtleInstr& instr) {
         if (instr.kind == TurtleInstr::ReportChildCount) {
             error_logf("ERROR INTERPLOGO: NUM CHILDREN is %d!\n", instr.target);
-        } else if (instr.kind == TurtleInstr::ReportNoChildren) {
-            error_logf("ERROR INTERPLOGO: CHILDREN is NULL!\n");
         } else {
             error_logf("ERROR INTERPLOGO: CHILD[%d] is NULL!\n", instr.target);
         }
@@ -205,11 +203,11 @@ struct Run {
     // The loops live on the heap, and the tree is laid out flat first, so a
     // program as deep as the reader allows runs without touching the call
     // stack's limit.
-    int walk(const ExprNode* node) {
+    int walk(const Tree& tree) {
         // Kept from one run to the next: a surface never starts another run
         // on the same thread while one runs.
         static thread_local std::vector<TurtleInstr> code;
-        compile_turtle_code(node, &code);
+        compile_turtle_code(tree, &code);
         return execute(code);
     }
 
@@ -291,8 +289,7 @@ struct Run {
             &&pen_up,       &&pen_down,   &&forward,      &&turn,         &&colour,
             &&step,         &&turn_turn,  &&turn_forward, &&forward_turn, &&forward_forward,
             &&repeat_count, &&loop_begin, &&loop_end,     &&if_pen_up,    &&if_pen_down,
-            &&jump,         &&report,     &&report,       &&report,       &&stop,
-            &&end,
+            &&jump,         &&report,     &&report,       &&stop,         &&end,
         };
         static_assert(std::size(handlers) == TurtleInstr::End + 1);
         Hot hot = start();
@@ -377,14 +374,14 @@ struct Run {
     }
 #pragma GCC diagnostic pop
 
-    int run(const ExprNode* root) {
+    int run(const Tree& tree) {
         if (rect) {
             *rect = Rect{0, 0, 0, 0};
         }
         state->x = state->origin_x;
         state->y = state->origin_y;
         select_pen();
-        int result = walk(root);
+        int result = walk(tree);
         if (rect) {
             inset_rect(rect, -2, -2);
         }
@@ -421,12 +418,12 @@ void reset_turtle(TurtleState* state) {
     state->color_changes = state->repeat_blocks = state->repetitions = 0;
 }
 
-int run_turtle(Surface* surface, TurtleState* state, const ExprNode* root, Rect* rect) {
-    return Run{surface, state, rect, nullptr}.run(root);
+int run_turtle(Surface* surface, TurtleState* state, const Tree& program, Rect* rect) {
+    return Run{surface, state, rect, nullptr}.run(program);
 }
 
-int measure_and_log(TurtleState* state, const ExprNode* root, Rect* rect, MoveLog* log) {
+int measure_and_log(TurtleState* state, const Tree& program, Rect* rect, MoveLog* log) {
     log->moves.clear();
     log->pen_width = state->pen_width;
-    return Run{nullptr, state, rect, log}.run(root);
+    return Run{nullptr, state, rect, log}.run(program);
 }

@@ -11,14 +11,14 @@ namespace {
 
 // The state is reset and set up for the draw run; logical holds every point
 // that run draws.
-std::vector<std::uint8_t> draw_metafile(TurtleState* state, const ExprNode* program, MapMode mode,
+std::vector<std::uint8_t> draw_metafile(TurtleState* state, const Tree& program, MapMode mode,
                                         const Rect& logical) {
     MetafileSurface surface(mode, metafile_extent(mode, logical, state->pen_width));
     run_turtle(&surface, state, program, nullptr);
     return surface.finish();
 }
 
-Rect measure(TurtleState* state, const ExprNode* program) {
+Rect measure(TurtleState* state, const Tree& program) {
     reset_turtle(state);
     Rect bounds{};
     run_turtle(nullptr, state, program, &bounds);
@@ -27,7 +27,7 @@ Rect measure(TurtleState* state, const ExprNode* program) {
 
 } // namespace
 
-bool save_metafile_path(const std::string& chosen_path, TurtleState* state, const ExprNode* program,
+bool save_metafile_path(const std::string& chosen_path, TurtleState* state, const Tree& program,
                         MapMode mode, int pen_width, FileReport& report) {
     const std::string path = with_default_extension(chosen_path, kMetafileExtension);
     const Rect bounds = measure(state, program);
@@ -41,7 +41,7 @@ bool save_metafile_path(const std::string& chosen_path, TurtleState* state, cons
     return save_bytes(path, bytes.data(), bytes.size(), report);
 }
 
-std::vector<std::uint8_t> metafile_bytes(TurtleState* state, const ExprNode* program) {
+std::vector<std::uint8_t> metafile_bytes(TurtleState* state, const Tree& program) {
     const Rect bounds = measure(state, program);
     const double sx = kClipboardSpan / (bounds.right - bounds.left);
     const double sy = kClipboardSpan / (bounds.bottom - bounds.top);

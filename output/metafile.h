@@ -7,7 +7,7 @@
 #include "interp/turtle.h"
 #include "output/file_report.h"
 #include "output/metafile_frame.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <cstdint>
 #include <string>
@@ -18,11 +18,11 @@
 // holds no "."); a failure is alerted with the file and the reason, and an
 // existing file stays as it was. No message on success. The state is left as
 // the draw run leaves it.
-bool save_metafile_path(const std::string& chosen_path, TurtleState* state, const ExprNode* program,
+bool save_metafile_path(const std::string& chosen_path, TurtleState* state, const Tree& program,
                         MapMode mode, int pen_width, FileReport& report);
 
 // The clipboard's picture: LoMetric, pen width 0, stretched so that the
 // measured bounds span kClipboardSpan units both across and down. Empty when
 // it could not be made.
 inline constexpr double kClipboardSpan = 20320.0;
-std::vector<std::uint8_t> metafile_bytes(TurtleState* state, const ExprNode* program);
+std::vector<std::uint8_t> metafile_bytes(TurtleState* state, const Tree& program);

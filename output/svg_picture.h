@@ -5,10 +5,10 @@
 // what Qt's SVG generator writes, and needs no Qt.
 
 #include "interp/turtle.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <string>
 
 // The state gives the step limit and the pen; it is left as the draw run
 // leaves it.
-std::string program_svg(TurtleState* state, const ExprNode* program, int width, int height);
+std::string program_svg(TurtleState* state, const Tree& program, int width, int height);

@@ -9,7 +9,7 @@
 
 namespace zorvane {
 
-int draw_fitted_sharp(QPainter& painter, qreal ratio, TurtleState* state, const ExprNode* program,
+int draw_fitted_sharp(QPainter& painter, qreal ratio, TurtleState* state, const Tree& program,
                       const QRectF& area) {
     painter.save();
     painter.scale(1 / ratio, 1 / ratio);
@@ -21,11 +21,11 @@ int draw_fitted_sharp(QPainter& painter, qreal ratio, TurtleState* state, const 
     return result;
 }
 
-QImage sharp_cell_picture(const ExprNode* program, qreal ratio) {
+QImage sharp_cell_picture(const Tree& program, qreal ratio) {
     return sharp_picture(program, kCellSize, ratio);
 }
 
-QImage sharp_picture(const ExprNode* program, int logical_side, qreal ratio) {
+QImage sharp_picture(const Tree& program, int logical_side, qreal ratio) {
     const int side = static_cast<int>(std::lround(logical_side * ratio));
     QImage picture(side, side, QImage::Format_RGB32);
     picture.fill(Qt::white);

@@ -142,9 +142,9 @@ QImage timelapse_frame(const StateRecord& state, const SessionSettings& settings
         image = grid_image(*pop, state);
     } else {
         // Only the fittest program is read: a long line has many generations.
-        const ExprTree program =
+        const Tree program =
             fittest == lifers.end()
-                ? nullptr
+                ? Tree()
                 : read_lifer_program(state, static_cast<int>(fittest - lifers.begin()));
         image = QImage(kTimelapseSize, kTimelapseSize, QImage::Format_RGB32);
         if (!image.isNull()) {
@@ -152,7 +152,7 @@ QImage timelapse_frame(const StateRecord& state, const SessionSettings& settings
             if (program) {
                 TurtleState turtle = initial_turtle_state();
                 QPainter painter(&image);
-                paint_fitted(painter, &turtle, program.get(), image.size());
+                paint_fitted(painter, &turtle, program, image.size());
             }
         }
     }

@@ -89,10 +89,10 @@ void EditorCanvas::resizeEvent(QResizeEvent*) {
     update();
 }
 
-EditorWindow::EditorWindow(ExprTree program)
+EditorWindow::EditorWindow(Tree program)
     : CommandWindow(res::kEngineMenu, load_string(res::kStrEngineClass)),
       program_(std::move(program)), turtle_state_(initial_turtle_state()),
-      step_scale_(program_steps(program_.get())), canvas_(new EditorCanvas(*this, this)),
+      step_scale_(program_steps(program_)), canvas_(new EditorCanvas(*this, this)),
       redraw_(new QPushButton(canvas_)), step_edit_(nullptr), step_slider_(nullptr) {
     turtle_state_.max_steps = step_limit_;
     setAttribute(Qt::WA_DeleteOnClose);
@@ -124,7 +124,7 @@ EditorWindow::EditorWindow(ExprTree program)
 
 EditorWindow::~EditorWindow() = default;
 
-EditorWindow* EditorWindow::create(ExprTree program) {
+EditorWindow* EditorWindow::create(Tree program) {
     auto* window = new (std::nothrow) EditorWindow(std::move(program));
     if (!window) {
         MessageAlert(nullptr, "Could not allocate memory for EngineWindow [1].");
@@ -142,7 +142,7 @@ std::int32_t EditorWindow::steps_from_text(const char* text) {
     return static_cast<std::int32_t>(leading_number(field, kMaxEditorSteps));
 }
 
-std::int32_t EditorWindow::program_steps(const ExprNode* program) {
+std::int32_t EditorWindow::program_steps(const Tree& program) {
     if (!program) {
         return 0;
     }
@@ -197,23 +197,23 @@ void EditorWindow::paint(QPaintDevice* device, const QRect& area) {
     }
     const int height = client.height() - kEditorDrawTop;
     turtle_state_.max_steps = step_limit_;
-    draw_fitted_sharp(painter, device->devicePixelRatioF(), &turtle_state_, program_.get(),
+    draw_fitted_sharp(painter, device->devicePixelRatioF(), &turtle_state_, program_,
                       QRectF(0, kEditorDrawTop, client.width(), height));
 }
 
 void EditorWindow::print() {
     turtle_state_.max_steps = step_limit_;
-    print_turtle(this, &turtle_state_, program_.get());
+    print_turtle(this, &turtle_state_, program_);
 }
 
 void EditorWindow::save_eps() {
     turtle_state_.max_steps = step_limit_;
-    save_turtle_eps(this, &turtle_state_, program_.get());
+    save_turtle_eps(this, &turtle_state_, program_);
 }
 
 void EditorWindow::save_animation() {
     turtle_state_.max_steps = step_limit_;
-    save_turtle_animation(this, &turtle_state_, program_.get());
+    save_turtle_animation(this, &turtle_state_, program_);
 }
 
 bool EditorWindow::on_command(int id) {

@@ -41,7 +41,7 @@ bool run_print_pen_dialog(QWidget* owner) {
     return run_ok_cancel_dialog(owner, res::kPrintPenDialog, handler);
 }
 
-int print_turtle(QWidget* owner, TurtleState* state, const ExprNode* program) {
+int print_turtle(QWidget* owner, TurtleState* state, const Tree& program) {
     if (!run_print_pen_dialog(owner)) {
         return 0;
     }

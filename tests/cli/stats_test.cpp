@@ -158,10 +158,10 @@ TEST(Stats, RealsReadBackExactly) {
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const auto members = json_map(result.out);
 
-    ExprTree program = parse_expr(text);
+    Tree program = parse_expr(text);
     TurtleState state = initial_turtle_state();
     Rect bounds;
-    run_turtle(nullptr, &state, program.get(), &bounds);
+    run_turtle(nullptr, &state, program, &bounds);
     ASSERT_NE(state.x, 0.0);
     EXPECT_EQ(json_double(members, "x"), state.x);
     EXPECT_EQ(json_double(members, "y"), state.y);

@@ -49,17 +49,17 @@ class EndlessProgram : public ::testing::TestWithParam<EndlessCase> {};
 TEST_P(EndlessProgram, EndsWithExactOrSaturatedCounts) {
     const EndlessCase& c = GetParam();
     LogCapture log;
-    ExprTree program = parse_expr(nested_repeats(c.levels, c.inside).c_str());
-    ASSERT_NE(program.get(), nullptr);
+    Tree program = parse_expr(nested_repeats(c.levels, c.inside).c_str());
+    ASSERT_TRUE(program);
     TurtleState state = initial_turtle_state();
     Rect bounds{};
-    EXPECT_EQ(run_turtle(nullptr, &state, program.get(), &bounds), 1);
+    EXPECT_EQ(run_turtle(nullptr, &state, program, &bounds), 1);
     EXPECT_EQ(state.steps, 0);
     EXPECT_EQ(state.repeat_blocks, entries(c.levels));
     EXPECT_EQ(state.repetitions, std::min(entries(c.levels) * 100, kMost));
 
     RecordingSurface cell;
-    draw_fitted(&cell, &state, program.get(), 88, 88);
+    draw_fitted(&cell, &state, program, 88, 88);
     EXPECT_EQ(state.repeat_blocks, entries(c.levels)) << "the draw run counts alike";
     // A diagnostic of a node inside the loops is not repeated for every pass.
     const std::string logged = log.text();
@@ -74,10 +74,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndlessProgram,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EndlessProgramWithATerminal, StopsAtTheStepLimit) {
-    const ExprTree program =
+    const Tree program =
         parse_expr(nested_repeats(30, "( REPEAT_100 ( REPEAT_100 ) ) ( FWD_1 )").c_str());
     TurtleState state = initial_turtle_state();
-    EXPECT_EQ(run_turtle(nullptr, &state, program.get(), nullptr), 0);
+    EXPECT_EQ(run_turtle(nullptr, &state, program, nullptr), 0);
     EXPECT_EQ(state.steps, kDefaultMaxSteps + 1);
     EXPECT_EQ(state.fwd_distance, kDefaultMaxSteps);
 }

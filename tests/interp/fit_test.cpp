@@ -38,7 +38,7 @@ TEST(Fit, BoundsStretchOverTheTarget) {
 TEST(Fit, DrawFittedFillsTheCellWithYUp) {
     struct Case {
         const char* name;
-        ExprTree program;
+        Tree program;
         float dy;
         std::vector<SurfaceCall> calls;
     } cases[] = {
@@ -46,30 +46,30 @@ TEST(Fit, DrawFittedFillsTheCellWithYUp) {
         {"along x", tree(FWD_10), 0, {black_pen(), black_pen(), move(13, 44), line(75, 44)}},
         // Bounds (-2, -2, 2, 12): the turtle's +y goes up the cell.
         {"along y",
-         tree(BLOCK, {node(RIGHT_90), node(FWD_10)}),
+         tree(BLOCK, {tree(RIGHT_90), tree(FWD_10)}),
          0,
          {black_pen(), black_pen(), move(44, 75), line(44, 13)}},
         {"shifted down",
-         tree(BLOCK, {node(RIGHT_90), node(FWD_10)}),
+         tree(BLOCK, {tree(RIGHT_90), tree(FWD_10)}),
          40,
          {black_pen(), black_pen(), move(44, 115), line(44, 53)}},
     };
     for (Case& c : cases) {
         TurtleState state = initial_turtle_state();
         RecordingSurface surface;
-        EXPECT_EQ(draw_fitted(&surface, &state, c.program.get(), 88, 88, 0, c.dy), 1) << c.name;
+        EXPECT_EQ(draw_fitted(&surface, &state, c.program, 88, 88, 0, c.dy), 1) << c.name;
         EXPECT_EQ(surface.calls, c.calls) << c.name;
-        EXPECT_EQ(state.steps, count_nodes(c.program.get()) - count_function_nodes(c.program.get()))
+        EXPECT_EQ(state.steps, count_nodes(c.program) - count_function_nodes(c.program))
             << c.name; // the draw run's counters, not both runs'
     }
 }
 
 TEST(Fit, LimitedRunIsFittedByItsOwnExtent) {
-    ExprTree program = tree(BLOCK, {node(FWD_10), node(FWD_100)});
+    Tree program = tree(BLOCK, {tree(FWD_10), tree(FWD_100)});
     TurtleState state = initial_turtle_state();
     state.max_steps = 1;
     RecordingSurface surface;
-    EXPECT_EQ(draw_fitted(&surface, &state, program.get(), 88, 88), 0);
+    EXPECT_EQ(draw_fitted(&surface, &state, program, 88, 88), 0);
     EXPECT_EQ(surface.calls,
               (std::vector<SurfaceCall>{black_pen(), black_pen(), move(13, 44), line(75, 44)}));
 }

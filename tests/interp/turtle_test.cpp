@@ -26,9 +26,9 @@ Call line(int x, int y) {
     return {Call::LineTo, x, y, 0, 0};
 }
 
-ExprTree read(const std::string& text) {
-    ExprTree root = parse_expr(text.c_str());
-    EXPECT_NE(root, nullptr) << text;
+Tree read(const std::string& text) {
+    Tree root = parse_expr(text.c_str());
+    EXPECT_TRUE(root) << text;
     return root;
 }
 
@@ -104,11 +104,11 @@ TEST(Turtle, MeasuredBounds) {
         {"( REPEAT_3 ( FWD_3 ) )", {-2, -2, 11, 2}, 9, 0},
     };
     for (const Case& c : cases) {
-        ExprTree program = read(c.program);
+        Tree program = read(c.program);
         TurtleState state = initial_turtle_state();
         Rect bounds{99, 99, 99, 99};
         RecordingSurface surface;
-        run_turtle(&surface, &state, program.get(), &bounds);
+        run_turtle(&surface, &state, program, &bounds);
         EXPECT_EQ(bounds, c.bounds) << c.program;
         EXPECT_EQ(std::floor(state.x + 0.5), c.x) << c.program;
         EXPECT_EQ(std::floor(state.y + 0.5), c.y) << c.program;
@@ -204,11 +204,11 @@ TEST(Turtle, Counters) {
          {1, 3, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        ExprTree program = read(c.program);
+        Tree program = read(c.program);
         TurtleState state = initial_turtle_state();
         state.max_steps = c.max_steps;
         const Expect& e = c.expect;
-        EXPECT_EQ(run_turtle(nullptr, &state, program.get(), nullptr), e.result) << c.name;
+        EXPECT_EQ(run_turtle(nullptr, &state, program, nullptr), e.result) << c.name;
         EXPECT_EQ(state.steps, e.steps) << c.name;
         EXPECT_EQ(state.heading, e.heading) << c.name;
         EXPECT_EQ(state.turns, e.turns) << c.name;
@@ -287,11 +287,11 @@ TEST(Turtle, EachTerminalAlone) {
         {"code 99", 99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     };
     for (const Row& r : rows) {
-        ExprTree program = tree(r.op);
+        Tree program = tree(r.op);
         TurtleState state = initial_turtle_state();
         state.pen_up = r.pen_up_before;
         RecordingSurface surface;
-        EXPECT_EQ(run_turtle(&surface, &state, program.get(), nullptr), 1) << r.name;
+        EXPECT_EQ(run_turtle(&surface, &state, program, nullptr), 1) << r.name;
         EXPECT_EQ(state.x, r.x) << r.name;
         EXPECT_EQ(state.y, r.y) << r.name;
         EXPECT_EQ(state.heading, r.heading) << r.name;
@@ -321,10 +321,10 @@ TEST(Turtle, EachTerminalAlone) {
 }
 
 TEST(Turtle, UnknownTerminalCodeTakesAStepAndNothingElse) {
-    ExprTree program = tree(BLOCK, {node(0), node(99), node(FWD_1)});
+    Tree program = tree(BLOCK, {tree(0), tree(99), tree(FWD_1)});
     TurtleState state = initial_turtle_state();
     state.max_steps = 2;
-    EXPECT_EQ(run_turtle(nullptr, &state, program.get(), nullptr), 0);
+    EXPECT_EQ(run_turtle(nullptr, &state, program, nullptr), 0);
     EXPECT_EQ(state.steps, 3);
     EXPECT_EQ(state.fwd_distance, 0);
 }
@@ -377,33 +377,27 @@ TEST(Turtle, DrawCalls) {
          {pen(0, 0, 0, 0), move(0, 0), line(1, 0), move(1, 0), line(2, 0)}},
     };
     for (const Case& c : cases) {
-        ExprTree program = read(c.program);
+        Tree program = read(c.program);
         TurtleState state = initial_turtle_state();
         c.setup(state);
         RecordingSurface surface;
-        run_turtle(&surface, &state, program.get(), nullptr);
+        run_turtle(&surface, &state, program, nullptr);
         EXPECT_EQ(surface.calls, c.calls) << c.name;
     }
 }
 
 TEST(Turtle, MissingChildrenAreLoggedAndSkipped) {
-    ExprTree one_child = tree(IF_PEN_DOWN, {node(FWD_10)});
-    ExprTree no_array = tree(IF_PEN_UP);
-    no_array->num_children = 2;
-    ExprTree null_chosen = tree(IF_PEN_DOWN, {node(FWD_1), node(FWD_2)});
-    const ExprTree chosen(std::exchange(null_chosen->children[0], nullptr));
-    ExprTree null_in_block = tree(REPEAT_2, {node(FWD_1), node(FWD_2), node(FWD_3)});
-    const ExprTree in_block(std::exchange(null_in_block->children[1], nullptr));
     struct Case {
         const char* name;
-        ExprNode* program;
+        Tree program;
         std::string log;
         double fwd_distance;
     } cases[] = {
-        {"one child", one_child.get(), "ERROR INTERPLOGO: NUM CHILDREN is 1!\n", 0},
-        {"no array", no_array.get(), "ERROR INTERPLOGO: CHILDREN is NULL!\n", 0},
-        {"null chosen child", null_chosen.get(), "ERROR INTERPLOGO: CHILD[0] is NULL!\n", 0},
-        {"null in a block", null_in_block.get(),
+        {"one child", tree(IF_PEN_DOWN, {tree(FWD_10)}), "ERROR INTERPLOGO: NUM CHILDREN is 1!\n",
+         0},
+        {"null chosen child", tree(IF_PEN_DOWN, {Tree(), tree(FWD_2)}),
+         "ERROR INTERPLOGO: CHILD[0] is NULL!\n", 0},
+        {"null in a block", tree(REPEAT_2, {tree(FWD_1), Tree(), tree(FWD_3)}),
          "ERROR INTERPLOGO: CHILD[1] is NULL!\nERROR INTERPLOGO: CHILD[1] is NULL!\n", 8},
     };
     for (const Case& c : cases) {
@@ -417,15 +411,14 @@ TEST(Turtle, MissingChildrenAreLoggedAndSkipped) {
             EXPECT_EQ(surface.calls, std::vector<Call>{pen(0, 0, 0, 0)}) << c.name;
         }
     }
-    no_array->num_children = 0; // nothing for the deleter to follow
 }
 
 TEST(Turtle, RunsWithoutResetAddUp) {
-    ExprTree program = read("( BLOCK ( RIGHT_90 ) ( FWD_10 ) ( RED_64 ) )");
+    Tree program = read("( BLOCK ( RIGHT_90 ) ( FWD_10 ) ( RED_64 ) )");
     TurtleState state = initial_turtle_state();
-    run_turtle(nullptr, &state, program.get(), nullptr);
+    run_turtle(nullptr, &state, program, nullptr);
     RecordingSurface surface;
-    run_turtle(&surface, &state, program.get(), nullptr);
+    run_turtle(&surface, &state, program, nullptr);
     EXPECT_EQ(state.steps, 6);
     EXPECT_EQ(state.turns, 2);
     EXPECT_EQ(state.heading, 180);
@@ -439,28 +432,28 @@ TEST(Turtle, RunsWithoutResetAddUp) {
 TEST(Turtle, FarAwayPointsSaturate) {
     // A long run with a large scale goes far past the 32-bit range; the
     // rounded points stop at 1e9.
-    ExprTree program = read("( REPEAT_100 ( REPEAT_100 ( FWD_100 ) ) )");
+    Tree program = read("( REPEAT_100 ( REPEAT_100 ( FWD_100 ) ) )");
     TurtleState state = initial_turtle_state();
     state.max_steps = 20000;
     state.x_scale = 1e6;
     Rect bounds;
-    run_turtle(nullptr, &state, program.get(), &bounds);
+    run_turtle(nullptr, &state, program, &bounds);
     EXPECT_EQ(bounds.right, 1000000002);
     EXPECT_EQ(bounds.left, -2);
     EXPECT_EQ(state.x, 1e12);
 }
 
 TEST(Turtle, ProgramsAtTheNestingLimitRun) {
-    ExprTree program = nested_chain(kMaxNestingDepth - 1, BLOCK, FWD_5);
+    Tree program = nested_chain(kMaxNestingDepth - 1, BLOCK, FWD_5);
     TurtleState state = initial_turtle_state();
     Rect bounds;
-    EXPECT_EQ(run_turtle(nullptr, &state, program.get(), &bounds), 1);
+    EXPECT_EQ(run_turtle(nullptr, &state, program, &bounds), 1);
     EXPECT_EQ(state.steps, 1);
     EXPECT_EQ(bounds.right, 7);
     // Deep repeats cost many steps; the limit still stops them.
     program = nested_chain(kMaxNestingDepth - 1, REPEAT_2, FWD_1);
     reset_turtle(&state);
-    EXPECT_EQ(run_turtle(nullptr, &state, program.get(), nullptr), 0);
+    EXPECT_EQ(run_turtle(nullptr, &state, program, nullptr), 0);
     EXPECT_EQ(state.steps, kDefaultMaxSteps + 1);
     // The first descent enters every REPEAT_2; after that the chain counts in
     // binary, and reaching leaf run m + 1 re-enters v2(m) of them, whose sum

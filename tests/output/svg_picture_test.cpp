@@ -77,13 +77,13 @@ struct Drawn {
 };
 
 Drawn draw(const char* text) {
-    const ExprTree program = parse_expr(text);
-    EXPECT_NE(program, nullptr) << text;
+    const Tree program = parse_expr(text);
+    EXPECT_TRUE(program) << text;
     Drawn drawn;
     TurtleState state = initial_turtle_state();
-    drawn.svg = program_svg(&state, program.get(), 320, 320);
+    drawn.svg = program_svg(&state, program, 320, 320);
     state = initial_turtle_state();
-    draw_fitted(&drawn.surface, &state, program.get(), 320, 320);
+    draw_fitted(&drawn.surface, &state, program, 320, 320);
     return drawn;
 }
 

@@ -21,8 +21,8 @@ TEST(CellPicture, PixelsAndTurtleMatchTheStraightforwardCellOnTheCorpus) {
         SCOPED_TRACE(entry.name);
         TurtleState fast = initial_turtle_state();
         TurtleState reference = initial_turtle_state();
-        make_cell_picture(&fast, entry.program.get(), &log, &cell);
-        const QImage expected = reference_cell(entry.program.get(), &reference);
+        make_cell_picture(&fast, entry.program, &log, &cell);
+        const QImage expected = reference_cell(entry.program, &reference);
         ASSERT_TRUE(same_run(fast, reference));
         ASSERT_EQ(fast.origin_x, reference.origin_x);
         ASSERT_EQ(fast.origin_y, reference.origin_y);
@@ -40,16 +40,16 @@ TEST(CellPicture, ReplayMakesTheDrawRunsSurfaceCallsOnTheCorpus) {
         RecordingSurface walked_surface;
         Rect bounds;
         reset_turtle(&walked);
-        run_turtle(nullptr, &walked, entry.program.get(), &bounds);
+        run_turtle(nullptr, &walked, entry.program, &bounds);
         const TurtleFit fit = fit_bounds(bounds, 88, 88);
         apply_fit(&walked, fit);
-        run_turtle(&walked_surface, &walked, entry.program.get(), nullptr);
+        run_turtle(&walked_surface, &walked, entry.program, nullptr);
 
         TurtleState replayed = initial_turtle_state();
         RecordingSurface replayed_surface;
         Rect logged_bounds;
         reset_turtle(&replayed);
-        measure_and_log(&replayed, entry.program.get(), &logged_bounds, &log);
+        measure_and_log(&replayed, entry.program, &logged_bounds, &log);
         ASSERT_EQ(logged_bounds, bounds);
         apply_fit(&replayed, fit);
         replay_moves(log, &replayed, &replayed_surface);
@@ -63,8 +63,8 @@ TEST(CellPicture, ReplayMakesTheDrawRunsSurfaceCallsOnTheCorpus) {
 // of the first in the second picture.
 TEST(CellPicture, AReusedLogStartsAfresh) {
     const auto& entries = corpus().entries;
-    const ExprNode* busy = entries[entries.size() - 1].program.get();
-    const ExprNode* small = entries[0].program.get();
+    const Tree& busy = entries[entries.size() - 1].program;
+    const Tree& small = entries[0].program;
     MoveLog log;
     CellImage cell;
     TurtleState state = initial_turtle_state();

@@ -23,9 +23,9 @@ TEST(InterpreterExactness, MeasureRunsMatchTheReferenceOnTheCorpus) {
         TurtleState reference = initial_turtle_state();
         Rect fast_bounds;
         Rect reference_bounds;
-        const int fast_result = run_turtle(nullptr, &fast, entry.program.get(), &fast_bounds);
+        const int fast_result = run_turtle(nullptr, &fast, entry.program, &fast_bounds);
         const int reference_result =
-            reference_run(nullptr, &reference, entry.program.get(), &reference_bounds);
+            reference_run(nullptr, &reference, entry.program, &reference_bounds);
         ASSERT_EQ(fast_result, reference_result);
         ASSERT_EQ(fast_bounds, reference_bounds);
         ASSERT_TRUE(same_run(fast, reference));
@@ -39,8 +39,8 @@ TEST(InterpreterExactness, FittedDrawingsMatchTheReferenceOnTheCorpus) {
         RecordingSurface reference_surface;
         TurtleState fast = initial_turtle_state();
         TurtleState reference = initial_turtle_state();
-        draw_fitted(&fast_surface, &fast, entry.program.get(), 88, 88);
-        reference_draw_fitted(&reference_surface, &reference, entry.program.get(), 88, 88);
+        draw_fitted(&fast_surface, &fast, entry.program, 88, 88);
+        reference_draw_fitted(&reference_surface, &reference, entry.program, 88, 88);
         ASSERT_TRUE(same_run(fast, reference));
         ASSERT_EQ(fast_surface.calls.size(), reference_surface.calls.size());
         ASSERT_TRUE(fast_surface.calls == reference_surface.calls);
@@ -50,22 +50,20 @@ TEST(InterpreterExactness, FittedDrawingsMatchTheReferenceOnTheCorpus) {
 // A terminal whose code is no terminal's (a damaged tree) still counts as a
 // step and does nothing, however its byte looks to a lookup table.
 TEST(InterpreterExactness, TerminalsWithOtherCodesOnlyCountAsSteps) {
-    const ExprTree block(new_expr_node(FUNCTION));
-    block->op = REPEAT_2;
     const int codes[] = {0, 47, 55, 56, 127, -1, -125, -103, FWD_10, RIGHT_90, PEN_UP, FWD_5};
-    block->num_children = static_cast<std::int16_t>(std::size(codes));
-    block->children = new_child_array(block->num_children);
-    for (int i = 0; i < block->num_children; ++i) {
-        block->children[i] = new_expr_node(TERMINAL);
-        block->children[i]->op = static_cast<std::int8_t>(codes[i]);
-        block->children[i]->parent_slot = &block->children[i];
+    TreeBuilder builder;
+    builder.open(FUNCTION, REPEAT_2);
+    for (const int code : codes) {
+        builder.add(TERMINAL, code);
     }
+    builder.close();
+    const Tree block = builder.finish();
     TurtleState fast = initial_turtle_state();
     TurtleState reference = initial_turtle_state();
     Rect fast_bounds;
     Rect reference_bounds;
-    run_turtle(nullptr, &fast, block.get(), &fast_bounds);
-    reference_run(nullptr, &reference, block.get(), &reference_bounds);
+    run_turtle(nullptr, &fast, block, &fast_bounds);
+    reference_run(nullptr, &reference, block, &reference_bounds);
     EXPECT_EQ(fast.steps, 24);
     EXPECT_EQ(fast_bounds, reference_bounds);
     EXPECT_TRUE(same_run(fast, reference));
@@ -77,14 +75,16 @@ TEST(InterpreterExactness, RunsOfTreesWithEmptyChildSlotsMatchTheReference) {
     int logged = 0;
     for (int p = 0; p < 300; ++p) {
         SCOPED_TRACE(corpus().entries[static_cast<std::size_t>(p)].name);
-        ExprTree program =
-            copy_expr_tree(corpus().entries[static_cast<std::size_t>(p)].program.get());
-        const int functions = count_function_nodes(program.get());
+        Tree program = corpus().entries[static_cast<std::size_t>(p)].program;
+        const int functions = count_function_nodes(program);
         for (int f = functions - 1; f >= 0; f -= 4) {
-            ExprNode* node = nth_function_node(program.get(), f);
-            if (node->kind == FUNCTION && node->num_children > 0 && node->children) {
-                const int slot = f % node->num_children;
-                const ExprTree punched(std::exchange(node->children[slot], nullptr));
+            const int at = nth_function_node(program, f);
+            if (program[at].kind == FUNCTION && program[at].children > 0) {
+                int child = Tree::first_child(at);
+                for (int slot = f % program[at].children; slot > 0; --slot) {
+                    child = program.next_sibling(child);
+                }
+                program.replace(child, Tree());
             }
         }
         LogCapture log;
@@ -92,14 +92,14 @@ TEST(InterpreterExactness, RunsOfTreesWithEmptyChildSlotsMatchTheReference) {
         TurtleState reference = initial_turtle_state();
         Rect fast_bounds;
         Rect reference_bounds;
-        ASSERT_EQ(run_turtle(nullptr, &fast, program.get(), &fast_bounds),
-                  reference_run(nullptr, &reference, program.get(), &reference_bounds));
+        ASSERT_EQ(run_turtle(nullptr, &fast, program, &fast_bounds),
+                  reference_run(nullptr, &reference, program, &reference_bounds));
         ASSERT_EQ(fast_bounds, reference_bounds);
         ASSERT_TRUE(same_run(fast, reference));
         RecordingSurface fast_surface;
         RecordingSurface reference_surface;
-        draw_fitted(&fast_surface, &fast, program.get(), 88, 88);
-        reference_draw_fitted(&reference_surface, &reference, program.get(), 88, 88);
+        draw_fitted(&fast_surface, &fast, program, 88, 88);
+        reference_draw_fitted(&reference_surface, &reference, program, 88, 88);
         ASSERT_TRUE(same_run(fast, reference));
         ASSERT_TRUE(fast_surface.calls == reference_surface.calls);
         logged += !log.text().empty();
@@ -121,8 +121,8 @@ TEST(InterpreterExactness, EveryStepLimitStopsWhereTheReferenceStops) {
             fast.max_steps = reference.max_steps = limit;
             Rect fast_bounds;
             Rect reference_bounds;
-            ASSERT_EQ(run_turtle(nullptr, &fast, entry.program.get(), &fast_bounds),
-                      reference_run(nullptr, &reference, entry.program.get(), &reference_bounds));
+            ASSERT_EQ(run_turtle(nullptr, &fast, entry.program, &fast_bounds),
+                      reference_run(nullptr, &reference, entry.program, &reference_bounds));
             ASSERT_EQ(fast_bounds, reference_bounds);
             ASSERT_TRUE(same_run(fast, reference));
         }
@@ -136,7 +136,7 @@ TEST(InterpreterExactness, TheCorpusReachesTheStepLimitAndDrawsInColour) {
     for (const CorpusEntry& entry : corpus().entries) {
         TurtleState state = initial_turtle_state();
         Rect bounds;
-        capped += run_turtle(nullptr, &state, entry.program.get(), &bounds) == 0;
+        capped += run_turtle(nullptr, &state, entry.program, &bounds) == 0;
         coloured += state.color_changes > 0;
     }
     EXPECT_GT(capped, 10);

@@ -22,7 +22,7 @@ protected:
         params.pop_size = static_cast<int>(corpus().entries.size()) + 2;
         pop = new_population(params);
         for (std::size_t i = 0; i < corpus().entries.size(); ++i) {
-            set_lifer_program(&pop->lifers[i], copy_expr_tree(corpus().entries[i].program.get()));
+            pop->lifers[i].program = Tree(corpus().entries[i].program);
         }
         // The last two never got a program, as in a buffer never bred.
     }
@@ -99,11 +99,10 @@ TEST_F(CorpusPopulation, FitnessAloneEqualsTheFitnessOfThePictures) {
 }
 
 TEST_F(CorpusPopulation, TheTurtleEndsAsAfterTheLastLifersRun) {
-    set_lifer_program(&pop->lifers[pop->params.pop_size - 1],
-                      copy_expr_tree(corpus().entries[5].program.get()));
+    pop->lifers[pop->params.pop_size - 1].program = Tree(corpus().entries[5].program);
     const Outcome outcome = run(5, true);
     TurtleState reference = initial_turtle_state();
-    reference_cell(corpus().entries[5].program.get(), &reference);
+    reference_cell(corpus().entries[5].program, &reference);
     EXPECT_TRUE(same_run(outcome.state, reference));
     EXPECT_EQ(outcome.state.x_scale, reference.x_scale);
 }

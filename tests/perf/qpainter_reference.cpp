@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <cstring>
 
-QImage reference_cell(const ExprNode* program, TurtleState* state) {
+QImage reference_cell(const Tree& program, TurtleState* state) {
     QImage image(kCellPixels, kCellPixels, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

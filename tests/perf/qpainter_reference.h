@@ -5,11 +5,11 @@
 
 #include "interp/cell_raster.h"
 #include "interp/turtle.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <QImage>
 
-QImage reference_cell(const ExprNode* program, TurtleState* state);
+QImage reference_cell(const Tree& program, TurtleState* state);
 
 // The cell's pixels as an image of the same format, for comparing.
 QImage cell_as_image(const CellImage& cell);

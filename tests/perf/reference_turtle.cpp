@@ -98,32 +98,34 @@ struct Run {
         return 1;
     }
 
-    int node(const ExprNode* n) {
-        if (n->kind == TERMINAL) {
-            return terminal(n->op);
+    int node(const Tree& tree, int at) {
+        const TreeNode& n = tree[at];
+        if (n.kind == TERMINAL) {
+            return terminal(n.op);
         }
-        if (n->kind != FUNCTION) {
+        if (n.kind != FUNCTION) {
             return 1;
         }
-        if (n->op == IF_PEN_UP || n->op == IF_PEN_DOWN) {
-            const bool holds = n->op == IF_PEN_UP ? s->pen_up == 1 : s->pen_up != 1;
-            if (n->num_children < 2 || !n->children || !n->children[holds ? 0 : 1]) {
+        if (n.op == IF_PEN_UP || n.op == IF_PEN_DOWN) {
+            const bool holds = n.op == IF_PEN_UP ? s->pen_up == 1 : s->pen_up != 1;
+            if (n.children < 2) {
                 return 1;
             }
-            return node(n->children[holds ? 0 : 1]) ? 1 : 0;
+            const int first = Tree::first_child(at);
+            return node(tree, holds ? first : tree.next_sibling(first)) ? 1 : 0;
         }
         static constexpr int counts[] = {2, 3, 5, 10, 50, 100};
-        const int count = n->op >= REPEAT_2 && n->op <= REPEAT_100 ? counts[n->op - REPEAT_2] : 1;
+        const int count = n.op >= REPEAT_2 && n.op <= REPEAT_100 ? counts[n.op - REPEAT_2] : 1;
         if (count > 1) {
             ++s->repeat_blocks;
             s->repetitions += count;
         }
         for (int r = 0; r < count; ++r) {
-            if (n->num_children <= 0 || !n->children) {
+            if (n.children <= 0) {
                 return 1;
             }
-            for (int i = 0; i < n->num_children; ++i) {
-                if (n->children[i] && !node(n->children[i])) {
+            for (int c = Tree::first_child(at); c < tree.end(at); c = tree.next_sibling(c)) {
+                if (!node(tree, c)) {
                     return 0;
                 }
             }
@@ -134,7 +136,7 @@ struct Run {
 
 } // namespace
 
-int reference_run(Surface* surface, TurtleState* state, const ExprNode* root, Rect* rect) {
+int reference_run(Surface* surface, TurtleState* state, const Tree& root, Rect* rect) {
     if (rect) {
         *rect = {0, 0, 0, 0};
     }
@@ -142,15 +144,15 @@ int reference_run(Surface* surface, TurtleState* state, const ExprNode* root, Re
     state->y = state->origin_y;
     Run run{surface, state, rect};
     run.select_pen();
-    const int result = run.node(root);
+    const int result = root ? run.node(root, 0) : 1;
     if (rect) {
         inset_rect(rect, -2, -2);
     }
     return result;
 }
 
-void reference_draw_fitted(Surface* surface, TurtleState* state, const ExprNode* program,
-                           float width, float height) {
+void reference_draw_fitted(Surface* surface, TurtleState* state, const Tree& program, float width,
+                           float height) {
     Rect b{};
     reset_turtle(state);
     reference_run(surface, state, program, &b);

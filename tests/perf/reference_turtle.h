@@ -6,12 +6,12 @@
 #include "interp/rect.h"
 #include "interp/surface.h"
 #include "interp/turtle.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 // One run, measure mode when rect is given; the state as run_turtle takes it.
-int reference_run(Surface* surface, TurtleState* state, const ExprNode* root, Rect* rect);
+int reference_run(Surface* surface, TurtleState* state, const Tree& root, Rect* rect);
 
 // Reset, measure, fit into width x height in single precision, reset, draw.
 // Both runs get the surface: the measure run selects pens but draws nothing.
-void reference_draw_fitted(Surface* surface, TurtleState* state, const ExprNode* program,
-                           float width, float height);
+void reference_draw_fitted(Surface* surface, TurtleState* state, const Tree& program, float width,
+                           float height);

@@ -6,7 +6,7 @@
 // half a minute; the sanitizer build's, ten times slower, a short one.
 // ZORVANE_SOAK_CYCLES sets another count.
 
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 #include "resources/ids.h"
 #include "tests/gui/command_fixture.h"
 #include "tests/hostile/hostile_support.h"
