@@ -3,6 +3,8 @@
 #include "evolve/grow.h"
 #include "programs/tree_check.h"
 
+#include <utility>
+
 namespace {
 
 // The point of a tree that a crossover plan names. A single terminal has no
@@ -33,20 +35,29 @@ CrossoverPlan plan_crossover(RandomStream& random, const TreeCounts& a, const Tr
     return plan;
 }
 
-void apply_crossover(Tree* a, Tree* b, const Tree& fresh, const CrossoverPlan& plan) {
-    const int pa = planned_point(*a, plan.function_nodes, plan.point_a);
-    const int pb = planned_point(*b, plan.function_nodes, plan.point_b);
+namespace {
+
+// The trees a crossover makes of a and b, which it only reads: what becomes
+// of a, then what becomes of b.
+std::pair<Tree, Tree> crossed(const Tree& a, const Tree& b, const Tree& fresh,
+                              const CrossoverPlan& plan) {
+    const int pa = planned_point(a, plan.function_nodes, plan.point_a);
+    const int pb = planned_point(b, plan.function_nodes, plan.point_b);
     if (!fresh) {
-        const Tree from_a = a->subtree(pa);
-        a->replace(pa, *b, pb);
-        b->replace(pb, from_a);
-    } else if (plan.fresh_in_a) {
-        b->replace(pb, *a, pa);
-        a->replace(pa, fresh);
-    } else {
-        a->replace(pa, *b, pb);
-        b->replace(pb, fresh);
+        return {a.spliced(pa, b, pb), b.spliced(pb, a, pa)};
     }
+    if (plan.fresh_in_a) {
+        return {a.spliced(pa, fresh, 0), b.spliced(pb, a, pa)};
+    }
+    return {a.spliced(pa, b, pb), b.spliced(pb, fresh, 0)};
+}
+
+} // namespace
+
+void apply_crossover(Tree* a, Tree* b, const Tree& fresh, const CrossoverPlan& plan) {
+    auto [into_a, into_b] = crossed(*a, *b, fresh, plan);
+    *a = std::move(into_a);
+    *b = std::move(into_b);
     assert_tree(*a);
     assert_tree(*b);
 }
@@ -74,14 +85,15 @@ MatePlan plan_mate(RandomStream& random, const Population& pop, const TreeCounts
 
 void carry_out_mate(const MatePlan& plan, const Lifer& a, const Lifer& b, Lifer* first,
                     Lifer* second) {
-    // Both copies are made before either destination lets go of its program,
-    // in case a destination is also a parent.
-    Tree from_a = a.program;
-    Tree from_b = b.program;
+    // Both children are made before either destination lets go of its
+    // program, in case a destination is also a parent.
+    auto [from_a, from_b] = plan.cross ? crossed(a.program, b.program, plan.fresh, plan.crossover)
+                                       : std::pair<Tree, Tree>(a.program, b.program);
     first->program = std::move(from_b);
     second->program = std::move(from_a);
     if (plan.cross) {
-        apply_crossover(&second->program, &first->program, plan.fresh, plan.crossover);
+        assert_tree(first->program);
+        assert_tree(second->program);
     }
 }
 

@@ -11,38 +11,35 @@ Tree Tree::subtree(int at) const {
     return part;
 }
 
+Tree Tree::spliced(int at, const Tree& source, int source_at) const {
+    return spliced(at, source.nodes_.data() + source_at, source[source_at].size);
+}
+
 void Tree::replace(int at, const Tree& with) {
     if (at == 0) {
         nodes_ = with.nodes_;
         return;
     }
     const TreeNode empty{EMPTY_SLOT, NO_OP, 0, 1};
-    if (with) {
-        splice(at, with.nodes_.data(), with.size());
-    } else {
-        splice(at, &empty, 1);
-    }
+    *this = with ? spliced(at, with.nodes_.data(), with.size()) : spliced(at, &empty, 1);
 }
 
-void Tree::replace(int at, const Tree& source, int source_at) {
-    splice(at, source.nodes_.data() + source_at, source[source_at].size);
-}
-
-void Tree::splice(int at, const TreeNode* first, int length) {
+Tree Tree::spliced(int at, const TreeNode* first, int length) const {
+    const auto from = nodes_.begin() + at;
+    Tree made;
+    made.nodes_.reserve(nodes_.size() - static_cast<std::size_t>((*this)[at].size) +
+                        static_cast<std::size_t>(length));
+    made.nodes_.insert(made.nodes_.end(), nodes_.begin(), from);
+    made.nodes_.insert(made.nodes_.end(), first, first + length);
+    made.nodes_.insert(made.nodes_.end(), from + (*this)[at].size, nodes_.end());
+    // The ancestors of `at` are the elements before it whose span covers it.
     const int delta = length - (*this)[at].size;
-    // The ancestors of `at` are the elements before it whose range covers it.
     for (int i = 0; i < at; ++i) {
         if (end(i) > at) {
-            nodes_[static_cast<std::size_t>(i)].size += delta;
+            made.nodes_[static_cast<std::size_t>(i)].size += delta;
         }
     }
-    const auto from = nodes_.begin() + at;
-    if (delta > 0) {
-        nodes_.insert(from, static_cast<std::size_t>(delta), TreeNode{});
-    } else {
-        nodes_.erase(from, from - delta);
-    }
-    std::copy(first, first + length, nodes_.begin() + at);
+    return made;
 }
 
 void Tree::set_code(int at, int kind, int op) {

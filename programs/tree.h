@@ -49,19 +49,19 @@ public:
     int next_sibling(int child) const { return end(child); }
 
     Tree subtree(int at) const;
+    // A copy with the subtree of `source` at source_at in place of the
+    // subtree at `at`, made in one allocation.
+    Tree spliced(int at, const Tree& source, int source_at) const;
     // Puts `with` in place of the subtree at `at`; with no tree, a child's
     // place becomes an empty slot and the root's leaves no program.
     void replace(int at, const Tree& with);
-    // Puts the subtree of `source` (another tree) at source_at in place of the
-    // subtree at `at`.
-    void replace(int at, const Tree& source, int source_at);
     // Rewrites one node's kind and code, leaving the shape alone (damaged
     // trees for tests and fuzzing; a loader's repair).
     void set_code(int at, int kind, int op);
 
 private:
     friend class TreeBuilder;
-    void splice(int at, const TreeNode* first, int length);
+    Tree spliced(int at, const TreeNode* first, int length) const;
     std::vector<TreeNode> nodes_;
 };
 

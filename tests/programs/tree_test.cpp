@@ -159,9 +159,10 @@ TEST(Tree, SubtreesAndSplicesAreRanges) {
     const Tree t = sample_tree();
     EXPECT_EQ(tree_shape(t.subtree(2)), "REPEAT_2(RIGHT_90)");
     EXPECT_EQ(tree_shape(t.subtree(0)), tree_shape(t));
-    Tree other = tree(REPEAT_3, {tree(PEN_DOWN), tree(PEN_UP)});
-    other.replace(2, t, 2);
-    EXPECT_EQ(tree_shape(other), "REPEAT_3(PEN_DOWN,REPEAT_2(RIGHT_90))");
+    const Tree other = tree(REPEAT_3, {tree(PEN_DOWN), tree(PEN_UP)});
+    EXPECT_EQ(tree_shape(other.spliced(2, t, 2)), "REPEAT_3(PEN_DOWN,REPEAT_2(RIGHT_90))");
+    EXPECT_EQ(tree_shape(other.spliced(0, t, 1)), "FWD_1");
+    EXPECT_EQ(tree_shape(other), "REPEAT_3(PEN_DOWN,PEN_UP)");
 }
 
 TEST(Tree, EmptySlotsAreSkippedByCountsDepthAndSelection) {
