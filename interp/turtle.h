@@ -55,8 +55,8 @@ void reset_turtle(TurtleState* state);
 
 // Measure mode when rect is given (nothing is drawn), draw mode otherwise.
 // 1 when the program ran to its end, 0 when it stopped at the step limit.
-int run_turtle(Surface* surface, TurtleState* state, const Tree& root, Rect* rect);
+int run_turtle(Surface* surface, TurtleState* state, const Tree& program, Rect* rect);
 
 // run_turtle in measure mode, recording every move into log for a replay
 // (move_log.h) that draws without walking the tree again.
-int measure_and_log(TurtleState* state, const Tree& root, Rect* rect, MoveLog* log);
+int measure_and_log(TurtleState* state, const Tree& program, Rect* rect, MoveLog* log);

@@ -34,26 +34,26 @@ inline Tree parse(const char* text) {
     return root;
 }
 
-inline std::string one_line(const Tree& root) {
-    if (!root) {
+inline std::string one_line(const Tree& tree) {
+    if (!tree) {
         return "<null>";
     }
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* stream = open_memstream(&buffer, &size);
-    write_expr_line(root, stream);
+    write_expr_line(tree, stream);
     std::fclose(stream);
     std::string text(buffer, size);
     std::free(buffer);
     return text;
 }
 
-inline ::testing::AssertionResult well_formed(const Tree& root) {
+inline ::testing::AssertionResult well_formed(const Tree& tree) {
     std::string why;
-    if (check_tree(root, &why)) {
+    if (check_tree(tree, &why)) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << why << " in " << one_line(root);
+    return ::testing::AssertionFailure() << why << " in " << one_line(tree);
 }
 
 inline ::testing::AssertionResult same_tree(const Tree& actual, const char* expected_text) {

@@ -26,11 +26,11 @@ std::string eps_text(const Tree& program, const Rect& bounds, std::int64_t limit
     return result;
 }
 
-std::string expr_text(const Tree& node) {
+std::string expr_text(const Tree& tree) {
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* stream = open_memstream(&text, &size);
-    write_eps_expr(node, 0, stream, 1);
+    write_eps_expr(tree, 0, stream, 1);
     std::fclose(stream);
     std::string result(text, size);
     std::free(text);

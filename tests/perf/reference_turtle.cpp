@@ -136,7 +136,7 @@ struct Run {
 
 } // namespace
 
-int reference_run(Surface* surface, TurtleState* state, const Tree& root, Rect* rect) {
+int reference_run(Surface* surface, TurtleState* state, const Tree& program, Rect* rect) {
     if (rect) {
         *rect = {0, 0, 0, 0};
     }
@@ -144,7 +144,7 @@ int reference_run(Surface* surface, TurtleState* state, const Tree& root, Rect* 
     state->y = state->origin_y;
     Run run{surface, state, rect};
     run.select_pen();
-    const int result = root ? run.node(root, 0) : 1;
+    const int result = program ? run.node(program, 0) : 1;
     if (rect) {
         inset_rect(rect, -2, -2);
     }

@@ -9,7 +9,7 @@
 #include "programs/tree.h"
 
 // One run, measure mode when rect is given; the state as run_turtle takes it.
-int reference_run(Surface* surface, TurtleState* state, const Tree& root, Rect* rect);
+int reference_run(Surface* surface, TurtleState* state, const Tree& program, Rect* rect);
 
 // Reset, measure, fit into width x height in single precision, reset, draw.
 // Both runs get the surface: the measure run selects pens but draws nothing.

@@ -24,12 +24,12 @@ template <class Write> std::string written(Write write) {
     return text;
 }
 
-std::string indented(const Tree& root, const char* prefix) {
-    return written([&](std::FILE* stream) { write_expr(root, stream, prefix); });
+std::string indented(const Tree& tree, const char* prefix) {
+    return written([&](std::FILE* stream) { write_expr(tree, stream, prefix); });
 }
 
-std::string one_line(const Tree& root) {
-    return written([&](std::FILE* stream) { write_expr_line(root, stream); });
+std::string one_line(const Tree& tree) {
+    return written([&](std::FILE* stream) { write_expr_line(tree, stream); });
 }
 
 } // namespace

@@ -23,8 +23,8 @@ namespace {
 constexpr int kTurtles = 48;
 constexpr int kWarmUpCycles = 5;
 constexpr long kMostGrowthKb = 16 * 1024;
-// A node, its slot in its parent's child array and the allocator's overhead,
-// generously.
+// A node in its tree's vector and the vector's share of the allocator's
+// overhead, generously.
 constexpr long kBytesPerNode = 96;
 #ifdef __SANITIZE_ADDRESS__
 constexpr bool kMemoryMeasurable = false; // the sanitizer's quarantine holds freed memory
