@@ -236,7 +236,7 @@ GenerationRecord SessionReader::generation(int number) {
                                        "(SELECT max(id) FROM state WHERE generation = ?1)) "
                                        "FROM generation WHERE number = ?1";
         Statement select(db_, sql.c_str());
-        select.bind(1, std::int64_t{number});
+        select.bind(1, number);
         if (!select.step()) {
             throw SessionError("the session holds no generation " + std::to_string(number));
         }
@@ -304,7 +304,7 @@ StateRecord SessionReader::newest_state(int generation) {
     std::int64_t id = 0;
     try {
         Statement select(db_, "SELECT max(id) FROM state WHERE generation = ?1");
-        select.bind(1, std::int64_t{generation});
+        select.bind(1, generation);
         id = select.step() && !select.is_null(0) ? select.integer(0) : 0;
         select.reset();
     } catch (const SqlError& error) {
@@ -448,10 +448,10 @@ std::vector<FavouriteRecord> SessionReader::favourites(std::optional<std::int64_
         Statement set(db_,
                       "SELECT max(id) FROM state WHERE id <= ?1 AND event IN (?2, ?3, ?4, ?5)");
         set.bind(1, state.value_or(kMaxStateId))
-            .bind(2, std::int64_t{static_cast<int>(JournalEvent::Undo)})
-            .bind(3, std::int64_t{static_cast<int>(JournalEvent::Redo)})
-            .bind(4, std::int64_t{static_cast<int>(JournalEvent::KeepFavourite)})
-            .bind(5, std::int64_t{static_cast<int>(JournalEvent::LetGoFavourite)});
+            .bind(2, JournalEvent::Undo)
+            .bind(3, JournalEvent::Redo)
+            .bind(4, JournalEvent::KeepFavourite)
+            .bind(5, JournalEvent::LetGoFavourite);
         if (!set.step() || set.is_null(0)) {
             return kept;
         }

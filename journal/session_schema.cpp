@@ -131,9 +131,9 @@ void create_session_schema(Database& db, const SessionSettings& settings) {
     Statement insert(db, "INSERT INTO session VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
                          "?11, ?12, ?13, ?14, 0)");
     const PopParams& p = settings.params;
-    insert.bind(1, std::int64_t{p.pop_size})
-        .bind(2, std::int64_t{p.max_depth})
-        .bind(3, std::int64_t{p.max_child})
+    insert.bind(1, p.pop_size)
+        .bind(2, p.max_depth)
+        .bind(3, p.max_child)
         .bind(4, p.pcross)
         .bind(5, p.pmutate)
         .bind(6, p.pfnode)
@@ -143,11 +143,7 @@ void create_session_schema(Database& db, const SessionSettings& settings) {
         .bind(10, p.loopmult)
         .bind(11, p.clrmult)
         .bind(12, p.rptmult)
-        .bind(13, p.repmult);
-    if (settings.seed) {
-        insert.bind(14, *settings.seed);
-    } else {
-        insert.bind(14, std::nullopt);
-    }
-    insert.run();
+        .bind(13, p.repmult)
+        .bind(14, settings.seed)
+        .run();
 }

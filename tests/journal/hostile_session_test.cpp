@@ -186,10 +186,7 @@ std::vector<Case> cases() {
                  Statement update(db, "UPDATE program SET base = NULL, donor = NULL, depth = 0, "
                                       "text = ?1, length = ?2, hash = ?3 WHERE id = "
                                       "(SELECT program FROM lifer WHERE state = 4 AND lifer = 0)");
-                 update.bind(1, std::string_view(text))
-                     .bind(2, static_cast<std::int64_t>(text.size()))
-                     .bind(3, static_cast<std::int64_t>(program_hash(text)))
-                     .run();
+                 update.bind(1, text).bind(2, text.size()).bind(3, program_hash(text)).run();
              });
          },
          ": the program text does not read"},
