@@ -394,7 +394,7 @@ StateRecord SessionReader::state(std::int64_t id) {
             const std::int64_t origin = lifers.integer(6);
             const std::int64_t parent_a = lifers.integer(7);
             const std::int64_t parent_b = lifers.integer(8);
-            if (!fits_int(nodes, 0, INT32_MAX) || !fits_int(origin, 0, 4)) {
+            if (!fits_int(nodes, 0, INT32_MAX) || !fits_int(origin, 0, kLastLiferOrigin)) {
                 bad_generation(state.generation, lifer_problem(index, "out of range"));
             }
             if (!fits_int(parent_a, -1, pop_size_ - 1) || !fits_int(parent_b, -1, pop_size_ - 1)) {
