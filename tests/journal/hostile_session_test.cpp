@@ -70,10 +70,14 @@ std::vector<Case> cases() {
             write_file(path, bytes);
         };
     };
+    // Past the tables' CHECKs, as another program or a damaged page may go.
     const auto changed = [](std::string sql) {
         return [sql](const std::string& path) {
             make_session(path);
-            run_sql(path, [&sql](Database& db) { db.exec(sql.c_str()); });
+            run_sql(path, [&sql](Database& db) {
+                db.exec("PRAGMA ignore_check_constraints = ON");
+                db.exec(sql.c_str());
+            });
         };
     };
     return {
