@@ -150,6 +150,7 @@ void check_numbers(Database& db, const char* sql, std::int64_t low, std::int64_t
 
 // Preparing the program query is the first time the tables are looked at.
 SessionReader::SessionReader(Database& db) try : db_(db), programs_(db) {
+    const ReadTransaction read(db);
     check_numbers(db, "SELECT min(number), max(number) FROM generation", 0, kMaxGeneration,
                   "generation number");
     check_numbers(db, "SELECT min(id), max(id) FROM state", 1, kMaxStateId, "state id");
@@ -212,6 +213,7 @@ bool SessionReader::closed_cleanly() {
 }
 
 std::vector<GenerationRecord> SessionReader::generations() {
+    const ReadTransaction read(db_);
     std::vector<std::int64_t> numbers;
     try {
         Statement select(db_, "SELECT number FROM generation ORDER BY number");
@@ -230,6 +232,7 @@ std::vector<GenerationRecord> SessionReader::generations() {
 }
 
 GenerationRecord SessionReader::generation(int number) {
+    const ReadTransaction read(db_);
     try {
         static const std::string sql = select_of(kGenerationColumns) +
                                        ", (SELECT count(*) FROM lifer WHERE live != 0 AND state = "
@@ -301,6 +304,7 @@ int SessionReader::newest_generation() {
 }
 
 StateRecord SessionReader::newest_state(int generation) {
+    const ReadTransaction read(db_);
     std::int64_t id = 0;
     try {
         Statement select(db_, "SELECT max(id) FROM state WHERE generation = ?1");
@@ -318,10 +322,12 @@ StateRecord SessionReader::newest_state(int generation) {
 }
 
 StateRecord SessionReader::latest_state() {
+    const ReadTransaction read(db_);
     return state(newest_state_id());
 }
 
 std::optional<StateRecord> SessionReader::parent_state(int generation) {
+    const ReadTransaction read(db_);
     const GenerationRecord g = this->generation(generation);
     if (!g.parent_state) {
         return std::nullopt;
@@ -337,6 +343,7 @@ StateRecord SessionReader::state(std::int64_t id) {
     if (pop_size_ < 0) {
         settings();
     }
+    const ReadTransaction read(db_);
     StateRecord state;
     state.id = id;
     std::vector<std::int64_t> ids;
@@ -435,6 +442,7 @@ std::vector<FavouriteRecord> SessionReader::favourites(std::optional<std::int64_
     if (pop_size_ < 0) {
         settings();
     }
+    const ReadTransaction read(db_);
     std::vector<FavouriteRecord> kept;
     std::vector<std::int64_t> ids;
     try {

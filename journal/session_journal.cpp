@@ -68,6 +68,7 @@ std::unique_ptr<SessionJournal> SessionJournal::open_existing(const std::string&
     std::vector<FavouriteRecord> favourites;
     int newest_generation = 0;
     {
+        const ReadTransaction read(*db);
         SessionReader reader(*db);
         settings = reader.settings();
         newest = reader.latest_state();

@@ -122,3 +122,19 @@ void Transaction::commit() {
     db_.exec("COMMIT");
     open_ = false;
 }
+
+// A deferred BEGIN touches no file and fails only when misused; should it,
+// the reads go on a statement at a time.
+ReadTransaction::ReadTransaction(Database& db)
+    : db_(sqlite3_get_autocommit(db.handle()) != 0 &&
+                  sqlite3_exec(db.handle(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK
+              ? &db
+              : nullptr) {}
+
+// COMMIT ends a read; ROLLBACK should it fail, so that no read stays open.
+ReadTransaction::~ReadTransaction() {
+    if (db_ != nullptr &&
+        sqlite3_exec(db_->handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}

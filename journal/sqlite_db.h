@@ -1,6 +1,6 @@
 #pragma once
 // The few owning wrappers the journal keeps around SQLite's C API: a
-// connection, a prepared statement and a transaction. Every failure throws
+// connection, a prepared statement and a transaction to write or to read. Every failure throws
 // SqlError with SQLite's own message; the journal's public functions turn
 // it into their one-line reason.
 
@@ -98,4 +98,21 @@ public:
 private:
     Database& db_;
     bool open_ = true;
+};
+
+// BEGIN ... COMMIT around a read of several statements, so that it sees the
+// file in one state while another connection appends to it. Within a
+// transaction the connection has open already (the writer's own, or a read
+// around this one) it begins none.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ReadTransaction(ReadTransaction&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(ReadTransaction&&) = delete;
+
+private:
+    Database* db_; // null: another transaction holds the read
 };
