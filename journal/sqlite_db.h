@@ -1,8 +1,8 @@
 #pragma once
 // The few owning wrappers the journal keeps around SQLite's C API: a
-// connection, a prepared statement and a transaction to write or to read. Every failure throws
-// SqlError with SQLite's own message; the journal's public functions turn
-// it into their one-line reason.
+// connection, a prepared statement, and a transaction to write or to read.
+// Every failure throws SqlError with SQLite's own message; the journal's
+// public functions turn it into their one-line reason.
 
 #include <cstddef>
 #include <cstdint>
@@ -107,12 +107,10 @@ private:
 class ReadTransaction {
 public:
     explicit ReadTransaction(Database& db);
-    ReadTransaction(ReadTransaction&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
     ~ReadTransaction();
     ReadTransaction(const ReadTransaction&) = delete;
     ReadTransaction& operator=(const ReadTransaction&) = delete;
-    ReadTransaction& operator=(ReadTransaction&&) = delete;
 
 private:
-    Database* db_; // null: another transaction holds the read
+    Database* const db_; // null: another transaction holds the read
 };
