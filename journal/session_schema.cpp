@@ -13,7 +13,8 @@ CREATE TABLE session (
     id INTEGER PRIMARY KEY CHECK (id = 1), -- always 1
     pop_size INTEGER NOT NULL,  -- turtles: even, 8 to 10000
     max_depth INTEGER NOT NULL, -- depth of grown programs, 1 to 1000
-    max_child INTEGER NOT NULL, -- most children of a grown block or repeat, at most 63
+    max_child INTEGER NOT NULL, -- most children of a grown block or repeat: at most 63,
+                                -- kept as typed below 2 (grown as 2)
     pcross REAL NOT NULL,       -- crossover probability, 0 to 1
     pmutate REAL NOT NULL,      -- probability of a fresh subtree in a crossover, 0 to 1
     pfnode REAL NOT NULL,       -- probability of a function node, 0 to 1
@@ -61,12 +62,12 @@ CREATE TABLE generation (
     best REAL NOT NULL,
     mean REAL NOT NULL,
     worst REAL NOT NULL,
-    mean_nodes REAL NOT NULL -- nodes a program, over every lifer
+    mean_nodes REAL NOT NULL -- nodes a lifer, over every lifer (0 for one without a program)
 );
 CREATE TABLE state (
     -- One row per state: what the window showed after a command. The
-    -- newest state of a generation is what its window showed last, the
-    -- newest of all what recovery reopens.
+    -- newest state of a generation (found through state_by_generation) is
+    -- what its window showed last, the newest of all what recovery reopens.
     id INTEGER PRIMARY KEY, -- 1, 2, ... in command order, at most 2^53 - 1
     generation INTEGER NOT NULL REFERENCES generation (number), -- the generation it shows
     -- what made it:
@@ -88,9 +89,7 @@ CREATE TABLE state (
     lifer INTEGER NOT NULL,    -- the lifer an edit touched; -1: none or all
     selection INTEGER NOT NULL -- the selected lifer; -1: none
 );
-CREATE INDEX state_by_generation ON state (
-    generation, id -- a generation's states in order, to find its newest
-);
+CREATE INDEX state_by_generation ON state (generation, id);
 CREATE TABLE lifer (
     -- One row per lifer of a state: pop_size rows a state, lifers counted from 0.
     state INTEGER NOT NULL REFERENCES state (id), -- the state it belongs to
