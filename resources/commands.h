@@ -6,6 +6,8 @@
 
 #include "resources/ids.h"
 
+#include <iterator>
+
 // A key that sends a command to whichever window has it.
 struct CommandKey {
     enum Modifier { None, Ctrl, Alt, CtrlShift };
@@ -79,16 +81,19 @@ inline constexpr CommandRow kCommandRows[] = {
     {res::kCmdClose, "&Close\tCtl+W", {CommandKey::ctrl('W')}},
 };
 
-// The row of menu menu_id's item for command id: the row for that menu,
-// else the one for any menu. Null when there is none.
-constexpr const CommandRow* find_command(int menu_id, int id) {
-    const CommandRow* any_menu = nullptr;
-    for (const CommandRow& row : kCommandRows) {
+// Where in kCommandRows the row of menu menu_id's item for command id is:
+// the row for that menu, else the one for any menu; -1 when there is none.
+// An index, not a pointer, so that the menus can be laid out at compile time
+// under UndefinedBehaviorSanitizer too.
+constexpr int find_command_row(int menu_id, int id) {
+    int any_menu = -1;
+    for (int i = 0; i < static_cast<int>(std::size(kCommandRows)); ++i) {
+        const CommandRow& row = kCommandRows[i];
         if (row.id == id && row.menu == menu_id) {
-            return &row;
+            return i;
         }
         if (row.id == id && row.menu == 0) {
-            any_menu = &row;
+            any_menu = i;
         }
     }
     return any_menu;

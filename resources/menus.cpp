@@ -20,11 +20,11 @@ consteval std::array<MenuItem, N> menu_items(int menu_id, const int (&ids)[N]) {
             items[i] = {nullptr, 0, false};
             continue;
         }
-        const CommandRow* row = find_command(menu_id, ids[i]);
-        if (!row) {
+        const int row = find_command_row(menu_id, ids[i]);
+        if (row < 0) {
             throw "a menu item without a command row";
         }
-        items[i] = {row->text, row->id, row->grayed};
+        items[i] = {kCommandRows[row].text, kCommandRows[row].id, kCommandRows[row].grayed};
     }
     return items;
 }

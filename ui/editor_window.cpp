@@ -201,9 +201,15 @@ void EditorWindow::paint(QPaintDevice* device, const QRect& area) {
                       QRectF(0, kEditorDrawTop, client.width(), height));
 }
 
-void EditorWindow::print() {
+bool EditorWindow::check_program(const char* message) {
     if (!program_) {
-        MessageAlert(this, "FATAL, turtle expression is NULL!");
+        MessageAlert(this, message);
+    }
+    return program_ != nullptr;
+}
+
+void EditorWindow::print() {
+    if (!check_program("FATAL, turtle expression is NULL!")) {
         return;
     }
     turtle_state_.max_steps = step_limit_;
@@ -211,8 +217,7 @@ void EditorWindow::print() {
 }
 
 void EditorWindow::save_eps() {
-    if (!program_) {
-        MessageAlert(this, "You must select a turtle to save.");
+    if (!check_program("You must select a turtle to save.")) {
         return;
     }
     turtle_state_.max_steps = step_limit_;
@@ -220,8 +225,7 @@ void EditorWindow::save_eps() {
 }
 
 void EditorWindow::save_animation() {
-    if (!program_) {
-        MessageAlert(this, "You must select a turtle to save.");
+    if (!check_program("You must select a turtle to save.")) {
         return;
     }
     turtle_state_.max_steps = step_limit_;

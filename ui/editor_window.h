@@ -118,6 +118,8 @@ private:
     void paint(QPaintDevice* device, const QRect& area);
     // Places the slider in what the band leaves right of the button.
     void place_slider(int client_width);
+    // False, after alerting message over the window, when it has no program.
+    bool check_program(const char* message);
     // Prints, or saves as EPS or as the turtle drawing itself, with the
     // current step limit; without a program, alerts instead.
     void print();

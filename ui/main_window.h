@@ -19,9 +19,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Its commands: New Population, Open Session and the About box.
     void new_population();
     void open_session();
     void show_about();
+
     // False when one of them would rather stay open.
     static bool close_population_windows();
 };

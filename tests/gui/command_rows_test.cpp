@@ -106,8 +106,9 @@ TEST(CommandRows, EveryMenuItemIsExactlyOneRowsAndEveryRowIsInAMenu) {
             const auto own = rows_for(menu_id), any = rows_for(0);
             EXPECT_TRUE(own == 1 || (own == 0 && any == 1))
                 << item.text << ": " << own << " rows for its menu, " << any << " for any";
-            const CommandRow* row = find_command(menu_id, item.id);
-            ASSERT_NE(row, nullptr) << item.text;
+            const int index = find_command_row(menu_id, item.id);
+            ASSERT_GE(index, 0) << item.text;
+            const CommandRow* row = &kCommandRows[index];
             EXPECT_EQ(row->text, item.text) << "the item's text is its row's own";
             EXPECT_EQ(row->grayed, item.grayed) << item.text;
             shown.insert(row);
@@ -161,8 +162,9 @@ TEST_F(CommandKeysTest, EachShortcutShownIsAKeyThatRunsWhatItsItemRuns) {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWindowPatienceMs));
         for (const MenuItem& item : menu_commands(window_commands.menu_id)) {
-            const CommandRow* row = find_command(window_commands.menu_id, item.id);
-            ASSERT_NE(row, nullptr);
+            const int index = find_command_row(window_commands.menu_id, item.id);
+            ASSERT_GE(index, 0) << item.text;
+            const CommandRow* row = &kCommandRows[index];
             const QKeySequence key = shown_key(row->text);
             if (key.isEmpty()) {
                 continue;
