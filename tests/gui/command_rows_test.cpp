@@ -109,7 +109,7 @@ TEST(CommandRows, EveryMenuItemIsExactlyOneRowsAndEveryRowIsInAMenu) {
             const int index = find_command_row(menu_id, item.id);
             ASSERT_GE(index, 0) << item.text;
             const CommandRow* row = &kCommandRows[index];
-            EXPECT_EQ(row->text, item.text) << "the item's text is its row's own";
+            EXPECT_STREQ(row->text, item.text);
             EXPECT_EQ(row->grayed, item.grayed) << item.text;
             shown.insert(row);
         }
