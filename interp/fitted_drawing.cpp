@@ -1,0 +1,21 @@
+#include "interp/fitted_drawing.h"
+
+#include "interp/fit.h"
+
+TurtleResult draw_placed(const TurtleStart& start, const ExprNode* program,
+                         const PlacePicture& place, Surface* measure_pens) {
+    const Rect bounds = run_turtle(measure_pens, start, program, RunMode::Measure).bounds;
+    const PicturePlace placed = place(bounds);
+    return run_turtle(placed.surface, placed.start, program, RunMode::Draw);
+}
+
+TurtleResult draw_fitted(Surface* surface, const TurtleStart& start, const ExprNode* program,
+                         float width, float height, float dx, float dy) {
+    return draw_placed(
+        start, program,
+        [&](const Rect& bounds) {
+            return PicturePlace{fitted_start(start, fit_bounds(bounds, width, height, dx, dy)),
+                                surface};
+        },
+        surface);
+}
