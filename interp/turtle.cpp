@@ -67,8 +67,9 @@ struct Hot {
     HeadingTrig trig; // cos and sin of heading
     Rect bounds;
     std::int32_t pen_up;
-    double fwd_distance;
-    std::int64_t turns, right_turns, left_turns, loops, pos_loops, neg_loops, color_changes;
+    double fwd_distance = 0;
+    std::int64_t turns = 0, right_turns = 0, left_turns = 0, loops = 0, pos_loops = 0,
+                 neg_loops = 0, color_changes = 0;
 };
 
 // One run from start: draws on surface (may be null) in draw mode, collects
@@ -219,23 +220,15 @@ struct Run {
 
     [[gnu::always_inline]] Hot hot_start() const {
         const HeadingTrig* whole = table_trig(table, start.heading);
-        return {0,
-                start.origin_x,
-                start.origin_y,
-                start.heading,
-                whole != nullptr,
-                static_cast<int>(whole ? start.heading : 0),
-                trig_of(start.heading),
-                Rect{0, 0, 0, 0},
-                start.pen_up,
-                0,
-                0,
-                0,
-                0,
-                0,
-                0,
-                0,
-                0};
+        return {.steps = 0,
+                .x = start.origin_x,
+                .y = start.origin_y,
+                .heading = start.heading,
+                .whole = whole != nullptr,
+                .whole_heading = static_cast<int>(whole ? start.heading : 0),
+                .trig = trig_of(start.heading),
+                .bounds = Rect{0, 0, 0, 0},
+                .pen_up = start.pen_up};
     }
 
     [[gnu::always_inline]] void finish(const Hot& hot, bool finished) {
