@@ -1,17 +1,18 @@
 #include "interp/cell_picture.h"
 
 #include "interp/fit.h"
+#include "interp/fitted_drawing.h"
 
 TurtleResult make_cell_picture(const TurtleStart& start, const ExprNode* program, MoveLog* log,
                                CellImage* cell) {
-    TurtleResult result = measure_and_log(start, program, log);
-    const TurtleStart placed =
-        fitted_start(start, fit_bounds(result.bounds, kCellPixels, kCellPixels));
     fill_cell(cell, kCellWhite);
-    const ReplayEnd end = replay_moves_into_cell(*log, placed, cell);
-    result.x = end.x;
-    result.y = end.y;
-    return result;
+    return draw_placed(
+        start, program,
+        [&](const Rect& bounds) {
+            return PicturePlace{fitted_start(start, fit_bounds(bounds, kCellPixels, kCellPixels)),
+                                nullptr, cell};
+        },
+        nullptr, log);
 }
 
 TurtleResult make_program_picture(const TurtleStart& start, const ExprNode* program, MoveLog* log,

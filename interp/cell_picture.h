@@ -1,9 +1,9 @@
 #pragma once
-// A lifer's cell picture and the result of its run, made the fast way: one
-// walk of the tree in measure mode that records the moves, the fit into the
-// cell, and a replay of the moves straight into the cell's pixels. Pixels and
-// result come out as the straightforward way (measure, fit, draw on a
-// QPainter surface) leaves them.
+// A lifer's cell picture and the result of its run, made the fast way
+// (draw_placed with a log): one walk of the tree in measure mode that records
+// the moves, the fit into the cell, and a replay of the moves straight into
+// the cell's pixels. Pixels and result come out as the straightforward way
+// (measure, fit, draw on a QPainter surface) leaves them.
 
 #include "interp/cell_raster.h"
 #include "interp/move_log.h"
@@ -11,8 +11,7 @@
 #include "programs/expr_node.h"
 
 // log is scratch space, kept by the caller so that its memory is reused. The
-// result is the measure run's (its bounds, its counters: nothing of them
-// depends on the scale), ending where the draw run ends.
+// result is the measure run's, bounds included, ending where the draw ends.
 TurtleResult make_cell_picture(const TurtleStart& start, const ExprNode* program, MoveLog* log,
                                CellImage* cell);
 

@@ -7,7 +7,7 @@ ReplayEnd replay_moves(const MoveLog& log, const TurtleStart& start, Surface* su
     double y = start.origin_y;
     for (const LoggedMove& move : log.moves) {
         if (move.kind == LoggedMove::SelectPen) {
-            surface->select_pen(log.pen_width, (move.colour >> 16) & 0xFF,
+            surface->select_pen(start.pen_width, (move.colour >> 16) & 0xFF,
                                 (move.colour >> 8) & 0xFF, move.colour & 0xFF);
             continue;
         }

@@ -23,7 +23,6 @@ struct LoggedMove {
 
 struct MoveLog {
     std::vector<LoggedMove> moves;
-    std::int32_t pen_width = 0; // no operation changes it during a run
 };
 
 // The log is made by measure_and_log (turtle.h), the interpreter's own
@@ -35,8 +34,9 @@ struct ReplayEnd {
     double y;
 };
 
-// The draw run from start's origin with its scales, on any surface: the same
-// calls in the same order as run_turtle in draw mode would make.
+// The draw run from start's origin with its scales and pen width (no
+// operation changes the width during a run), on any surface: the same calls
+// in the same order as run_turtle in draw mode would make.
 ReplayEnd replay_moves(const MoveLog& log, const TurtleStart& start, Surface* surface);
 
 // The same, drawn straight into a cell with its own line loop.

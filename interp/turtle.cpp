@@ -414,6 +414,5 @@ TurtleResult run_turtle(Surface* surface, const TurtleStart& start, const ExprNo
 
 TurtleResult measure_and_log(const TurtleStart& start, const ExprNode* root, MoveLog* log) {
     log->moves.clear();
-    log->pen_width = start.pen_width;
     return Run{nullptr, start, true, log}.run(root);
 }

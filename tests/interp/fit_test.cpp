@@ -1,5 +1,6 @@
 #include "interp/fit.h"
 #include "interp/fitted_drawing.h"
+#include "interp/move_log.h"
 #include "interp/recording_surface.h"
 #include "programs/ops.h"
 #include "tests/support/tree_builder.h"
@@ -149,30 +150,44 @@ TEST(FittedDrawing, StretchesTheMeasuredPictureOverItsTarget) {
     }
 }
 
-// The measure run's bounds decide where and on what the draw run draws.
+// The measure run's bounds decide where and on what the draw run draws; with
+// a log, a replay of the measure run's moves draws the same.
 TEST(FittedDrawing, DrawsWhereThePlaceOfItsBoundsSays) {
-    const ExprTree program = tree(FWD_10);
-    RecordingSurface measure_pens;
-    RecordingSurface drawing;
+    const ExprTree program = tree(BLOCK, {node(FWD_10), node(RED_64), node(RIGHT_90), node(FWD_5)});
     Rect measured{};
-    const TurtleResult drawn = draw_placed(
-        TurtleStart{}, program.get(),
-        [&](const Rect& bounds) {
-            measured = bounds;
-            TurtleStart placed;
-            placed.origin_x = 100;
-            placed.x_scale = 2;
-            placed.pen_width = 5;
-            return PicturePlace{placed, &drawing};
-        },
-        &measure_pens);
-    EXPECT_EQ(measured.left, -2);
-    EXPECT_EQ(measured.right, 12);
-    EXPECT_EQ(measure_pens.calls, std::vector<SurfaceCall>{black_pen()});
-    EXPECT_EQ(drawing.calls,
-              (std::vector<SurfaceCall>{
-                  {SurfaceCall::SelectPen, 5, 0, 0, 0}, move(100, 0), line(120, 0)}));
-    EXPECT_EQ(drawn.x, 120);
-    EXPECT_EQ(drawn.counters.steps, 1);
+    RecordingSurface drawing;
+    const PlacePicture place = [&](const Rect& bounds) {
+        measured = bounds;
+        TurtleStart placed;
+        placed.origin_x = 100;
+        placed.x_scale = 2;
+        placed.pen_width = 5;
+        return PicturePlace{placed, &drawing};
+    };
+    const std::vector<SurfaceCall> calls = {
+        {SurfaceCall::SelectPen, 5, 0, 0, 0},  move(100, 0), line(120, 0),
+        {SurfaceCall::SelectPen, 5, 64, 0, 0}, move(120, 0), line(120, 5)};
+
+    RecordingSurface measure_pens;
+    const TurtleResult drawn = draw_placed(TurtleStart{}, program.get(), place, &measure_pens);
+    EXPECT_EQ((std::vector<int>{measured.left, measured.top, measured.right, measured.bottom}),
+              (std::vector<int>{-2, -2, 12, 7}));
+    EXPECT_EQ(measure_pens.calls,
+              (std::vector<SurfaceCall>{black_pen(), {SurfaceCall::SelectPen, 0, 64, 0, 0}}));
+    EXPECT_EQ(drawing.calls, calls);
+    EXPECT_NEAR(drawn.x, 120, 1e-9);
+    EXPECT_NEAR(drawn.y, 5, 1e-9);
+    EXPECT_EQ(drawn.counters.steps, 4);
     EXPECT_EQ(drawn.bounds.right, 0) << "a draw run measures nothing";
+
+    measured = Rect{};
+    drawing.calls.clear();
+    MoveLog log;
+    const TurtleResult replayed = draw_placed(TurtleStart{}, program.get(), place, nullptr, &log);
+    EXPECT_EQ(measured.right, 12);
+    EXPECT_EQ(drawing.calls, calls);
+    EXPECT_EQ(replayed.x, drawn.x);
+    EXPECT_EQ(replayed.y, drawn.y);
+    EXPECT_EQ(replayed.counters.steps, 4);
+    EXPECT_EQ(replayed.bounds.right, 12) << "the measure run's result";
 }
