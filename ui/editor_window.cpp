@@ -90,16 +90,15 @@ void EditorCanvas::resizeEvent(QResizeEvent*) {
 }
 
 EditorWindow::EditorWindow(Tree program)
-    : CommandWindow(res::kEngineMenu, load_string(res::kStrEngineClass)),
-      program_(std::move(program)), turtle_state_(initial_turtle_state()),
-      step_scale_(program_steps(program_)), canvas_(new EditorCanvas(*this, this)),
-      redraw_(new QPushButton(canvas_)), step_edit_(nullptr), step_slider_(nullptr) {
-    turtle_state_.max_steps = step_limit_;
+    : CommandTableWindow(res::kEngineMenu, load_string(res::kStrEngineClass)),
+      program_(std::move(program)), step_scale_(program_steps(program_)),
+      canvas_(new EditorCanvas(*this, this)), redraw_(new QPushButton(canvas_)),
+      step_edit_(nullptr), step_slider_(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(load_string(res::kStrEngineTitle)));
     setCentralWidget(canvas_);
 
-    auto* edit = new QLineEdit(QString::number(step_limit_), canvas_);
+    auto* edit = new QLineEdit(QString::number(step_limit()), canvas_);
     edit->setObjectName(QStringLiteral("control_%1").arg(res::kEngineStepEdit));
     edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
@@ -116,7 +115,7 @@ EditorWindow::EditorWindow(Tree program)
     auto* slider = new QSlider(Qt::Horizontal, canvas_);
     slider->setObjectName(QStringLiteral("control_%1").arg(res::kEngineStepSlider));
     slider->setRange(0, step_scale_.positions());
-    slider->setValue(step_scale_.position_of(step_limit_));
+    slider->setValue(step_scale_.position_of(step_limit()));
     slider->setToolTip(QStringLiteral("Steps drawn"));
     step_slider_ = slider;
     connect(slider, &QSlider::valueChanged, this, [this](int position) { slide(position); });
@@ -146,16 +145,16 @@ std::int32_t EditorWindow::program_steps(const Tree& program) {
     if (!program) {
         return 0;
     }
-    TurtleState state = initial_turtle_state();
-    state.max_steps = kMaxEditorSteps;
-    Rect bounds;
-    run_turtle(nullptr, &state, program, &bounds);
-    return static_cast<std::int32_t>(std::min<std::int64_t>(state.steps, kMaxEditorSteps));
+    TurtleStart start;
+    start.max_steps = kMaxEditorSteps;
+    const TurtleResult result = run_turtle(nullptr, start, program, RunMode::Measure);
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(result.counters.steps, kMaxEditorSteps));
 }
 
 void EditorWindow::redraw() {
     const std::string typed = step_edit_->text().toUtf8().left(kDialogFieldMax).toStdString();
-    step_limit_ = steps_from_text(typed.c_str());
+    start_.max_steps = steps_from_text(typed.c_str());
     // A longer number is held at the limit; the field and an alert say so.
     if (leading_number(typed, std::int64_t{kMaxEditorSteps} + 1) > kMaxEditorSteps) {
         step_edit_->setText(QString::number(kMaxEditorSteps));
@@ -164,14 +163,14 @@ void EditorWindow::redraw() {
     }
     {
         const QSignalBlocker quiet(step_slider_);
-        step_slider_->setValue(step_scale_.position_of(step_limit_));
+        step_slider_->setValue(step_scale_.position_of(step_limit()));
     }
     canvas_->update();
 }
 
 void EditorWindow::slide(int position) {
-    step_limit_ = step_scale_.steps_at(position);
-    step_edit_->setText(QString::number(step_limit_));
+    start_.max_steps = step_scale_.steps_at(position);
+    step_edit_->setText(QString::number(step_limit()));
     canvas_->update();
 }
 
@@ -196,65 +195,49 @@ void EditorWindow::paint(QPaintDevice* device, const QRect& area) {
         return;
     }
     const int height = client.height() - kEditorDrawTop;
-    turtle_state_.max_steps = step_limit_;
-    draw_fitted_sharp(painter, device->devicePixelRatioF(), &turtle_state_, program_,
+    draw_fitted_sharp(painter, device->devicePixelRatioF(), start_, program_,
                       QRectF(0, kEditorDrawTop, client.width(), height));
 }
 
+bool EditorWindow::check_program(const char* message) {
+    if (!program_) {
+        MessageAlert(this, message);
+    }
+    return static_cast<bool>(program_);
+}
+
 void EditorWindow::print() {
-    turtle_state_.max_steps = step_limit_;
-    print_turtle(this, &turtle_state_, program_);
+    if (!check_program("FATAL, turtle expression is NULL!")) {
+        return;
+    }
+    print_turtle(this, start_, program_);
 }
 
 void EditorWindow::save_eps() {
-    turtle_state_.max_steps = step_limit_;
-    save_turtle_eps(this, &turtle_state_, program_);
+    if (!check_program("You must select a turtle to save.")) {
+        return;
+    }
+    save_turtle_eps(this, start_, program_);
 }
 
 void EditorWindow::save_animation() {
-    turtle_state_.max_steps = step_limit_;
-    save_turtle_animation(this, &turtle_state_, program_);
-}
-
-bool EditorWindow::on_command(int id) {
-    switch (id) {
-    case res::kEngineRedraw:
-        redraw();
-        return true;
-    case res::kCmdPrintTurtle:
-        if (program_) {
-            print();
-        } else {
-            MessageAlert(this, "FATAL, turtle expression is NULL!");
-        }
-        return true;
-    case res::kCmdSaveTurtleEps:
-        if (program_) {
-            save_eps();
-        } else {
-            MessageAlert(this, "You must select a turtle to save.");
-        }
-        return true;
-    case res::kCmdSaveTurtleAnimation:
-        if (program_) {
-            save_animation();
-        } else {
-            MessageAlert(this, "You must select a turtle to save.");
-        }
-        return true;
-    case res::kCmdClose:
-        close();
-        return true;
-    case res::kCmdLineage:
-        show_lineage();
-        return true;
-    default:
-        return false;
+    if (!check_program("You must select a turtle to save.")) {
+        return;
     }
+    save_turtle_animation(this, start_, program_);
 }
 
-bool EditorWindow::command_enabled(int id) const {
-    return id != res::kCmdLineage || session_lifer_.has_value();
+std::span<const CommandBinding<EditorWindow>> EditorWindow::commands() {
+    using W = EditorWindow;
+    static constexpr CommandBinding<W> kCommands[] = {
+        {res::kEngineRedraw, &W::redraw},
+        {res::kCmdPrintTurtle, &W::print},
+        {res::kCmdSaveTurtleEps, &W::save_eps},
+        {res::kCmdSaveTurtleAnimation, &W::save_animation},
+        {res::kCmdClose, &W::close_window},
+        {res::kCmdLineage, &W::show_lineage, &W::has_session_lifer},
+    };
+    return kCommands;
 }
 
 void EditorWindow::show_lineage() {

@@ -14,6 +14,7 @@
 #include "interp/turtle.h"
 #include "platform/command_window.h"
 #include "programs/tree.h"
+#include "ui/command_table.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -69,7 +70,7 @@ private:
     EditorWindow& editor_;
 };
 
-class EditorWindow : public CommandWindow {
+class EditorWindow : public CommandTableWindow<EditorWindow> {
     Q_OBJECT
 public:
     // Opens (not yet shown) an editor that takes program over, or reports why
@@ -83,8 +84,8 @@ public:
     // The steps the whole program takes, at most kMaxEditorSteps.
     static std::int32_t program_steps(const Tree& program);
 
-    const Tree& program() const { return program_; } // no tree only for one made without
-    std::int32_t step_limit() const { return step_limit_; }
+    const Tree& program() const { return program_; } // null only for one made without
+    std::int32_t step_limit() const { return static_cast<std::int32_t>(start_.max_steps); }
     QLineEdit* step_edit() const { return step_edit_; }
     QSlider* step_slider() const { return step_slider_; }
     const StepScale& step_scale() const { return step_scale_; }
@@ -99,16 +100,16 @@ public:
         int lifer;
     };
     void set_session_lifer(SessionLifer lifer) { session_lifer_ = std::move(lifer); }
+    bool has_session_lifer() const { return session_lifer_.has_value(); }
 
     // "Redraw...": the limit from the field, shown by the slider too.
     void redraw();
     // A slider move: the limit from the slider, shown by the field too.
     void slide(int position);
 
-protected:
-    bool on_command(int id) override;
-    // Lineage only for a lifer of a session.
-    bool command_enabled(int id) const override;
+    // Every command the window takes, by id; Lineage only for a lifer of a
+    // session.
+    static std::span<const CommandBinding<EditorWindow>> commands();
 
 private:
     friend class EditorCanvas;
@@ -118,16 +119,17 @@ private:
     void paint(QPaintDevice* device, const QRect& area);
     // Places the slider in what the band leaves right of the button.
     void place_slider(int client_width);
-    // Prints, or saves as EPS or as the turtle drawing itself, with the
-    // current step limit.
+    // False, after alerting message over the window, when it has no program.
+    bool check_program(const char* message);
+    // Prints, or saves as EPS or as the turtle drawing itself, from start_;
+    // without a program, alerts instead.
     void print();
     void save_eps();
     void save_animation();
     void show_lineage();
 
     Tree program_;
-    TurtleState turtle_state_;
-    std::int32_t step_limit_ = static_cast<std::int32_t>(kDefaultMaxSteps);
+    TurtleStart start_; // every picture's, printed or saved too: its max_steps is the step limit
     StepScale step_scale_;
     EditorCanvas* canvas_;
     QPushButton* redraw_;

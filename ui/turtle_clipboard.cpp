@@ -13,7 +13,7 @@
 
 namespace zorvane {
 
-bool copy_turtle(QWidget* owner, TurtleState* state, const Tree& program) {
+bool copy_turtle(QWidget* owner, const TurtleStart& start, const Tree& program) {
     if (!clipboard_available()) {
         MessageAlert(owner, "Could not open clipboard.");
         return false;
@@ -21,8 +21,8 @@ bool copy_turtle(QWidget* owner, TurtleState* state, const Tree& program) {
     WaitCursor wait;
     ClipboardContent content;
     content.text = expr_to_text(program);
-    content.emf = metafile_bytes(state, program);
-    content.image = fitted_image(state, program, QSize(kClipboardImageSide, kClipboardImageSide));
+    content.emf = metafile_bytes(start, program);
+    content.image = fitted_image(start, program, QSize(kClipboardImageSide, kClipboardImageSide));
     return set_clipboard(content);
 }
 

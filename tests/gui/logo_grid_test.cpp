@@ -268,6 +268,6 @@ TEST_F(LogoWindowTest, ANewWindowFillsTheWorkAreaInsetByFive) {
     EXPECT_FALSE(window->isVisible()) << "the caller shows it";
     EXPECT_EQ(window->busy(), false);
     EXPECT_EQ(window->showing_grid(), true);
-    EXPECT_EQ(window->turtle_state().max_steps, 10240);
+    EXPECT_EQ(window->turtle_start().max_steps, 10240);
     delete window;
 }

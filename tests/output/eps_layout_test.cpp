@@ -197,11 +197,11 @@ TEST(EpsLayout, EveryTerminalHasItsWord) {
 
 TEST(EpsLayout, SaveMeasuresTheBoxAndCarriesTheLimit) {
     ScratchDir dir;
-    const Tree program = tree(BLOCK, {tree(LEFT_90), tree(FWD_10)});
-    TurtleState state = initial_turtle_state();
-    state.max_steps = 777;
+    Tree program(tree(BLOCK, {tree(LEFT_90), tree(FWD_10)}));
+    TurtleStart start;
+    start.max_steps = 777;
     RecordingReport report;
-    ASSERT_TRUE(save_eps_path(dir.file("picture"), &state, program, report));
+    ASSERT_TRUE(save_eps_path(dir.file("picture"), start, program, report));
     EXPECT_EQ(report.statuses, std::vector<std::string>{"Sucessfully saved turtle PostScript."});
     const std::string eps = read_file(dir.file("picture.eps"));
     EXPECT_NE(eps.find("\n%%BoundingBox: -2 -12 2 2\n"), std::string::npos);

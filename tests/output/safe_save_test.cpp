@@ -58,14 +58,12 @@ std::vector<Saver> savers() {
         {"eps", ".eps",
          [](const std::string& chosen, FileReport& report) {
              const Tree tree = busy_program();
-             TurtleState state = initial_turtle_state();
-             return save_eps_path(chosen, &state, tree, report);
+             return save_eps_path(chosen, TurtleStart{}, tree, report);
          }},
         {"metafile", ".emf",
          [](const std::string& chosen, FileReport& report) {
              const Tree tree = busy_program();
-             TurtleState state = initial_turtle_state();
-             return save_metafile_path(chosen, &state, tree, MapMode::LoMetric, 1, report);
+             return save_metafile_path(chosen, TurtleStart{}, tree, MapMode::LoMetric, 1, report);
          }},
     };
 }
