@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <pthread.h>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+// jemalloc's control call; null when the program links another allocator.
+extern "C" int mallctl(const char* name, void* old_value, std::size_t* old_size, void* new_value,
+                       std::size_t new_size) __attribute__((weak));
 
 namespace {
 
@@ -16,20 +22,18 @@ using Work = std::function<void(int item, int worker)>;
 // inline, since the pool may be busy with the very call that made it.
 thread_local bool t_working = false;
 
-// Set once the pool is joined at exit; calls made later (from other static
-// destructors) run inline. Constant-initialised, so it outlives the pool.
-std::atomic<bool> g_pool_closed{false};
+// Set once the pool is joined at exit, or in a child process that fork left
+// without the helpers; calls made then run inline. Constant-initialised, so
+// it outlives the pool.
+std::atomic<bool> g_pool_gone{false};
+std::atomic<bool> g_forked{false};
 
-// One parallel_for call as the pool sees it. It lives on the caller's stack;
-// the caller takes it off the queue and waits for every helper that joined
-// before returning.
+// One parallel_for call. It lives on the caller's stack, which waits for
+// every helper it handed it to before returning.
 struct Call {
     const Work& work;
     int count;
-    int workers;              // wanted, the caller included
     std::atomic<int> next{0}; // the next item not yet handed out
-    int joined = 1;           // workers that have taken part; under the mutex
-    int running = 0;          // helpers not done yet; under the mutex
 
     void drain(int worker) {
         for (int item = next.fetch_add(1); item < count; item = next.fetch_add(1)) {
@@ -38,6 +42,27 @@ struct Call {
     }
 };
 
+// A short wait in a busy loop before sleeping: the next call of an Evolve
+// often follows within microseconds, and waking a sleeping thread costs more.
+template <class Done> bool spin_until(Done done) {
+    // About 50 microseconds of pause instructions on current x86 cores.
+    constexpr int kSpins = 2000;
+    for (int spin = 0; spin < kSpins; ++spin) {
+        if (done()) {
+            return true;
+        }
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#else
+        std::this_thread::yield();
+#endif
+    }
+    return done();
+}
+
+// Worker w of every call runs on helper w - 1 whenever that helper is free,
+// so that what a worker allocates stays with one thread's allocator caches
+// and arena from call to call.
 class WorkerPool {
 public:
     static WorkerPool& instance() {
@@ -46,132 +71,127 @@ public:
     }
 
     ~WorkerPool() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            closing_ = true;
+        if (g_forked) {
+            // The threads are the parent's; this process has none to end.
+            for (Helper& helper : helpers_) {
+                helper.thread.detach();
+            }
+            return;
         }
-        wake_.notify_all();
-        for (std::thread& helper : helpers_) {
-            helper.join();
+        for (Helper& helper : helpers_) {
+            std::uintptr_t idle = 0;
+            while (!helper.state.compare_exchange_weak(idle, kStop)) {
+                helper.state.wait(idle);
+                idle = 0;
+            }
+            helper.state.notify_one();
         }
-        g_pool_closed = true;
+        for (Helper& helper : helpers_) {
+            helper.thread.join();
+        }
+        g_pool_gone = true;
     }
 
-    void run(Call* call) {
-        int idle = 0;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            calls_.push_back(call);
-            idle = sleeping_;
+    void run(Call* call, int workers) {
+        const int wanted = std::min(workers - 1, static_cast<int>(helpers_.size()));
+        const std::uintptr_t handed_call = reinterpret_cast<std::uintptr_t>(call);
+        // The helpers this call was handed to; one busy with another
+        // caller's call is passed over, and the others share its items.
+        std::vector<Helper*> handed;
+        handed.reserve(static_cast<std::size_t>(wanted));
+        for (int h = 0; h < wanted; ++h) {
+            Helper& helper = helpers_[static_cast<std::size_t>(h)];
+            std::uintptr_t idle = 0;
+            if (helper.state.compare_exchange_strong(idle, handed_call)) {
+                helper.state.notify_one();
+                handed.push_back(&helper);
+            }
         }
-        posted_.fetch_add(1, std::memory_order_release);
-        // Helpers that are still spinning see the call without a wake-up.
-        for (int i = std::min(idle, call->workers - 1); i > 0; --i) {
-            wake_.notify_one();
-        }
-        // Taken off the queue and waited for even when work throws, since
-        // the helpers hold a pointer to the call.
+        // Done even when work throws, since the helpers hold the call: a
+        // helper that has not started on it yet is taken back (a short call
+        // waits for no thread to be woken), one that has is waited for.
         struct Finish {
-            WorkerPool& pool;
-            Call* call;
-            ~Finish() { pool.finish(call); }
-        } finish{*this, call};
+            const std::vector<Helper*>& handed;
+            std::uintptr_t handed_call;
+            ~Finish() {
+                t_working = false;
+                const std::uintptr_t started = handed_call | kStarted;
+                for (Helper* helper : handed) {
+                    std::uintptr_t now = handed_call;
+                    if (helper->state.compare_exchange_strong(now, 0) || now != started ||
+                        spin_until([&] { return helper->state.load() != started; })) {
+                        continue;
+                    }
+                    for (now = helper->state.load(); now == started; now = helper->state.load()) {
+                        helper->state.wait(now);
+                    }
+                }
+            }
+        } finish{handed, handed_call};
         t_working = true;
         call->drain(0);
-        t_working = false;
     }
 
 private:
+    // A helper's state: 0 when idle, else the address of the call handed to
+    // it, plus kStarted once it works on it; or kStop.
+    static constexpr std::uintptr_t kStarted = 1;
+    static constexpr std::uintptr_t kStop = 2; // no call's address, calls being aligned
+
+    struct Helper {
+        std::atomic<std::uintptr_t> state{0};
+        std::thread thread;
+    };
+
     WorkerPool() {
-        const int helpers = hardware_threads() - 1;
-        helpers_.reserve(static_cast<std::size_t>(helpers));
-        for (int i = 0; i < helpers; ++i) {
+        pthread_atfork(nullptr, nullptr, [] {
+            g_forked = true;
+            g_pool_gone = true;
+        });
+        for (int worker = 1; worker < hardware_threads(); ++worker) {
+            Helper& helper = helpers_.emplace_back();
             try {
-                helpers_.emplace_back([this] { serve(); });
+                helper.thread = std::thread([this, &helper, worker] { serve(helper, worker); });
             } catch (const std::system_error&) {
+                helpers_.pop_back();
                 break; // the helpers already running share the items
             }
         }
     }
 
-    void finish(Call* call) {
-        t_working = false;
-        std::unique_lock<std::mutex> lock(mutex_);
-        remove(call);
-        done_.wait(lock, [call] { return call->running == 0; });
-    }
-
-    void remove(Call* call) {
-        const auto at = std::find(calls_.begin(), calls_.end(), call);
-        if (at != calls_.end()) {
-            calls_.erase(at);
+    // With an arena of its own, each helper would keep the pages it freed
+    // for itself, and a long session's memory would grow with the number
+    // of helpers. The first arena is shared, and each thread's own cache
+    // still spares most allocations its lock.
+    static void share_first_arena() {
+        if (mallctl != nullptr) {
+            unsigned first = 0;
+            mallctl("thread.arena", nullptr, nullptr, &first, sizeof first);
         }
     }
 
-    // A helper's life: join the oldest call that wants more workers, work
-    // on it, and between calls spin a little before going to sleep, since
-    // the next call often follows within microseconds (the next loop of the
-    // same Evolve).
-    void serve() {
+    void serve(Helper& helper, int worker) {
         t_working = true;
-        std::unique_lock<std::mutex> lock(mutex_);
+        share_first_arena();
         for (;;) {
-            if (calls_.empty()) {
-                if (closing_) {
-                    return;
-                }
-                const unsigned seen = posted_.load(std::memory_order_relaxed);
-                lock.unlock();
-                const bool posted = spin_for_call(seen);
-                lock.lock();
-                if (!posted && calls_.empty() && !closing_) {
-                    ++sleeping_;
-                    wake_.wait(lock, [this] { return !calls_.empty() || closing_; });
-                    --sleeping_;
-                }
+            spin_until([&] { return helper.state.load(std::memory_order_acquire) != 0; });
+            helper.state.wait(0);
+            std::uintptr_t handed_call = helper.state.load(std::memory_order_acquire);
+            if (handed_call == kStop) {
+                return;
+            }
+            // Fails when the caller took the call back first.
+            if (handed_call == 0 ||
+                !helper.state.compare_exchange_strong(handed_call, handed_call | kStarted)) {
                 continue;
             }
-            Call* call = calls_.front();
-            const int worker = call->joined++;
-            if (call->joined == call->workers) {
-                remove(call);
-            }
-            ++call->running;
-            lock.unlock();
-            call->drain(worker);
-            lock.lock();
-            if (--call->running == 0) {
-                done_.notify_all();
-            }
+            reinterpret_cast<Call*>(handed_call)->drain(worker);
+            helper.state.store(0, std::memory_order_release);
+            helper.state.notify_all();
         }
     }
 
-    // True when a call was posted after `seen` within the spin.
-    bool spin_for_call(unsigned seen) const {
-        for (int spin = 0; spin < kSpins; ++spin) {
-            if (posted_.load(std::memory_order_acquire) != seen) {
-                return true;
-            }
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#else
-            std::this_thread::yield();
-#endif
-        }
-        return false;
-    }
-
-    // About 50 microseconds of pause instructions on current x86 cores.
-    static constexpr int kSpins = 2000;
-
-    std::mutex mutex_;
-    std::condition_variable wake_; // a call was posted, or the pool closes
-    std::condition_variable done_; // a call's last helper left it
-    std::vector<Call*> calls_;     // calls that still take helpers, oldest first
-    std::atomic<unsigned> posted_{0};
-    int sleeping_ = 0;
-    bool closing_ = false;
-    std::vector<std::thread> helpers_;
+    std::deque<Helper> helpers_; // stays where it is as helpers are added
 };
 
 } // namespace
@@ -183,12 +203,12 @@ int hardware_threads() {
 
 void parallel_for(int count, int threads, const Work& work) {
     const int workers = std::clamp(threads, 1, std::max(count, 1));
-    if (workers == 1 || t_working || g_pool_closed) {
+    if (workers == 1 || t_working || g_pool_gone) {
         for (int item = 0; item < count; ++item) {
             work(item, 0);
         }
         return;
     }
-    Call call{work, count, workers};
-    WorkerPool::instance().run(&call);
+    Call call{work, count};
+    WorkerPool::instance().run(&call, workers);
 }

@@ -2,11 +2,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <set>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -116,6 +119,26 @@ TEST(ParallelFor, HelpersAreKeptFromCallToCall) {
         });
     }
     EXPECT_GT(kept_helper_items.load(), 0);
+}
+
+// A child of fork has none of its parent's helpers: its calls run on its
+// one thread, and its exit ends no thread it does not have.
+TEST(ParallelFor, AForkedChildWorksAloneAndExits) {
+    parallel_for(100, hardware_threads(), [](int, int) {}); // the parent's pool is running
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::atomic<int> items{0};
+        std::atomic<int> helpers_used{0};
+        parallel_for(1000, hardware_threads(), [&](int, int worker) {
+            ++items;
+            helpers_used += worker != 0;
+        });
+        std::exit(items == 1000 && helpers_used == 0 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 } // namespace
