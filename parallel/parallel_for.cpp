@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -43,21 +44,26 @@ struct Call {
 };
 
 // A short wait in a busy loop before sleeping: the next call of an Evolve
-// often follows within microseconds, and waking a sleeping thread costs more.
+// often follows within a fraction of a millisecond, and waking a sleeping
+// thread costs more than that on a busy machine.
 template <class Done> bool spin_until(Done done) {
-    // About 50 microseconds of pause instructions on current x86 cores.
-    constexpr int kSpins = 2000;
-    for (int spin = 0; spin < kSpins; ++spin) {
-        if (done()) {
-            return true;
-        }
+    constexpr auto kSpinTime = std::chrono::microseconds(250);
+    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    for (;;) {
+        for (int spin = 0; spin < 64; ++spin) {
+            if (done()) {
+                return true;
+            }
 #if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
+            __builtin_ia32_pause();
 #else
-        std::this_thread::yield();
+            std::this_thread::yield();
 #endif
+        }
+        if (std::chrono::steady_clock::now() > until) {
+            return done();
+        }
     }
-    return done();
 }
 
 // Worker w of every call runs on helper w - 1 whenever that helper is free,
