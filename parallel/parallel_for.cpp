@@ -163,6 +163,12 @@ private:
                 break; // the helpers already running share the items
             }
         }
+        // Started before the first call goes on: an idle helper holds no
+        // lock (the allocator's, say) that a child of fork would wait for.
+        const int helpers = static_cast<int>(helpers_.size());
+        for (int ready = ready_.load(); ready < helpers; ready = ready_.load()) {
+            ready_.wait(ready);
+        }
     }
 
     // With an arena of its own, each helper would keep the pages it freed
@@ -179,6 +185,8 @@ private:
     void serve(Helper& helper, int worker) {
         t_working = true;
         share_first_arena();
+        ready_.fetch_add(1);
+        ready_.notify_one();
         for (;;) {
             spin_until([&] { return helper.state.load(std::memory_order_acquire) != 0; });
             helper.state.wait(0);
@@ -197,6 +205,7 @@ private:
         }
     }
 
+    std::atomic<int> ready_{0};  // helpers that have started
     std::deque<Helper> helpers_; // stays where it is as helpers are added
 };
 
