@@ -25,7 +25,6 @@ namespace {
 // Scored parents at the defaults and a buffer to breed their children into.
 struct JournalFixture {
     PopParams params = default_pop_params();
-    FitnessMultipliers multipliers;
     TurtleState turtle = initial_turtle_state();
     ProgramTexts texts;
     PopulationPtr parents;
@@ -35,7 +34,6 @@ struct JournalFixture {
 
     explicit JournalFixture(int lifers) {
         params.pop_size = lifers;
-        multipliers = fitness_multipliers(params);
         parents = new_population(params);
         child = new_population(params);
         random.seed_random(0.5);
@@ -43,9 +41,7 @@ struct JournalFixture {
         score_population(parents.get(), measure(false));
     }
 
-    Scoring measure(bool with_texts) {
-        return {&turtle, multipliers, nullptr, with_texts ? &texts : nullptr};
-    }
+    Scoring measure(bool with_texts) { return {&turtle, nullptr, with_texts ? &texts : nullptr}; }
 
     // One Evolve of the parents into the child, with another stream each
     // time; returns the child.

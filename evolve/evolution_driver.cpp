@@ -24,7 +24,7 @@ void score_population(Population* pop, const Scoring& scoring, int threads) {
             Lifer& lifer = pop->lifers[i];
             make_program_picture(&worker.state, lifer.program, &worker.log,
                                  scoring.cells ? scoring.cells[i] : nullptr);
-            lifer.fitness = evaluate_fitness(worker.state, scoring.multipliers);
+            lifer.fitness = evaluate_fitness(worker.state, pop->params.multipliers);
             if (scoring.texts != nullptr && lifer.program != nullptr) {
                 (*scoring.texts)[static_cast<std::size_t>(i)] =
                     std::make_shared<const std::string>(expr_line_text(lifer.program));

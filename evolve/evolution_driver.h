@@ -20,16 +20,15 @@
 #include <span>
 #include <utility>
 
-// What scoring works with: the turtle every run starts from (left as the last
-// lifer's run leaves it, as if the lifers had run in order), the fitness
-// weights, and the cells to draw into: null to measure only, else one entry
-// per lifer, a null entry leaving that cell alone (its lifer is scored all
-// the same). When texts is set, scoring also leaves there each lifer's
-// one-line program text (null for no program), made while its tree is in the
-// cache, for the journal.
+// What scoring works with besides the population's own fitness weights: the
+// turtle every run starts from (left as the last lifer's run leaves it, as if
+// the lifers had run in order), and the cells to draw into: null to measure
+// only, else one entry per lifer, a null entry leaving that cell alone (its
+// lifer is scored all the same). When texts is set, scoring also leaves there
+// each lifer's one-line program text (null for no program), made while its
+// tree is in the cache, for the journal.
 struct Scoring {
     TurtleState* turtle;
-    FitnessMultipliers multipliers;
     CellImage* const* cells;
     ProgramTexts* texts = nullptr;
 };
@@ -73,8 +72,7 @@ public:
             breed(*current, &*other);
             std::swap(current, other);
             const bool last = g == generations - 1;
-            score(&*current, {scoring.turtle, scoring.multipliers, last ? scoring.cells : nullptr,
-                              scoring.texts});
+            score(&*current, {scoring.turtle, last ? scoring.cells : nullptr, scoring.texts});
             if (done) {
                 done(*current);
             }

@@ -88,7 +88,6 @@ public:
     bool live(int lifer) const;
     int selection() const { return selection_; }
     TurtleState& turtle() { return turtle_; }
-    const FitnessMultipliers& multipliers() const { return multipliers_; }
     // The generation shown; -1 before the first is recorded.
     int generation() const;
     bool has_file() const { return journal_ != nullptr; }
@@ -192,7 +191,6 @@ private:
     RandomStream& random_;
     EvolutionDriver driver_;
     TurtleState turtle_;
-    FitnessMultipliers multipliers_;
     PopulationPtr current_;
     PopulationPtr other_;
     std::vector<std::uint16_t> marks_;

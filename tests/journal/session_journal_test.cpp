@@ -55,7 +55,7 @@ TEST(SessionJournal, EveryGenerationReadsBackAsRecorded) {
     const SessionSettings settings = reader.settings();
     EXPECT_EQ(settings.params.pop_size, 8);
     EXPECT_EQ(settings.params.pcross, default_pop_params().pcross);
-    EXPECT_EQ(settings.params.repmult, default_pop_params().repmult);
+    EXPECT_EQ(settings.params.multipliers.repmult, default_pop_params().multipliers.repmult);
     EXPECT_EQ(settings.seed, 0.25);
     EXPECT_FALSE(reader.closed_cleanly());
 

@@ -42,8 +42,7 @@ protected:
             cells.push_back(cells.size() % 3 == 2 ? nullptr : &cell);
         }
         outcome.state = initial_turtle_state();
-        score_population(pop.get(),
-                         {&outcome.state, multipliers, pictures ? cells.data() : nullptr}, threads);
+        score_population(pop.get(), {&outcome.state, pictures ? cells.data() : nullptr}, threads);
         for (int i = 0; i < pop->params.pop_size; ++i) {
             outcome.fitness.push_back(pop->lifers[i].fitness);
             pop->lifers[i].fitness = -1;
@@ -52,7 +51,6 @@ protected:
     }
 
     PopulationPtr pop;
-    FitnessMultipliers multipliers = fitness_multipliers(default_pop_params());
 };
 
 // One lifer at a time, the way cell_picture_test checks against the
@@ -69,7 +67,7 @@ TEST_F(CorpusPopulation, EveryLiferMatchesItsOwnCellPicture) {
         } else {
             fill_cell(&expected, kCellWhite);
         }
-        ASSERT_EQ(outcome.fitness[i], evaluate_fitness(alone, multipliers));
+        ASSERT_EQ(outcome.fitness[i], evaluate_fitness(alone, pop->params.multipliers));
         if (i % 3 != 2) {
             ASSERT_TRUE(cell_as_image(outcome.cells[i]) == cell_as_image(expected));
         }
