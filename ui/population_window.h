@@ -15,7 +15,6 @@
 // one, History, Lineage, Undo, Redo, the writes) are in
 // population_session.cpp.
 
-#include "evolve/fitness.h"
 #include "evolve/population.h"
 #include "interp/turtle.h"
 #include "journal/session_records.h"
