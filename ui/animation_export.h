@@ -19,8 +19,9 @@ inline constexpr int kMinAnimationSeconds = 1;
 inline constexpr int kMaxAnimationSeconds = 600;
 
 // Runs the animation dialog over owner; true when it ended with OK and a
-// valid size and duration, which remembered_choices().animation then holds. OK with
-// a field that is empty, not a number or out of range keeps the dialog open.
+// valid size and duration, which remembered_choices().animation then holds.
+// OK with a field that is empty, not a number or out of range keeps the
+// dialog open.
 bool run_animation_dialog(QWidget* owner);
 
 // The program drawing itself within the state's step limit, at the

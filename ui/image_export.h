@@ -17,8 +17,8 @@ inline constexpr int kMinImageSide = 1;
 inline constexpr int kMaxImageSide = 8192;
 
 // Runs the size dialog over owner; true when it ended with OK and a valid
-// size, which remembered_choices().image_size then holds. OK with a side that is
-// empty, not a number or out of range keeps the dialog open.
+// size, which remembered_choices().image_size then holds. OK with a side
+// that is empty, not a number or out of range keeps the dialog open.
 bool run_image_size_dialog(QWidget* owner);
 
 void save_turtle_image(QWidget* owner, TurtleState* state, const ExprNode* program,
