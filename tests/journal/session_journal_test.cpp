@@ -44,6 +44,31 @@ RecordedRun record_run(SessionJournal& journal, int count, int turtles = 8) {
     return run;
 }
 
+// Each fitness weight has its own column, and reads back into its own field.
+TEST(SessionJournal, EachMultiplierGoesToItsColumnAndBack) {
+    ScratchDir dir;
+    const std::string path = dir.file("run.zvs");
+    PopParams params = small_params();
+    params.multipliers = {0.125, 0.25, 0.375, 0.5, 0.625, 0.75};
+    {
+        SessionJournal journal(path, {params, std::nullopt});
+        RandomStream random;
+        random.seed_random(0.5);
+        EXPECT_EQ(journal.record_created({*grown_population(random, params), {}, -1}), 0);
+        EXPECT_EQ(journal.flush(), "");
+    }
+    EXPECT_EQ(sqlite_shell(path, "SELECT fwdmult, turnmult, loopmult, clrmult, rptmult, repmult "
+                                 "FROM session;"),
+              "0.125|0.25|0.375|0.5|0.625|0.75\n");
+    SessionFile file(path);
+    const FitnessMultipliers read = file.reader().settings().params.multipliers;
+    const FitnessMultipliers& m = params.multipliers;
+    EXPECT_EQ(
+        std::vector<double>(
+            {read.fwdmult, read.turnmult, read.loopmult, read.clrmult, read.rptmult, read.repmult}),
+        std::vector<double>({m.fwdmult, m.turnmult, m.loopmult, m.clrmult, m.rptmult, m.repmult}));
+}
+
 TEST(SessionJournal, EveryGenerationReadsBackAsRecorded) {
     ScratchDir dir;
     const std::string path = dir.file("run.zvs");
