@@ -25,7 +25,6 @@ namespace {
 // Scored parents at the defaults and a buffer to breed their children into.
 struct JournalFixture {
     PopParams params = default_pop_params();
-    TurtleState turtle = initial_turtle_state();
     ProgramTexts texts;
     PopulationPtr parents;
     PopulationPtr child;
@@ -41,7 +40,9 @@ struct JournalFixture {
         score_population(parents.get(), measure(false));
     }
 
-    Scoring measure(bool with_texts) { return {&turtle, nullptr, with_texts ? &texts : nullptr}; }
+    Scoring measure(bool with_texts) {
+        return {TurtleStart{}, nullptr, with_texts ? &texts : nullptr};
+    }
 
     // One Evolve of the parents into the child, with another stream each
     // time; returns the child.

@@ -21,7 +21,7 @@ inline constexpr int kMaxImageSide = 8192;
 // that is empty, not a number or out of range keeps the dialog open.
 bool run_image_size_dialog(QWidget* owner);
 
-void save_turtle_image(QWidget* owner, TurtleState* state, const ExprNode* program,
+void save_turtle_image(QWidget* owner, const TurtleStart& start, const ExprNode* program,
                        ImageFormat format);
 
 } // namespace zorvane

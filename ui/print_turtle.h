@@ -17,8 +17,8 @@ inline constexpr const char* kPrintDocumentName = "Zorvane Print";
 // which remembered_choices().print_pen_size holds what it showed.
 bool run_print_pen_dialog(QWidget* owner);
 
-// 0 when the pen dialog was dismissed, else 1 (printed or not). The state is
-// left as the draw run leaves it; its max_steps is the limit printed with.
-int print_turtle(QWidget* owner, TurtleState* state, const ExprNode* program);
+// 0 when the pen dialog was dismissed, else 1 (printed or not), within
+// start's step limit.
+int print_turtle(QWidget* owner, const TurtleStart& start, const ExprNode* program);
 
 } // namespace zorvane
