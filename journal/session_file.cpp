@@ -90,6 +90,7 @@ struct Setting {
     double high;
     std::int32_t PopParams::*whole = nullptr;
     double PopParams::*fraction = nullptr;
+    double FitnessMultipliers::*multiplier = nullptr;
 };
 
 const Setting kSettings[] = {
@@ -101,12 +102,12 @@ const Setting kSettings[] = {
     {{"pmutate", Holds::Number}, 0, 1, nullptr, &PopParams::pmutate},
     {{"pfnode", Holds::Number}, 0, 1, nullptr, &PopParams::pfnode},
     {{"pcolor", Holds::Number}, 0, 1, nullptr, &PopParams::pcolor},
-    {{"fwdmult", Holds::Number}, 0, 1, nullptr, &PopParams::fwdmult},
-    {{"turnmult", Holds::Number}, 0, 1, nullptr, &PopParams::turnmult},
-    {{"loopmult", Holds::Number}, 0, 1, nullptr, &PopParams::loopmult},
-    {{"clrmult", Holds::Number}, 0, 1, nullptr, &PopParams::clrmult},
-    {{"rptmult", Holds::Number}, 0, 1, nullptr, &PopParams::rptmult},
-    {{"repmult", Holds::Number}, 0, 1, nullptr, &PopParams::repmult},
+    {{"fwdmult", Holds::Number}, 0, 1, nullptr, nullptr, &FitnessMultipliers::fwdmult},
+    {{"turnmult", Holds::Number}, 0, 1, nullptr, nullptr, &FitnessMultipliers::turnmult},
+    {{"loopmult", Holds::Number}, 0, 1, nullptr, nullptr, &FitnessMultipliers::loopmult},
+    {{"clrmult", Holds::Number}, 0, 1, nullptr, nullptr, &FitnessMultipliers::clrmult},
+    {{"rptmult", Holds::Number}, 0, 1, nullptr, nullptr, &FitnessMultipliers::rptmult},
+    {{"repmult", Holds::Number}, 0, 1, nullptr, nullptr, &FitnessMultipliers::repmult},
     // Seeds run from 0 up to, not including, 1.
     {{"seed", Holds::NumberOrNull}, 0, 0x1.fffffffffffffp-1},
 };
@@ -186,6 +187,8 @@ SessionSettings SessionReader::settings() {
                 p.*setting.whole = static_cast<std::int32_t>(select.integer(column));
             } else if (setting.fraction != nullptr) {
                 p.*setting.fraction = value;
+            } else if (setting.multiplier != nullptr) {
+                p.multipliers.*setting.multiplier = value;
             } else {
                 settings.seed = value;
             }

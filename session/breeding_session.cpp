@@ -90,9 +90,8 @@ BreedingSession::BreedingSession(const SessionSettings& settings, RandomStream& 
 BreedingSession::BreedingSession(const SessionSettings& settings, RandomStream& random,
                                  std::unique_ptr<SessionJournal> journal, SessionLock lock)
     : settings_(settings), random_(random), driver_(random),
-      multipliers_(fitness_multipliers(settings.params)), current_(new_population(settings.params)),
-      other_(new_population(settings.params)), journal_(std::move(journal)),
-      lock_(std::move(lock)) {
+      current_(new_population(settings.params)), other_(new_population(settings.params)),
+      journal_(std::move(journal)), lock_(std::move(lock)) {
     if (!current_ || !other_) {
         throw std::bad_alloc();
     }
@@ -253,12 +252,12 @@ void BreedingSession::redraw(int lifer) {
     // its fitness.
     const TurtleResult result =
         make_program_picture(turtle_, l.program, &log, cells_ ? cells_(lifer) : nullptr);
-    l.fitness = evaluate_fitness(result.counters, multipliers_);
+    l.fitness = evaluate_fitness(result.counters, current_->params.multipliers);
 }
 
 void BreedingSession::score_all() {
     const std::vector<CellImage*> cells = cells_to_draw();
-    driver_.score(current_.get(), {turtle_, multipliers_, cells_ ? cells.data() : nullptr});
+    driver_.score(current_.get(), {turtle_, cells_ ? cells.data() : nullptr});
 }
 
 void BreedingSession::begin_command() {
@@ -320,22 +319,21 @@ void BreedingSession::evolve(int generations, const GenerationDone& done) {
     // Scoring writes the texts while the trees are in the cache, so the
     // journal need not walk them again.
     ProgramTexts texts;
-    driver_.evolve(
-        current_, other_, generations, retired,
-        {turtle_, multipliers_, cells_ ? cells.data() : nullptr, journal_ ? &texts : nullptr},
-        [&](const Population& generation) {
-            other_generation_ = this->generation();
-            if (journal_) {
-                PopulationView view = view_of(generation);
-                view.texts = &texts;
-                journal_->record_bred(view, driver_.lineage());
-            } else {
-                ++generation_without_file_;
-            }
-            if (done) {
-                done(generation, driver_.lineage());
-            }
-        });
+    driver_.evolve(current_, other_, generations, retired,
+                   {turtle_, cells_ ? cells.data() : nullptr, journal_ ? &texts : nullptr},
+                   [&](const Population& generation) {
+                       other_generation_ = this->generation();
+                       if (journal_) {
+                           PopulationView view = view_of(generation);
+                           view.texts = &texts;
+                           journal_->record_bred(view, driver_.lineage());
+                       } else {
+                           ++generation_without_file_;
+                       }
+                       if (done) {
+                           done(generation, driver_.lineage());
+                       }
+                   });
     end_command();
 }
 
@@ -350,8 +348,7 @@ bool BreedingSession::revert() {
     begin_command();
     const std::vector<int> retired = take_retired();
     const std::vector<CellImage*> cells = cells_to_draw();
-    driver_.revert(current_, other_, retired,
-                   {turtle_, multipliers_, cells_ ? cells.data() : nullptr});
+    driver_.revert(current_, other_, retired, {turtle_, cells_ ? cells.data() : nullptr});
     const int shown = generation();
     // The other buffer may hold a generation from before a load, which this
     // session knows nothing of: it comes in as a first generation.

@@ -89,7 +89,6 @@ public:
     int selection() const { return selection_; }
     // The turtle every picture of the window starts from.
     const TurtleStart& turtle() const { return turtle_; }
-    const FitnessMultipliers& multipliers() const { return multipliers_; }
     // The generation shown; -1 before the first is recorded.
     int generation() const;
     bool has_file() const { return journal_ != nullptr; }
@@ -193,7 +192,6 @@ private:
     RandomStream& random_;
     EvolutionDriver driver_;
     TurtleStart turtle_;
-    FitnessMultipliers multipliers_;
     PopulationPtr current_;
     PopulationPtr other_;
     std::vector<std::uint16_t> marks_;

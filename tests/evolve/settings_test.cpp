@@ -95,6 +95,7 @@ TEST(Settings, DefaultsBecomeTheDialogsPopParams) {
     EXPECT_EQ(p.pop_size, 48);
     EXPECT_EQ(p.max_depth, 9);
     EXPECT_EQ(p.max_child, 4);
+    const FitnessMultipliers& m = p.multipliers;
     const struct {
         const char* name;
         double actual;
@@ -102,9 +103,9 @@ TEST(Settings, DefaultsBecomeTheDialogsPopParams) {
     } widened[] = {
         {"pcross", p.pcross, 0.8f},     {"pmutate", p.pmutate, 0.2f},
         {"pfnode", p.pfnode, 0.75f},    {"pcolor", p.pcolor, 0.1f},
-        {"fwdmult", p.fwdmult, 0.5f},   {"turnmult", p.turnmult, 0.3f},
-        {"loopmult", p.loopmult, 0.2f}, {"clrmult", p.clrmult, 0.1f},
-        {"rptmult", p.rptmult, 0.1f},   {"repmult", p.repmult, 0.05f},
+        {"fwdmult", m.fwdmult, 0.5f},   {"turnmult", m.turnmult, 0.3f},
+        {"loopmult", m.loopmult, 0.2f}, {"clrmult", m.clrmult, 0.1f},
+        {"rptmult", m.rptmult, 0.1f},   {"repmult", m.repmult, 0.05f},
     };
     for (const auto& w : widened) {
         EXPECT_EQ(w.actual, static_cast<double>(w.value)) << w.name;
@@ -124,7 +125,7 @@ TEST(Settings, TextsAndSlidersBecomePopParams) {
     EXPECT_EQ(p.max_child, 1);
     EXPECT_EQ(p.max_depth, 1);
     EXPECT_EQ(p.pcross, static_cast<double>(0.35f));
-    EXPECT_EQ(p.repmult, 0.0);
+    EXPECT_EQ(p.multipliers.repmult, 0.0);
     EXPECT_EQ(p.pmutate, static_cast<double>(0.2f));
 }
 

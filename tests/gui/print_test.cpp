@@ -48,7 +48,6 @@ class PrintTest : public CommandTest {
 protected:
     void SetUp() override {
         CommandTest::SetUp();
-        print_pen_size() = "0";
         pdftoppm_ = find_on_path("pdftoppm");
         pdfinfo_ = find_on_path("pdfinfo");
         ASSERT_FALSE(pdftoppm_.empty() || pdfinfo_.empty()) << "poppler-utils are not on PATH";

@@ -9,7 +9,7 @@
 #include "resources/ids.h"
 #include "tests/support/log_capture.h"
 #include "ui/main_window.h"
-#include "ui/settings_dialog.h"
+#include "ui/remembered_choices.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -62,7 +62,7 @@ TEST_F(SettingsDialogTest, TheTurtleCountIsMadeEvenAndAtLeastEight) {
         ASSERT_EQ(windows.size(), 1u) << c.text;
         EXPECT_EQ(windows[0]->num_turtles(), c.turtles) << c.text;
         EXPECT_EQ(windows[0]->cur_pop()->params.pop_size, c.turtles) << c.text;
-        EXPECT_EQ(remembered_settings().turtles, c.text);
+        EXPECT_EQ(remembered_choices().population.turtles, c.text);
         delete windows[0];
     }
 }
@@ -135,8 +135,8 @@ TEST_F(SettingsDialogTest, ASliderMoveIsKeptEvenWhenTheDialogIsDismissed) {
     new_population_command();
     EXPECT_EQ(log.text(), "DLG HSCROLL: Min = 0, Max = 100, Pos = 29, Pct 0.290000\n"
                           "DLG HSCROLL: Min = 0, Max = 100, Pos = 55, Pct 0.550000\n");
-    EXPECT_EQ(remembered_settings().pcross, 0.29f);
-    EXPECT_EQ(remembered_settings().fwdmult, 0.55f);
+    EXPECT_EQ(remembered_choices().population.pcross, 0.29f);
+    EXPECT_EQ(remembered_choices().population.fwdmult, 0.55f);
 
     // 0.29f is just below 0.29, so the slider reopens one position lower.
     int crossover = -1, forward = -1;
@@ -150,7 +150,8 @@ TEST_F(SettingsDialogTest, ASliderMoveIsKeptEvenWhenTheDialogIsDismissed) {
     EXPECT_EQ(crossover, 28);
     EXPECT_EQ(forward, 55);
     EXPECT_EQ(log.text(), "") << "opening is no move";
-    EXPECT_EQ(remembered_settings().pcross, 0.29f) << "the value stays until the slider moves";
+    EXPECT_EQ(remembered_choices().population.pcross, 0.29f)
+        << "the value stays until the slider moves";
 }
 
 TEST_F(SettingsDialogTest, SlidersStepByFiveAndPageByTen) {
@@ -168,7 +169,7 @@ TEST_F(SettingsDialogTest, SlidersStepByFiveAndPageByTen) {
     });
     new_population_command();
     EXPECT_EQ(after_keys, 30);
-    EXPECT_EQ(remembered_settings().pmutate, 0.3f);
+    EXPECT_EQ(remembered_choices().population.pmutate, 0.3f);
     ASSERT_EQ(logo_windows().size(), 1u);
     EXPECT_EQ(logo_windows()[0]->cur_pop()->params.pmutate, static_cast<double>(0.3f));
 }
@@ -194,9 +195,9 @@ TEST_F(SettingsDialogTest, OkStopsAtTheFirstEmptyFieldNamesItAndKeepsTheDialogOp
     EXPECT_EQ(alerts,
               std::vector<std::string>{"The field \"Max Children\" is empty: give it a number."});
     EXPECT_TRUE(logo_windows().empty());
-    EXPECT_EQ(remembered_settings().turtles, "20") << "read before the empty field";
-    EXPECT_EQ(remembered_settings().children, "");
-    EXPECT_EQ(remembered_settings().depth, "9") << "not read after it";
+    EXPECT_EQ(remembered_choices().population.turtles, "20") << "read before the empty field";
+    EXPECT_EQ(remembered_choices().population.children, "");
+    EXPECT_EQ(remembered_choices().population.depth, "9") << "not read after it";
 
     QString children = QStringLiteral("unset");
     answer_dialogs([&](ModalDialog& dialog) {
