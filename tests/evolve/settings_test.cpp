@@ -1,5 +1,6 @@
 #include "evolve/settings.h"
 #include "evolve_fixtures.h"
+#include "tests/support/written_text.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -129,13 +130,8 @@ TEST(Settings, TextsAndSlidersBecomePopParams) {
 }
 
 TEST(Settings, LogsTheTwelveLines) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&buffer, &size);
-    write_pop_params_log(stream, default_pop_params());
-    std::fclose(stream);
-    const std::string text(buffer, size);
-    std::free(buffer);
+    const std::string text =
+        written_text([](std::FILE* stream) { write_pop_params_log(stream, default_pop_params()); });
     EXPECT_EQ(text, "PCROSS    = 0.800000\n"
                     "PCOLOR    = 0.100000\n"
                     "PMUTATE   = 0.200000\n"

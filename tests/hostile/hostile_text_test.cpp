@@ -13,6 +13,7 @@
 #include "tests/hostile/hostile_support.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/tree_builder.h"
+#include "tests/support/written_text.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -143,14 +144,10 @@ TEST(HostileText, DeepestReadableTreeSurvivesEveryTreeOperation) {
     ExprTree copy = copy_expr_tree(tree.get());
     EXPECT_TRUE(trees_equal(tree.get(), copy.get()));
 
-    char* line = nullptr;
-    std::size_t length = 0;
-    std::FILE* stream = open_memstream(&line, &length);
-    write_expr_line(tree.get(), stream);
-    std::fclose(stream);
-    ExprTree back = parse_expr(line);
+    const std::string line =
+        written_text([&](std::FILE* stream) { write_expr_line(tree.get(), stream); });
+    ExprTree back = parse_expr(line.c_str());
     EXPECT_TRUE(trees_equal(tree.get(), back.get()));
-    std::free(line);
 
     TurtleState state = initial_turtle_state();
     Rect bounds{};

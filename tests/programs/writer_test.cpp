@@ -5,6 +5,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/random_tree.h"
 #include "tests/support/tree_builder.h"
+#include "tests/support/written_text.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -14,17 +15,6 @@
 
 namespace {
 
-template <class Write> std::string written(Write write) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    std::FILE* stream = open_memstream(&buffer, &size);
-    write(stream);
-    std::fclose(stream);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
-}
-
 std::string to_text(const ExprNode* root) {
     char* text = expr_to_text(root);
     std::string copy = text ? text : "(null)";
@@ -33,11 +23,11 @@ std::string to_text(const ExprNode* root) {
 }
 
 std::string indented(const ExprNode* root, const char* prefix) {
-    return written([&](std::FILE* stream) { write_expr(root, stream, prefix); });
+    return written_text([&](std::FILE* stream) { write_expr(root, stream, prefix); });
 }
 
 std::string one_line(const ExprNode* root) {
-    return written([&](std::FILE* stream) { write_expr_line(root, stream); });
+    return written_text([&](std::FILE* stream) { write_expr_line(root, stream); });
 }
 
 } // namespace
