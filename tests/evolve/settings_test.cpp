@@ -1,5 +1,6 @@
 #include "evolve/settings.h"
 #include "evolve_fixtures.h"
+#include "tests/support/default_settings_log.h"
 #include "tests/support/written_text.h"
 
 #include <cstdint>
@@ -132,18 +133,7 @@ TEST(Settings, TextsAndSlidersBecomePopParams) {
 TEST(Settings, LogsTheTwelveLines) {
     const std::string text =
         written_text([](std::FILE* stream) { write_pop_params_log(stream, default_pop_params()); });
-    EXPECT_EQ(text, "PCROSS    = 0.800000\n"
-                    "PCOLOR    = 0.100000\n"
-                    "PMUTATE   = 0.200000\n"
-                    "PFNODE    = 0.750000\n"
-                    "MAX_CHILD = 4\n"
-                    "MAX_DEPTH = 9\n"
-                    "FWDMULT   = 0.500000\n"
-                    "TURNMULT   = 0.300000\n"
-                    "LOOPMULT   = 0.200000\n"
-                    "CLRMULT   = 0.100000\n"
-                    "RPTMULT   = 0.100000\n"
-                    "REPMULT   = 0.050000\n");
+    EXPECT_EQ(text, kDefaultSettingsLog);
 }
 
 } // namespace
