@@ -67,12 +67,12 @@ struct SheetFiles {
         write_pop(stream, *pop);
         std::fclose(stream);
         for (int i = 0; i < pop->params.pop_size; ++i) {
-            TurtleState state = initial_turtle_state();
-            Rect bounds;
-            run_turtle(nullptr, &state, pop->lifers[i].program, &bounds);
+            const TurtleStart start;
+            const Rect bounds =
+                run_turtle(nullptr, start, pop->lifers[i].program, RunMode::Measure).bounds;
             eps.push_back(folder + "/lifer" + std::to_string(i) + ".eps");
             std::FILE* file = std::fopen(eps.back().c_str(), "w");
-            write_eps(file, pop->lifers[i].program, bounds, state.max_steps);
+            write_eps(file, pop->lifers[i].program, bounds, start.max_steps);
             std::fclose(file);
         }
     }

@@ -16,6 +16,7 @@ std::vector<int> inherited_parents(const Parentage& parentage) {
 }
 
 std::vector<AncestorGeneration> lifer_ancestry(SessionReader& reader, int generation, int lifer) {
+    const ReadTransaction snapshot = reader.snapshot();
     StateRecord state = reader.newest_state(generation);
     if (lifer < 0 || lifer >= static_cast<int>(state.lifers.size())) {
         throw SessionError("generation " + std::to_string(generation) + " has no lifer " +

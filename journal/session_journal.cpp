@@ -68,6 +68,7 @@ std::unique_ptr<SessionJournal> SessionJournal::open_existing(const std::string&
     std::vector<FavouriteRecord> favourites;
     int newest_generation = 0;
     {
+        const ReadTransaction read(*db);
         SessionReader reader(*db);
         settings = reader.settings();
         newest = reader.latest_state();
@@ -662,8 +663,8 @@ void SessionJournal::write_pending() {
         s.program.insert(p);
     }
     for (const GenerationRecord& g : pending_.generations) {
-        s.generation.bind(1, std::int64_t{g.number})
-            .bind(2, g.parent ? std::optional<std::int64_t>(*g.parent) : std::nullopt)
+        s.generation.bind(1, g.number)
+            .bind(2, g.parent)
             .bind(3, g.parent_state)
             .bind(4, g.best)
             .bind(5, g.mean)
@@ -673,10 +674,10 @@ void SessionJournal::write_pending() {
     }
     for (const PendingState& state : pending_.states) {
         s.state.bind(1, state.id)
-            .bind(2, std::int64_t{state.generation})
-            .bind(3, std::int64_t{static_cast<int>(state.event)})
-            .bind(4, std::int64_t{state.lifer})
-            .bind(5, std::int64_t{state.selection})
+            .bind(2, state.generation)
+            .bind(3, state.event)
+            .bind(4, state.lifer)
+            .bind(5, state.selection)
             .run();
         // Only where Undo does not go back to the state written before.
         if (state.prior != state.id - 1 || state.copy_of != 0) {
@@ -694,32 +695,32 @@ void SessionJournal::write_pending() {
             const LiferRow& row = state.lifers[i];
             const Parentage& p = row.parentage;
             s.lifer.bind(1, state.id)
-                .bind(2, static_cast<std::int64_t>(i))
+                .bind(2, i)
                 .bind(3, row.program)
                 .bind(4, row.fitness)
                 .bind(5, row.scaled_fitness)
-                .bind(6, std::int64_t{row.nodes})
-                .bind(7, std::int64_t{row.live})
-                .bind(8, std::int64_t{static_cast<int>(p.origin)})
-                .bind(9, std::int64_t{p.parent_a})
-                .bind(10, std::int64_t{p.parent_b})
-                .bind(11, std::int64_t{p.crossed})
-                .bind(12, std::int64_t{p.mutated})
+                .bind(6, row.nodes)
+                .bind(7, row.live)
+                .bind(8, p.origin)
+                .bind(9, p.parent_a)
+                .bind(10, p.parent_b)
+                .bind(11, p.crossed)
+                .bind(12, p.mutated)
                 .run();
         }
     }
     for (const auto& [state, lifer] : pending_.selections) {
-        s.selection.bind(1, state).bind(2, std::int64_t{lifer}).run();
+        s.selection.bind(1, state).bind(2, lifer).run();
     }
     if (pending_.closed) {
-        s.closed.bind(1, std::int64_t{*pending_.closed}).run();
+        s.closed.bind(1, *pending_.closed).run();
     }
     if (!pending_.favourite_sets.empty()) {
         need_version_2_tables();
         Statement favourite(*db_, "INSERT INTO favourite (state, kept, lifer) VALUES (?1, ?2, ?3)");
         for (const auto& [state, favourites] : pending_.favourite_sets) {
             for (const FavouriteRecord& f : favourites) {
-                favourite.bind(1, state).bind(2, f.kept).bind(3, std::int64_t{f.lifer}).run();
+                favourite.bind(1, state).bind(2, f.kept).bind(3, f.lifer).run();
             }
         }
     }
