@@ -26,10 +26,10 @@ struct Frame {
 // The default 5 s at 25 frames a second, drawn once and kept.
 const std::vector<Frame>& drawn_frames() {
     static const std::vector<Frame> frames = [] {
-        const ExprTree program = parse_expr(kProgram);
+        const Tree program = parse_expr(kProgram);
         const zorvane::AnimationTiming timing;
         const DrawingFrames drawing =
-            drawing_frames(TurtleStart{}, program.get(), kSize.width(), kSize.height(),
+            drawing_frames(TurtleStart{}, program, kSize.width(), kSize.height(),
                            zorvane::drawing_frame_count(AnimationFormat::Png, timing));
         std::vector<Frame> kept;
         zorvane::for_each_drawing_frame(drawing, kSize, timing,
@@ -43,10 +43,10 @@ const std::vector<Frame>& drawn_frames() {
 }
 
 void BM_Animation(benchmark::State& bench, AnimationFormat format) {
-    const ExprTree program = parse_expr(kProgram);
+    const Tree program = parse_expr(kProgram);
     for (auto _ : bench) {
         benchmark::DoNotOptimize(
-            zorvane::turtle_animation(format, TurtleStart{}, program.get(), kSize, {}));
+            zorvane::turtle_animation(format, TurtleStart{}, program, kSize, {}));
     }
     bench.counters[kItemsCounter] = static_cast<double>(drawn_frames().size());
 }

@@ -27,7 +27,7 @@ std::vector<Segment> segments_of(const RecordingSurface& surface) {
 }
 
 // The floor must do the interpreter's work, no less: same bounds, same end.
-void check_floor(const std::string& name, const ExprNode* program,
+void check_floor(const std::string& name, const Tree& program,
                  const std::vector<FlatAction>& trace) {
     const TurtleResult walked = reference_run(nullptr, TurtleStart{}, program, RunMode::Measure);
     const Rect& bounds = walked.bounds;
@@ -46,11 +46,11 @@ void check_floor(const std::string& name, const ExprNode* program,
 CorpusRuns make_runs() {
     CorpusRuns runs;
     for (const CorpusEntry& entry : corpus().entries) {
-        runs.programs.push_back(entry.program.get());
-        runs.traces.push_back(trace_terminals(entry.program.get(), kDefaultMaxSteps));
-        check_floor(entry.name, entry.program.get(), runs.traces.back());
+        runs.programs.push_back(entry.program);
+        runs.traces.push_back(trace_terminals(entry.program, kDefaultMaxSteps));
+        check_floor(entry.name, entry.program, runs.traces.back());
         RecordingSurface surface;
-        reference_draw_fitted(&surface, TurtleStart{}, entry.program.get(), 88, 88);
+        reference_draw_fitted(&surface, TurtleStart{}, entry.program, 88, 88);
         runs.segments.push_back(segments_of(surface));
         runs.total_steps += static_cast<double>(runs.traces.back().size());
         runs.total_segments += static_cast<double>(runs.segments.back().size());

@@ -9,7 +9,7 @@
 #include <vector>
 
 struct CorpusRuns {
-    std::vector<const ExprNode*> programs;
+    std::vector<Tree> programs;
     std::vector<std::vector<FlatAction>> traces;
     std::vector<std::vector<Segment>> segments; // in the 88 x 88 cell
     double total_steps = 0;

@@ -49,7 +49,7 @@ struct EvolveFixture {
     void breed_only(int threads) {
         RandomStream random = start;
         scale_population(base.get());
-        free_population_programs(buffers[0].get(), threads);
+        free_population_programs(buffers[0].get());
         breed_population(random, *base, buffers[0].get(), threads);
     }
 

@@ -24,7 +24,7 @@ void BM_InterpMeasure(benchmark::State& bench) {
     const CorpusRuns& runs = corpus_runs();
     const TurtleStart start;
     for (auto _ : bench) {
-        for (const ExprNode* program : runs.programs) {
+        for (const Tree& program : runs.programs) {
             const Rect bounds = run_turtle(nullptr, start, program, RunMode::Measure).bounds;
             benchmark::DoNotOptimize(bounds);
         }

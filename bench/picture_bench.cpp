@@ -57,7 +57,7 @@ void BM_PictureStraightforward(benchmark::State& bench) {
     const CorpusRuns& runs = corpus_runs();
     QImage image(kCell, kCell, QImage::Format_RGB32);
     for (auto _ : bench) {
-        for (const ExprNode* program : runs.programs) {
+        for (const Tree& program : runs.programs) {
             image.fill(Qt::white);
             QPainter painter(&image);
             zorvane::PainterSurface surface(painter);
@@ -81,7 +81,7 @@ void BM_PictureFast(benchmark::State& bench) {
     CellImage cell;
     MoveLog log;
     for (auto _ : bench) {
-        for (const ExprNode* program : runs.programs) {
+        for (const Tree& program : runs.programs) {
             make_cell_picture(TurtleStart{}, program, &log, &cell);
             benchmark::DoNotOptimize(cell.pixels);
         }

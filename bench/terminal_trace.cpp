@@ -31,36 +31,35 @@ struct Tracer {
     bool pen_up = false;
     std::vector<FlatAction> actions;
 
-    bool visit(const ExprNode* node) {
-        if (node->kind == TERMINAL) {
+    bool visit(const Tree& tree, int at) {
+        const TreeNode& node = tree[at];
+        if (node.kind == TERMINAL) {
             if (++steps > max_steps) {
                 return false;
             }
-            if (node->op == PEN_UP || node->op == PEN_DOWN) {
-                pen_up = node->op == PEN_UP;
+            if (node.op == PEN_UP || node.op == PEN_DOWN) {
+                pen_up = node.op == PEN_UP;
             }
-            actions.push_back(action_of(node->op));
+            actions.push_back(action_of(node.op));
             return true;
         }
-        if (node->kind != FUNCTION) {
+        if (node.kind != FUNCTION) {
             return true;
         }
-        if (node->op == IF_PEN_UP || node->op == IF_PEN_DOWN) {
-            if (node->num_children < 2 || !node->children) {
+        if (node.op == IF_PEN_UP || node.op == IF_PEN_DOWN) {
+            if (node.children < 2) {
                 return true;
             }
-            const bool first = node->op == IF_PEN_UP ? pen_up : !pen_up;
-            const ExprNode* child = node->children[first ? 0 : 1];
-            return !child || visit(child);
+            const bool first = node.op == IF_PEN_UP ? pen_up : !pen_up;
+            const int child =
+                first ? Tree::first_child(at) : tree.next_sibling(Tree::first_child(at));
+            return visit(tree, child);
         }
-        const OpEntry* entry = op_entry(node->op);
+        const OpEntry* entry = op_entry(node.op);
         const int count = entry && entry->kind == OpKind::Repeat ? entry->operand : 1;
-        if (node->num_children <= 0 || !node->children) {
-            return true;
-        }
-        for (int r = 0; r < count; ++r) {
-            for (int i = 0; i < node->num_children; ++i) {
-                if (node->children[i] && !visit(node->children[i])) {
+        for (int r = 0; r < count && node.children > 0; ++r) {
+            for (int c = Tree::first_child(at); c < tree.end(at); c = tree.next_sibling(c)) {
+                if (!visit(tree, c)) {
                     return false;
                 }
             }
@@ -71,10 +70,12 @@ struct Tracer {
 
 } // namespace
 
-std::vector<FlatAction> trace_terminals(const ExprNode* program, std::int64_t max_steps) {
+std::vector<FlatAction> trace_terminals(const Tree& program, std::int64_t max_steps) {
     Tracer tracer;
     tracer.max_steps = max_steps;
-    tracer.visit(program);
+    if (program) {
+        tracer.visit(program, 0);
+    }
     return std::move(tracer.actions);
 }
 

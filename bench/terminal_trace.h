@@ -4,7 +4,7 @@
 // That is the least work any interpreter of the program must do.
 
 #include "interp/rect.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,7 +23,7 @@ struct FlatResult {
 };
 
 // The terminals a run of program executes, in order, up to max_steps.
-std::vector<FlatAction> trace_terminals(const ExprNode* program, std::int64_t max_steps);
+std::vector<FlatAction> trace_terminals(const Tree& program, std::int64_t max_steps);
 
 // Applies the actions as a measure run from (0, 0), heading 0, pen down, black.
 FlatResult run_flat(const std::vector<FlatAction>& actions);

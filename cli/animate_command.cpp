@@ -115,12 +115,12 @@ int run_animate(int argc, char** argv) {
     if (!request_from(args, &request, &problem)) {
         return usage_error("animate", problem);
     }
-    const ExprTree program = read_program(source);
-    if (program == nullptr) {
+    const Tree program = read_program(source);
+    if (!program) {
         return kExitBadInput;
     }
     const std::vector<unsigned char> bytes =
-        zorvane::turtle_animation(request.format, request.start, program.get(),
+        zorvane::turtle_animation(request.format, request.start, program,
                                   QSize(request.width, request.height), request.timing);
     CliFileReport report;
     if (bytes.empty()) {

@@ -53,14 +53,14 @@ int program_lines(const char* text, const char* end) {
 
 } // namespace
 
-ExprTree read_turtle_file(const std::string& path) {
+Tree read_turtle_file(const std::string& path) {
     if (const std::string reason = unreadable_reason(path); !reason.empty()) {
         input_error(path, reason);
-        return nullptr;
+        return {};
     }
     CliFileReport report;
-    ExprTree program = load_turtle_path(path, report);
-    if (program == nullptr) {
+    Tree program = load_turtle_path(path, report);
+    if (!program) {
         input_error(path, report.last_alert.empty() ? "no program in the text" : report.last_alert);
     }
     return program;

@@ -4,7 +4,7 @@
 
 #include "evolve/population.h"
 #include "output/whole_file.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +18,7 @@ std::string unreadable_reason(const std::string& path);
 bool read_input_file(const std::string& path, WholeFile* file);
 
 // The turtle file's program; null after the message.
-ExprTree read_turtle_file(const std::string& path);
+Tree read_turtle_file(const std::string& path);
 
 // A population as large as the file's program lines (the lines after the
 // header that are not empty), or `most` lifers when that is fewer, filled as

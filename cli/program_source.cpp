@@ -73,28 +73,28 @@ bool program_source(const ParsedArgs& args, bool whole_population, ProgramSource
 
 namespace {
 
-ExprTree no_lifer(const std::string& path, int index, int held) {
+Tree no_lifer(const std::string& path, int index, int held) {
     input_error(path, "no lifer " + std::to_string(index) + " (the file holds " +
                           std::to_string(held) + (held == 1 ? " program)" : " programs)"));
-    return nullptr;
+    return {};
 }
 
 // Only the one lifer's text is read into a tree.
-ExprTree read_session_lifer(const std::string& path, std::optional<int> generation, int index) {
+Tree read_session_lifer(const std::string& path, std::optional<int> generation, int index) {
     const auto session = open_session_input(path);
     if (!session) {
-        return nullptr;
+        return {};
     }
     const auto state = read_session_state(*session, generation);
     if (!state) {
-        return nullptr;
+        return {};
     }
     if (index >= static_cast<int>(state->lifers.size())) {
         return no_lifer(path, index, static_cast<int>(state->lifers.size()));
     }
     const LiferRecord& lifer = state->lifers[static_cast<std::size_t>(index)];
-    ExprTree program = lifer.program ? parse_expr(lifer.program->c_str()) : nullptr;
-    if (program == nullptr) {
+    Tree program = lifer.program ? parse_expr(lifer.program->c_str()) : Tree();
+    if (!program) {
         input_error(path, "generation " + std::to_string(state->generation) + ": lifer " +
                               std::to_string(index) + " holds no program");
     }
@@ -102,18 +102,18 @@ ExprTree read_session_lifer(const std::string& path, std::optional<int> generati
 }
 
 // Reads no further than the lifer.
-ExprTree read_lifer(const std::string& path, int index) {
+Tree read_lifer(const std::string& path, int index) {
     int loaded = 0;
     PopulationPtr pop = read_population_file(
         path, &loaded,
         static_cast<int>(std::min<std::int64_t>(std::int64_t{index} + 1, INT32_MAX)));
     if (!pop) {
-        return nullptr;
+        return {};
     }
     if (index >= loaded) {
         return no_lifer(path, index, loaded);
     }
-    return take_lifer_program(&pop->lifers[index]);
+    return std::move(pop->lifers[index].program);
 }
 
 } // namespace
@@ -133,7 +133,7 @@ std::optional<int> parse_program_command_args(const char* command, const char* h
     return std::nullopt;
 }
 
-ExprTree read_program(const ProgramSource& source) {
+Tree read_program(const ProgramSource& source) {
     switch (source.kind) {
     case ProgramSource::TurtleFile:
         return read_turtle_file(source.text);
@@ -145,8 +145,8 @@ ExprTree read_program(const ProgramSource& source) {
     case ProgramSource::WholePopulation:
         break;
     }
-    ExprTree program = parse_expr(source.text.c_str());
-    if (program == nullptr) {
+    Tree program = parse_expr(source.text.c_str());
+    if (!program) {
         input_error("--expr", "no program in the text");
     }
     return program;
@@ -175,7 +175,7 @@ bool read_population_source(const ProgramSource& source, PopulationPtr* pop,
         return false;
     }
     for (int i = 0; i < held; ++i) {
-        if (const ExprNode* program = (*pop)->lifers[i].program) {
+        if (const Tree& program = (*pop)->lifers[i].program) {
             lifers->push_back({i, program});
         }
     }

@@ -7,7 +7,7 @@
 #include "cli/args.h"
 #include "cli/input_files.h"
 #include "journal/session_records.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <optional>
 #include <span>
@@ -39,7 +39,7 @@ std::optional<int> parse_program_command_args(const char* command, const char* h
 
 // The program, or null after a one-line message that
 // names the file (the reader has logged its own diagnostics by then).
-ExprTree read_program(const ProgramSource& source);
+Tree read_program(const ProgramSource& source);
 
 // Every lifer of a WholePopulation source, in index order, each with its
 // program (lifers without one are left out); the population owns the
@@ -47,7 +47,7 @@ ExprTree read_program(const ProgramSource& source);
 // message.
 struct SourceLifer {
     int index;
-    const ExprNode* program;
+    const Tree& program;
 };
 bool read_population_source(const ProgramSource& source, PopulationPtr* pop,
                             std::vector<SourceLifer>* lifers,

@@ -122,7 +122,7 @@ bool request_from(const ParsedArgs& args, RenderRequest* request, std::string* p
     return true;
 }
 
-bool save_picture(RenderRequest& request, const ExprNode* program, CliFileReport& report) {
+bool save_picture(RenderRequest& request, const Tree& program, CliFileReport& report) {
     QByteArray bytes;
     if (request.format == OutputFormat::Svg) {
         bytes = zorvane::fitted_svg(request.start, program, QSize(request.width, request.height));
@@ -139,7 +139,7 @@ bool save_picture(RenderRequest& request, const ExprNode* program, CliFileReport
                       report);
 }
 
-bool save_one_lifer(const std::string& path, ExprNode* program, CliFileReport& report) {
+bool save_one_lifer(const std::string& path, const Tree& program, CliFileReport& report) {
     PopParams params = default_pop_params();
     params.pop_size = 1;
     PopulationPtr pop = new_population(params);
@@ -147,11 +147,11 @@ bool save_one_lifer(const std::string& path, ExprNode* program, CliFileReport& r
         report.alert("Could not save '" + path + "': not enough memory.");
         return false;
     }
-    set_lifer_program(&pop->lifers[0], copy_expr_tree(program));
+    pop->lifers[0].program = program;
     return save_pop_file(path, *pop, report);
 }
 
-bool save_render(RenderRequest& request, ExprNode* program, CliFileReport& report) {
+bool save_render(RenderRequest& request, const Tree& program, CliFileReport& report) {
     switch (request.format) {
     case OutputFormat::Png:
     case OutputFormat::Svg:
@@ -186,11 +186,11 @@ int run_render(int argc, char** argv) {
     if (!request_from(args, &request, &problem)) {
         return usage_error("render", problem);
     }
-    const ExprTree program = read_program(source);
-    if (program == nullptr) {
+    const Tree program = read_program(source);
+    if (!program) {
         return kExitBadInput;
     }
     CliFileReport report;
-    const bool saved = save_render(request, program.get(), report);
+    const bool saved = save_render(request, program, report);
     return saved ? kExitOk : save_failed(report);
 }

@@ -61,9 +61,6 @@ int run_sheet(int argc, char** argv) {
     }
     const int used_columns = static_cast<int>(columns < loaded ? columns : loaded);
     const std::vector<unsigned char> png = population_sheet_png(*pop, loaded, used_columns);
-    // The reader made every node on this thread, where freeing them is
-    // cheapest: freed from other threads, nodes that share a page contend.
-    free_population_programs(pop.get(), 1);
     if (png.empty()) {
         return input_error(*out,
                            "not enough memory for a sheet of " + std::to_string(loaded) + " cells");

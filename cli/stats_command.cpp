@@ -53,7 +53,7 @@ struct LiferStats {
 };
 
 // One measure run of the program; its JSON members go into json.
-double add_stats(JsonObject& json, const ExprNode* program, std::int64_t max_steps,
+double add_stats(JsonObject& json, const Tree& program, std::int64_t max_steps,
                  const FitnessMultipliers& multipliers) {
     TurtleStart start;
     start.max_steps = max_steps;
@@ -153,11 +153,11 @@ int run_stats(int argc, char** argv) {
     if (args.has("--best")) {
         return usage_error("stats", "--best goes with a whole population");
     }
-    const ExprTree program = read_program(source);
-    if (program == nullptr) {
+    const Tree program = read_program(source);
+    if (!program) {
         return kExitBadInput;
     }
     JsonObject json;
-    add_stats(json, program.get(), max_steps, multipliers);
+    add_stats(json, program, max_steps, multipliers);
     return print(json.text() + "\n");
 }

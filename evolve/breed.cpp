@@ -4,7 +4,6 @@
 #include "parallel/parallel_for.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -77,7 +76,7 @@ void record_lineage(const std::vector<Pair>& pairs, int size, Lineage* lineage) 
     lineage->assign(static_cast<std::size_t>(std::max(size, 0)), Parentage{});
     for (std::size_t p = 0; p < pairs.size(); ++p) {
         const Pair& pair = pairs[p];
-        const bool mutated = pair.plan.fresh != nullptr;
+        const bool mutated = static_cast<bool>(pair.plan.fresh);
         (*lineage)[2 * p] = {LiferOrigin::Bred, pair.b, pair.a, pair.plan.cross, mutated};
         (*lineage)[2 * p + 1] = {LiferOrigin::Bred, pair.a, pair.b, pair.plan.cross, mutated};
     }
@@ -100,13 +99,9 @@ void breed_population(RandomStream& random, const Population& old, Population* n
     if (lineage) {
         record_lineage(pairs, next->params.pop_size, lineage);
     }
-    // Each thread lays its children out in blocks of its own, one after another.
-    std::vector<TreeBlockWriter> writers(static_cast<std::size_t>(std::max(threads, 1)),
-                                         TreeBlockWriter(next->blocks));
-    parallel_for(static_cast<int>(pairs.size()), threads, [&](int p, int w) {
-        Pair& pair = pairs[static_cast<std::size_t>(p)];
-        carry_out_mate(std::move(pair.plan), old.lifers[pair.a], old.lifers[pair.b],
-                       &next->lifers[2 * p], &next->lifers[2 * p + 1],
-                       &writers[static_cast<std::size_t>(w)]);
+    parallel_for(static_cast<int>(pairs.size()), threads, [&](int p, int) {
+        const Pair& pair = pairs[static_cast<std::size_t>(p)];
+        carry_out_mate(pair.plan, old.lifers[pair.a], old.lifers[pair.b], &next->lifers[2 * p],
+                       &next->lifers[2 * p + 1]);
     });
 }

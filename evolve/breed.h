@@ -13,7 +13,7 @@ int select_parent(RandomStream& random, const Population& pop);
 
 // For each pair of target lifers (i - 1, i): two parents a then b from old,
 // mated into the child of b at i - 1 and the child of a at i. The target's
-// fitness values are left alone; programs it still holds are freed.
+// fitness values are left alone; programs it still holds are dropped.
 // The draws happen in this order on the calling thread; the copying and
 // crossing of the pairs is shared out among threads and gives the same
 // children whatever their number.

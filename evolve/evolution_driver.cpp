@@ -20,7 +20,7 @@ void score_population(Population* pop, const Scoring& scoring, int threads) {
                 scoring.start, lifer.program, &logs[static_cast<std::size_t>(w)],
                 scoring.cells ? scoring.cells[i] : nullptr);
             lifer.fitness = evaluate_fitness(result.counters, scoring.multipliers);
-            if (scoring.texts != nullptr && lifer.program != nullptr) {
+            if (scoring.texts != nullptr && lifer.program) {
                 (*scoring.texts)[static_cast<std::size_t>(i)] =
                     std::make_shared<const std::string>(expr_line_text(lifer.program));
             }
@@ -48,6 +48,6 @@ bool EvolutionDriver::can_revert(const Population& other) {
 
 void EvolutionDriver::breed(Population& parents, Population* next) {
     scale_population(&parents);
-    free_population_programs(next, threads_);
+    free_population_programs(next);
     breed_population(random_, parents, next, threads_, &lineage_);
 }

@@ -3,35 +3,26 @@
 #include "evolve/grow.h"
 #include "programs/tree_check.h"
 
+#include <utility>
+
 namespace {
-
-void put_in_place(ExprNode* node, ExprNode** slot) {
-    *slot = node;
-    node->parent_slot = slot;
-}
-
-// Frees a subtree that has already been replaced in its tree.
-void discard(ExprNode* subtree) {
-    subtree->parent_slot = nullptr;
-    free_expr_tree(subtree);
-}
 
 // The point of a tree that a crossover plan names. A single terminal has no
 // function node: its empty range drew nothing (index 0), and the selection
 // falls through to the terminal itself.
-ExprNode* planned_point(ExprNode* root, bool function_nodes, int index) {
-    return function_nodes ? nth_function_node(root, index) : nth_node(root, index);
+int planned_point(const Tree& tree, bool function_nodes, int index) {
+    return function_nodes ? nth_function_node(tree, index) : nth_node(tree, index);
 }
 
-ExprNode* choose_point(RandomStream& random, ExprNode* root, bool function_nodes) {
-    const int count = function_nodes ? count_function_nodes(root) : count_nodes(root);
-    return planned_point(root, function_nodes, random.random_range(0, count - 1));
+int choose_point(RandomStream& random, const Tree& tree, bool function_nodes) {
+    const int count = function_nodes ? count_function_nodes(tree) : count_nodes(tree);
+    return planned_point(tree, function_nodes, random.random_range(0, count - 1));
 }
 
 } // namespace
 
-TreeCounts tree_counts(const ExprNode* root) {
-    return {count_nodes(root), count_function_nodes(root)};
+TreeCounts tree_counts(const Tree& tree) {
+    return {count_nodes(tree), count_function_nodes(tree)};
 }
 
 CrossoverPlan plan_crossover(RandomStream& random, const TreeCounts& a, const TreeCounts& b,
@@ -44,33 +35,37 @@ CrossoverPlan plan_crossover(RandomStream& random, const TreeCounts& a, const Tr
     return plan;
 }
 
-void apply_crossover(ExprNode** a, ExprNode** b, ExprTree fresh, const CrossoverPlan& plan) {
-    (*a)->parent_slot = a;
-    (*b)->parent_slot = b;
-    ExprNode* pa = planned_point(*a, plan.function_nodes, plan.point_a);
-    ExprNode* pb = planned_point(*b, plan.function_nodes, plan.point_b);
-    ExprNode** slot_a = pa->parent_slot;
-    ExprNode** slot_b = pb->parent_slot;
+namespace {
+
+// The trees a crossover makes of a and b, which it only reads: what becomes
+// of a, then what becomes of b.
+std::pair<Tree, Tree> crossed(const Tree& a, const Tree& b, const Tree& fresh,
+                              const CrossoverPlan& plan) {
+    const int pa = planned_point(a, plan.function_nodes, plan.point_a);
+    const int pb = planned_point(b, plan.function_nodes, plan.point_b);
     if (!fresh) {
-        put_in_place(pb, slot_a);
-        put_in_place(pa, slot_b);
-    } else if (plan.fresh_in_a) {
-        put_in_place(pa, slot_b);
-        put_in_place(fresh.release(), slot_a);
-        discard(pb);
-    } else {
-        put_in_place(pb, slot_a);
-        put_in_place(fresh.release(), slot_b);
-        discard(pa);
+        return {a.spliced(pa, b, pb), b.spliced(pb, a, pa)};
     }
-    assert_tree(*a, a);
-    assert_tree(*b, b);
+    if (plan.fresh_in_a) {
+        return {a.spliced(pa, fresh, 0), b.spliced(pb, a, pa)};
+    }
+    return {a.spliced(pa, b, pb), b.spliced(pb, fresh, 0)};
 }
 
-void crossover(RandomStream& random, ExprNode** a, ExprNode** b, ExprTree fresh, double pfnode) {
+} // namespace
+
+void apply_crossover(Tree* a, Tree* b, const Tree& fresh, const CrossoverPlan& plan) {
+    auto [into_a, into_b] = crossed(*a, *b, fresh, plan);
+    *a = std::move(into_a);
+    *b = std::move(into_b);
+    assert_tree(*a);
+    assert_tree(*b);
+}
+
+void crossover(RandomStream& random, Tree* a, Tree* b, const Tree& fresh, double pfnode) {
     const CrossoverPlan plan =
-        plan_crossover(random, tree_counts(*a), tree_counts(*b), fresh != nullptr, pfnode);
-    apply_crossover(a, b, std::move(fresh), plan);
+        plan_crossover(random, tree_counts(*a), tree_counts(*b), static_cast<bool>(fresh), pfnode);
+    apply_crossover(a, b, fresh, plan);
 }
 
 MatePlan plan_mate(RandomStream& random, const Population& pop, const TreeCounts& a,
@@ -83,46 +78,39 @@ MatePlan plan_mate(RandomStream& random, const Population& pop, const TreeCounts
             plan.fresh = grow_tree(random, params.max_depth / 2, params.max_child, params.pfnode,
                                    params.pcolor);
         }
-        plan.crossover = plan_crossover(random, a, b, plan.fresh != nullptr, params.pfnode);
+        plan.crossover = plan_crossover(random, a, b, static_cast<bool>(plan.fresh), params.pfnode);
     }
     return plan;
 }
 
-void carry_out_mate(MatePlan plan, const Lifer& a, const Lifer& b, Lifer* first, Lifer* second,
-                    TreeBlockWriter* blocks) {
-    const auto copy = [blocks](const ExprNode* root) {
-        return blocks ? blocks->copy(root) : copy_expr_tree(root);
-    };
-    // Both copies are made before either destination lets go of its program,
-    // in case a destination is also a parent.
-    ExprTree from_a = copy(a.program);
-    ExprTree from_b = copy(b.program);
-    if (blocks && plan.fresh) {
-        plan.fresh = blocks->copy(plan.fresh.get());
-    }
-    set_lifer_program(first, std::move(from_b));
-    set_lifer_program(second, std::move(from_a));
+void carry_out_mate(const MatePlan& plan, const Lifer& a, const Lifer& b, Lifer* first,
+                    Lifer* second) {
+    // Both children are made before either destination lets go of its
+    // program, in case a destination is also a parent.
+    auto [from_a, from_b] = plan.cross ? crossed(a.program, b.program, plan.fresh, plan.crossover)
+                                       : std::pair<Tree, Tree>(a.program, b.program);
+    first->program = std::move(from_b);
+    second->program = std::move(from_a);
     if (plan.cross) {
-        apply_crossover(&second->program, &first->program, std::move(plan.fresh), plan.crossover);
+        assert_tree(first->program);
+        assert_tree(second->program);
     }
 }
 
 void mate(RandomStream& random, const Population& pop, const Lifer& a, const Lifer& b, Lifer* first,
           Lifer* second) {
-    MatePlan plan = plan_mate(random, pop, tree_counts(a.program), tree_counts(b.program));
-    carry_out_mate(std::move(plan), a, b, first, second);
+    const MatePlan plan = plan_mate(random, pop, tree_counts(a.program), tree_counts(b.program));
+    carry_out_mate(plan, a, b, first, second);
 }
 
-int mutate_program(RandomStream& random, ExprNode** holder, int depth, int max_child, double pfnode,
+int mutate_program(RandomStream& random, Tree* program, int depth, int max_child, double pfnode,
                    double pcolor) {
-    ExprTree fresh = grow_tree(random, depth, max_child, pfnode, pcolor);
+    const Tree fresh = grow_tree(random, depth, max_child, pfnode, pcolor);
     if (!fresh) {
         return 0;
     }
-    (*holder)->parent_slot = holder;
-    ExprNode* point = choose_point(random, *holder, random.flip(pfnode));
-    put_in_place(fresh.release(), point->parent_slot);
-    discard(point);
-    assert_tree(*holder, holder);
+    const int point = choose_point(random, *program, random.flip(pfnode));
+    program->replace(point, fresh);
+    assert_tree(*program);
     return 1;
 }

@@ -100,7 +100,7 @@ void expect_as_walked(const TurtleResult& run, const TurtleResult& walked, const
 // REPEAT_100 of REPEAT_100s of an empty BLOCK has no step to stop it), so it
 // is the oracle only where that stays short: each entry of the root or pass
 // of a loop leads to at most one entry of each node before the next pass.
-bool walk_is_short(const ExprNode* program, const TurtleCounters& measured) {
+bool walk_is_short(const Tree& program, const TurtleCounters& measured) {
     constexpr double kMostEntries = 1 << 20;
     return measured.repetitions >= 0 &&
            count_nodes(program) * (1.0 + measured.repetitions) <= kMostEntries;
@@ -126,44 +126,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::int64_t max_steps = data[0] * 8;
     const std::vector<char> text = fuzz_text(data + 1, size - 1);
-    ExprTree program = parse_expr(text.data());
+    Tree program = parse_expr(text.data());
     if (!program) {
         return 0;
     }
 
     TurtleStart start;
     start.max_steps = max_steps;
-    const TurtleResult measured = run_turtle(nullptr, start, program.get(), RunMode::Measure);
+    const TurtleResult measured = run_turtle(nullptr, start, program, RunMode::Measure);
     const Rect& bounds = measured.bounds;
     check_run(measured, max_steps, "measure");
     expect(bounds.left <= -2 && bounds.top <= -2 && bounds.right >= 2 && bounds.bottom >= 2,
            "bounds do not hold the grown origin");
 
     CheckingSurface free_surface(0);
-    const TurtleResult drawn = run_turtle(&free_surface, start, program.get(), RunMode::Draw);
+    const TurtleResult drawn = run_turtle(&free_surface, start, program, RunMode::Draw);
     check_run(drawn, max_steps, "draw");
     expect(drawn.finished == measured.finished && same_counters(measured.counters, drawn.counters),
            "measure and draw runs disagree");
     expect(free_surface.lines <= drawn.counters.steps, "more lines than steps");
 
     CheckingSurface cell_surface(kCell);
-    const TurtleResult cell = draw_fitted(&cell_surface, start, program.get(), kCell, kCell);
+    const TurtleResult cell = draw_fitted(&cell_surface, start, program, kCell, kCell);
 
     static CellImage plain_pixels;
     static CellImage fast_pixels;
     fill_cell(&plain_pixels, kCellWhite);
     CellSurface plain_surface(&plain_pixels);
-    const TurtleResult plain = draw_fitted(&plain_surface, start, program.get(), kCell, kCell);
+    const TurtleResult plain = draw_fitted(&plain_surface, start, program, kCell, kCell);
     MoveLog log;
-    const TurtleResult fast = make_cell_picture(start, program.get(), &log, &fast_pixels);
+    const TurtleResult fast = make_cell_picture(start, program, &log, &fast_pixels);
     expect(same_counters(plain.counters, fast.counters) && plain.x == fast.x && plain.y == fast.y,
            "the fast cell picture's run disagrees with the plain one");
     expect(std::memcmp(plain_pixels.pixels, fast_pixels.pixels, sizeof plain_pixels.pixels) == 0,
            "the fast cell picture's pixels differ from the plain one's");
 
-    if (walk_is_short(program.get(), measured.counters)) {
+    if (walk_is_short(program, measured.counters)) {
         const TurtleResult walked_measure =
-            reference_run(nullptr, start, program.get(), RunMode::Measure);
+            reference_run(nullptr, start, program, RunMode::Measure);
         expect(walked_measure.finished == measured.finished,
                "the measure run's result differs from the walk's");
         expect(same_rect(bounds, walked_measure.bounds),
@@ -172,13 +172,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         RecordingSurface walked_surface;
         const TurtleResult walked_draw =
-            reference_run(&walked_surface, start, program.get(), RunMode::Draw);
+            reference_run(&walked_surface, start, program, RunMode::Draw);
         expect_as_walked(drawn, walked_draw, "the draw run's turtle");
         expect_calls_as_walked(free_surface, walked_surface, "the draw run");
 
         walked_surface.calls.clear();
         const TurtleResult walked_cell =
-            reference_draw_fitted(&walked_surface, start, program.get(), kCell, kCell);
+            reference_draw_fitted(&walked_surface, start, program, kCell, kCell);
         expect_as_walked(cell, walked_cell, "the fitted cell's turtle");
         expect_calls_as_walked(cell_surface, walked_surface, "the fitted cell");
         expect_as_walked(fast, walked_cell, "the fast cell picture's turtle");

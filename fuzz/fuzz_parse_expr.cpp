@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<char> text = fuzz_text(data, size);
-    ExprTree root = parse_expr(text.data());
+    Tree root = parse_expr(text.data());
     std::string why;
-    if (root && !check_tree(root.get(), nullptr, &why)) {
+    if (root && !check_tree(root, &why)) {
         property_failed("parse_expr built a malformed tree: " + why);
     }
     return 0;

@@ -1,5 +1,5 @@
 // A population file's text loaded into a population of 48. Every lifer ends
-// with a well-formed program held by its own slot; the first count lifers got
+// with a well-formed program; the first count lifers got
 // new trees and the rest kept theirs; and saving the population and loading
 // the file into a second one gives equal programs.
 
@@ -7,10 +7,8 @@
 #include "fuzz/fuzz_text.h"
 #include "fuzz/readable_tree.h"
 #include "output/pop_file.h"
-#include "programs/ops.h"
+#include "programs/reader.h"
 #include "programs/tree_check.h"
-
-#include <utility>
 
 namespace {
 
@@ -25,25 +23,26 @@ PopulationPtr filled_population() {
         std::abort();
     }
     for (int i = 0; i < kTurtles; ++i) {
-        ExprTree program(new_expr_node(TERMINAL));
-        program->op = FWD_1;
-        set_lifer_program(&population->lifers[i], std::move(program));
+        population->lifers[i].program = parse_expr("( FWD_1 )");
     }
     return population;
 }
 
-void check_lifers(const Population& population, const std::vector<const ExprNode*>& before,
-                  int count) {
+// A lifer's nodes, by where they lie: a program loaded in its place is read
+// while the one it held still lives, so it lies elsewhere.
+using HeldNodes = std::vector<const TreeNode*>;
+
+void check_lifers(const Population& population, const HeldNodes& before, int count) {
     if (count < 0 || count > kTurtles) {
         property_failed("load_pop_text counted " + std::to_string(count));
     }
     for (int i = 0; i < kTurtles; ++i) {
         const Lifer& lifer = population.lifers[i];
         std::string why;
-        if (!check_tree(lifer.program, &lifer.program, &why)) {
+        if (!check_tree(lifer.program, &why)) {
             property_failed("lifer " + std::to_string(i) + ": " + why);
         }
-        if ((lifer.program == before[i]) != (i >= count)) {
+        if ((lifer.program.nodes().data() == before[i]) != (i >= count)) {
             property_failed("lifer " + std::to_string(i) + " of " + std::to_string(count) +
                             " loaded has the wrong program");
         }
@@ -61,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<char> text(data, data + size);
     text.push_back('\0');
     const PopulationPtr population = filled_population();
-    std::vector<const ExprNode*> before;
+    HeldNodes before;
     for (int i = 0; i < kTurtles; ++i) {
-        before.push_back(population->lifers[i].program);
+        before.push_back(population->lifers[i].program.nodes().data());
     }
     const int count = load_pop_text(text.data(), text.data() + size, population.get());
     check_lifers(*population, before, count);

@@ -9,9 +9,9 @@
 
 namespace {
 
-void expect_reads_back(const ExprNode* tree, const std::string& text, const char* writer) {
-    ExprTree back = parse_expr(text.c_str());
-    const bool equal = trees_equal(tree, back.get());
+void expect_reads_back(const Tree& tree, const std::string& text, const char* writer) {
+    Tree back = parse_expr(text.c_str());
+    const bool equal = trees_equal(tree, back);
     if (!equal) {
         property_failed(std::string(writer) + " text does not read back:\n" + text);
     }
@@ -26,26 +26,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<char> input = fuzz_text(data, size);
-    ExprTree tree = parse_expr(input.data());
-    if (!tree || !reads_back_whole(tree.get())) {
+    Tree tree = parse_expr(input.data());
+    if (!tree || !reads_back_whole(tree)) {
         return 0;
     }
 
-    char* clipboard = expr_to_text(tree.get());
-    if (!clipboard) {
-        property_failed("expr_to_text gave null");
-    }
-    expect_reads_back(tree.get(), clipboard, "expr_to_text");
-    std::free(clipboard);
+    expect_reads_back(tree, expr_to_text(tree), "expr_to_text");
 
-    expect_reads_back(tree.get(),
-                      written_text([&](std::FILE* s) { write_expr(tree.get(), s, nullptr); }),
+    expect_reads_back(tree, written_text([&](std::FILE* s) { write_expr(tree, s, nullptr); }),
                       "write_expr");
-    expect_reads_back(tree.get(),
-                      written_text([&](std::FILE* s) { write_expr(tree.get(), s, " \t "); }),
+    expect_reads_back(tree, written_text([&](std::FILE* s) { write_expr(tree, s, " \t "); }),
                       "write_expr with a blank prefix");
-    expect_reads_back(tree.get(),
-                      written_text([&](std::FILE* s) { write_expr_line(tree.get(), s); }),
+    expect_reads_back(tree, written_text([&](std::FILE* s) { write_expr_line(tree, s); }),
                       "write_expr_line");
 
     return 0;

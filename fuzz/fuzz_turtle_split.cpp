@@ -14,18 +14,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<char> text = fuzz_text(data, size);
-    ExprTree program = split_turtle_text(text.data());
+    Tree program = split_turtle_text(text.data());
     std::string why;
-    if (program && !check_tree(program.get(), nullptr, &why)) {
+    if (program && !check_tree(program, &why)) {
         property_failed("split_turtle_text built a malformed tree: " + why);
     }
-    if (program && reads_back_whole(program.get())) {
+    if (program && reads_back_whole(program)) {
         std::string saved = written_text([&](std::FILE* stream) {
             std::fprintf(stream, "%d\n", 1);
-            write_expr(program.get(), stream, "");
+            write_expr(program, stream, "");
         });
-        ExprTree loaded = split_turtle_text(saved.data());
-        const bool equal = trees_equal(program.get(), loaded.get());
+        Tree loaded = split_turtle_text(saved.data());
+        const bool equal = trees_equal(program, loaded);
         if (!equal) {
             property_failed("a saved turtle file does not load back:\n" + saved);
         }

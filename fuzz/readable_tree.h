@@ -3,10 +3,12 @@
 // those with a node of 64 or more children, since the reader closes such a
 // block only when ")" follows its last child directly, and no writer does so.
 
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
-inline bool reads_back_whole(const ExprNode* tree) {
+#include <algorithm>
+
+inline bool reads_back_whole(const Tree& tree) {
     constexpr int kMaxReadableChildren = 63;
-    return walk_pre_order(
-        tree, [](const ExprNode* node) { return node->num_children <= kMaxReadableChildren; });
+    return std::all_of(tree.nodes().begin(), tree.nodes().end(),
+                       [](const TreeNode& node) { return node.children <= kMaxReadableChildren; });
 }

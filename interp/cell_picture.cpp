@@ -3,7 +3,7 @@
 #include "interp/fit.h"
 #include "interp/fitted_drawing.h"
 
-TurtleResult make_cell_picture(const TurtleStart& start, const ExprNode* program, MoveLog* log,
+TurtleResult make_cell_picture(const TurtleStart& start, const Tree& program, MoveLog* log,
                                CellImage* cell) {
     fill_cell(cell, kCellWhite);
     return draw_placed(
@@ -15,7 +15,7 @@ TurtleResult make_cell_picture(const TurtleStart& start, const ExprNode* program
         nullptr, log);
 }
 
-TurtleResult make_program_picture(const TurtleStart& start, const ExprNode* program, MoveLog* log,
+TurtleResult make_program_picture(const TurtleStart& start, const Tree& program, MoveLog* log,
                                   CellImage* cell) {
     if (!program) {
         if (cell) {

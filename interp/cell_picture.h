@@ -8,15 +8,15 @@
 #include "interp/cell_raster.h"
 #include "interp/move_log.h"
 #include "interp/turtle.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 // log is scratch space, kept by the caller so that its memory is reused. The
 // result is the measure run's, bounds included, ending where the draw ends.
-TurtleResult make_cell_picture(const TurtleStart& start, const ExprNode* program, MoveLog* log,
+TurtleResult make_cell_picture(const TurtleStart& start, const Tree& program, MoveLog* log,
                                CellImage* cell);
 
 // What a lifer's cell shows: its picture into *cell, or with no cell one
 // measure run (the result is the same). Without a program, a white cell and a
 // turtle that did nothing.
-TurtleResult make_program_picture(const TurtleStart& start, const ExprNode* program, MoveLog* log,
+TurtleResult make_program_picture(const TurtleStart& start, const Tree& program, MoveLog* log,
                                   CellImage* cell);

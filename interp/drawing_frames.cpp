@@ -25,7 +25,7 @@ std::span<const SurfaceCall> DrawingFrames::added_by(std::size_t frame) const {
     return std::span<const SurfaceCall>(calls).subspan(begin, ends[frame] - begin);
 }
 
-DrawingFrames drawing_frames(const TurtleStart& start, const ExprNode* program, float width,
+DrawingFrames drawing_frames(const TurtleStart& start, const Tree& program, float width,
                              float height, int frames) {
     DrawingFrames drawing;
     // Measured without the surface, which would otherwise get the measure

@@ -7,7 +7,7 @@
 
 #include "interp/recording_surface.h"
 #include "interp/turtle.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <cstddef>
 #include <span>
@@ -24,7 +24,7 @@ struct DrawingFrames {
 // The program within start's step limit, fitted into width x height as
 // draw_fitted fits it, cut into `frames` frames (at least 1): the draw run's
 // calls alone, without the pens draw_fitted's measure run also selects.
-DrawingFrames drawing_frames(const TurtleStart& start, const ExprNode* program, float width,
+DrawingFrames drawing_frames(const TurtleStart& start, const Tree& program, float width,
                              float height, int frames);
 
 // Makes the calls on surface, in order.

@@ -3,8 +3,8 @@
 #include "interp/fit.h"
 #include "interp/move_log.h"
 
-TurtleResult draw_placed(const TurtleStart& start, const ExprNode* program,
-                         const PlacePicture& place, Surface* measure_pens, MoveLog* log) {
+TurtleResult draw_placed(const TurtleStart& start, const Tree& program, const PlacePicture& place,
+                         Surface* measure_pens, MoveLog* log) {
     if (log) {
         TurtleResult measured = measure_and_log(start, program, log);
         const PicturePlace placed = place(measured.bounds);
@@ -19,7 +19,7 @@ TurtleResult draw_placed(const TurtleStart& start, const ExprNode* program,
     return run_turtle(placed.surface, placed.start, program, RunMode::Draw);
 }
 
-TurtleResult draw_fitted(Surface* surface, const TurtleStart& start, const ExprNode* program,
+TurtleResult draw_fitted(Surface* surface, const TurtleStart& start, const Tree& program,
                          float width, float height, float dx, float dy) {
     return draw_placed(
         start, program,

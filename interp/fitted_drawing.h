@@ -7,7 +7,7 @@
 #include "interp/rect.h"
 #include "interp/surface.h"
 #include "interp/turtle.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <functional>
 
@@ -31,12 +31,11 @@ using PlacePicture = std::function<PicturePlace(const Rect& bounds)>;
 // the cells' own line loop when it names one. The result is then the measure
 // run's (nothing of it but the end point depends on the scale), ending where
 // the draw ends.
-TurtleResult draw_placed(const TurtleStart& start, const ExprNode* program,
-                         const PlacePicture& place, Surface* measure_pens = nullptr,
-                         MoveLog* log = nullptr);
+TurtleResult draw_placed(const TurtleStart& start, const Tree& program, const PlacePicture& place,
+                         Surface* measure_pens = nullptr, MoveLog* log = nullptr);
 
 // The grid's and the editors' picture: stretched over width x height
 // (shifted by dx, dy) with y up, both runs on surface, as the windows have
 // always drawn it.
-TurtleResult draw_fitted(Surface* surface, const TurtleStart& start, const ExprNode* program,
+TurtleResult draw_fitted(Surface* surface, const TurtleStart& start, const Tree& program,
                          float width, float height, float dx = 0, float dy = 0);

@@ -9,7 +9,7 @@
 #include "interp/rect.h"
 #include "interp/surface.h"
 #include "interp/turtle.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <cstdint>
 #include <vector>

@@ -195,8 +195,6 @@ struct Run {
     static void report(const TurtleInstr& instr) {
         if (instr.kind == TurtleInstr::ReportChildCount) {
             error_logf("ERROR INTERPLOGO: NUM CHILDREN is %d!\n", instr.target);
-        } else if (instr.kind == TurtleInstr::ReportNoChildren) {
-            error_logf("ERROR INTERPLOGO: CHILDREN is NULL!\n");
         } else {
             error_logf("ERROR INTERPLOGO: CHILD[%d] is NULL!\n", instr.target);
         }
@@ -210,7 +208,7 @@ struct Run {
     // The loops live on the heap, and the tree is laid out flat first, so a
     // program as deep as the reader allows runs without touching the call
     // stack's limit.
-    void walk(const ExprNode* node) {
+    void walk(const Tree& node) {
         // Kept from one run to the next: a surface never starts another run
         // on the same thread while one runs.
         static thread_local std::vector<TurtleInstr> code;
@@ -289,8 +287,7 @@ struct Run {
             &&pen_up,       &&pen_down,   &&forward,      &&turn,         &&colour,
             &&step,         &&turn_turn,  &&turn_forward, &&forward_turn, &&forward_forward,
             &&repeat_count, &&loop_begin, &&loop_end,     &&if_pen_up,    &&if_pen_down,
-            &&jump,         &&report,     &&report,       &&report,       &&stop,
-            &&end,
+            &&jump,         &&report,     &&report,       &&stop,         &&end,
         };
         static_assert(std::size(handlers) == TurtleInstr::End + 1);
         Hot hot = hot_start();
@@ -383,7 +380,7 @@ struct Run {
     }
 #pragma GCC diagnostic pop
 
-    TurtleResult run(const ExprNode* root) {
+    TurtleResult run(const Tree& root) {
         select_pen();
         walk(root);
         if (measure) {
@@ -407,12 +404,12 @@ TurtleResult unmoved_turtle(const TurtleStart& start) {
     return result;
 }
 
-TurtleResult run_turtle(Surface* surface, const TurtleStart& start, const ExprNode* root,
+TurtleResult run_turtle(Surface* surface, const TurtleStart& start, const Tree& root,
                         RunMode mode) {
     return Run{surface, start, mode == RunMode::Measure, nullptr}.run(root);
 }
 
-TurtleResult measure_and_log(const TurtleStart& start, const ExprNode* root, MoveLog* log) {
+TurtleResult measure_and_log(const TurtleStart& start, const Tree& root, MoveLog* log) {
     log->moves.clear();
     return Run{nullptr, start, true, log}.run(root);
 }

@@ -5,7 +5,7 @@
 
 #include "interp/rect.h"
 #include "interp/surface.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <cstdint>
 
@@ -73,9 +73,8 @@ enum class RunMode {
 };
 
 // surface may be null.
-TurtleResult run_turtle(Surface* surface, const TurtleStart& start, const ExprNode* root,
-                        RunMode mode);
+TurtleResult run_turtle(Surface* surface, const TurtleStart& start, const Tree& root, RunMode mode);
 
 // A measure run that records every move into log for a replay (move_log.h)
 // that draws without walking the tree again.
-TurtleResult measure_and_log(const TurtleStart& start, const ExprNode* root, MoveLog* log);
+TurtleResult measure_and_log(const TurtleStart& start, const Tree& root, MoveLog* log);

@@ -2,6 +2,7 @@
 
 #include "programs/ops.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace {
@@ -49,7 +50,7 @@ constexpr int kMostUnrolledSteps = 64;
 // allows compiles without touching the call stack's limit.
 struct Task {
     enum Kind { Node, NullChild, EndLoop, ElseBranch, EndIf } kind;
-    const ExprNode* node; // Node, ElseBranch
+    int node; // Node, ElseBranch: the node's index
     // NullChild: the child's index; EndLoop: where the loop's first child's
     // code starts; ElseBranch, EndIf: the instruction whose target to set.
     int index;
@@ -63,14 +64,16 @@ public:
         return here() - 1;
     }
 
-    explicit Compiler(std::vector<TurtleInstr>* code) : code_(code) {
+    Compiler(const Tree& tree, std::vector<TurtleInstr>* code) : tree_(tree), code_(code) {
         tasks_.clear();
         entries_.clear();
     }
 
-    void run(const ExprNode* root) {
+    void run() {
         emit(TurtleInstr::Jump, 1);
-        tasks_.push_back({Task::Node, root, 0});
+        if (tree_) {
+            tasks_.push_back({Task::Node, 0, 0});
+        }
         while (!tasks_.empty()) {
             const Task task = tasks_.back();
             tasks_.pop_back();
@@ -87,8 +90,8 @@ public:
             case Task::ElseBranch:
                 assert(task.index > 0 && task.index < here());
                 (*code_)[static_cast<std::size_t>(task.index)].target = here() + 1;
-                tasks_.push_back({Task::EndIf, nullptr, emit(TurtleInstr::Jump, 0)});
-                child(task.node, 1);
+                tasks_.push_back({Task::EndIf, -1, emit(TurtleInstr::Jump, 0)});
+                child(tree_.next_sibling(Tree::first_child(task.node)), 1);
                 break;
             case Task::EndIf:
                 assert(task.index > 0 && task.index < here());
@@ -100,6 +103,7 @@ public:
     }
 
 private:
+    const Tree& tree_;
     std::vector<TurtleInstr>* code_;
     // Kept from one run to the next, as every run lays out its code.
     static inline thread_local std::vector<Task> tasks_;
@@ -160,72 +164,68 @@ private:
 
     int here() const { return static_cast<int>(code_->size()); }
 
-    static const TurtleInstr& terminal_instr(const ExprNode* node) {
-        return kTerminals.by_code[static_cast<std::uint8_t>(node->op)];
+    static const TurtleInstr& terminal_instr(const TreeNode& node) {
+        return kTerminals.by_code[static_cast<std::uint8_t>(node.op)];
     }
 
     // A loop whose children are all terminals runs each of them on every
     // pass, so no pass is empty and the passes may as well be laid out one
     // after the other: it counts its entry as a childless REPEAT does, and
     // needs no loop marks. Short loops only, as the code is laid out per run.
-    static bool unrolls(const ExprNode* node, int count) {
-        if (count * node->num_children > kMostUnrolledSteps) {
+    bool unrolls(int at, int count) const {
+        if (count * tree_[at].children > kMostUnrolledSteps) {
             return false;
         }
-        for (int i = 0; i < node->num_children; ++i) {
-            if (!node->children[i] || node->children[i]->kind != TERMINAL) {
+        for (int c = Tree::first_child(at); c < tree_.end(at); c = tree_.next_sibling(c)) {
+            if (tree_[c].kind != TERMINAL) {
                 return false;
             }
         }
         return true;
     }
 
-    // The child slot i of node: its code, or the walk's complaint when empty.
-    void child(const ExprNode* node, int i) {
-        const ExprNode* child = node->children[i];
-        tasks_.push_back(child ? Task{Task::Node, child, 0} : Task{Task::NullChild, nullptr, i});
+    // The child in slot i at index at: its code, or the walk's complaint when
+    // the slot is empty.
+    void child(int at, int i) {
+        tasks_.push_back(tree_[at].kind == EMPTY_SLOT ? Task{Task::NullChild, -1, i}
+                                                      : Task{Task::Node, at, 0});
     }
 
-    void node(const ExprNode* node) {
-        if (!node) {
-            return;
-        }
-        if (node->kind == TERMINAL) {
+    void node(int at) {
+        const TreeNode& node = tree_[at];
+        if (node.kind == TERMINAL) {
             terminal(terminal_instr(node));
             return;
         }
-        if (node->kind != FUNCTION) {
+        if (node.kind != FUNCTION) {
             return;
         }
-        const OpEntry* op = op_entry(node->op);
+        const OpEntry* op = op_entry(node.op);
         const OpKind kind = op ? op->kind : OpKind::Block;
         if (kind == OpKind::IfPenUp || kind == OpKind::IfPenDown) {
-            if (node->num_children < 2) {
-                emit(TurtleInstr::ReportChildCount, node->num_children);
-            } else if (!node->children) {
-                emit(TurtleInstr::ReportNoChildren, 0);
+            if (node.children < 2) {
+                emit(TurtleInstr::ReportChildCount, node.children);
             } else {
                 const int test = emit(
                     kind == OpKind::IfPenUp ? TurtleInstr::IfPenUp : TurtleInstr::IfPenDown, 0);
-                tasks_.push_back({Task::ElseBranch, node, test});
-                child(node, 0);
+                tasks_.push_back({Task::ElseBranch, at, test});
+                child(Tree::first_child(at), 0);
             }
             return;
         }
         // A code no operation has runs its children once, as BLOCK does.
         const int count = kind == OpKind::Repeat ? op->operand : 1;
-        const bool body = node->num_children > 0 && node->children;
-        if (!body) {
+        if (node.children == 0) {
             if (count > 1) {
                 emit(TurtleInstr::RepeatCount, count);
             }
             return;
         }
-        if (count > 1 && unrolls(node, count)) {
+        if (count > 1 && unrolls(at, count)) {
             emit(TurtleInstr::RepeatCount, count);
             for (int pass = 0; pass < count; ++pass) {
-                for (int i = 0; i < node->num_children; ++i) {
-                    terminal(terminal_instr(node->children[i]));
+                for (int c = Tree::first_child(at); c < tree_.end(at); c = tree_.next_sibling(c)) {
+                    terminal(terminal_instr(tree_[c]));
                 }
             }
             return;
@@ -233,11 +233,15 @@ private:
         // One pass needs no loop: the children's code simply follows.
         if (count > 1) {
             emit(TurtleInstr::LoopBegin, count);
-            tasks_.push_back({Task::EndLoop, nullptr, here()});
+            tasks_.push_back({Task::EndLoop, -1, here()});
         }
-        for (int i = node->num_children - 1; i >= 0; --i) {
-            child(node, i);
+        // Pushed last child first, so that the first is laid out first.
+        const std::size_t first = tasks_.size();
+        int i = 0;
+        for (int c = Tree::first_child(at); c < tree_.end(at); c = tree_.next_sibling(c)) {
+            child(c, i++);
         }
+        std::reverse(tasks_.begin() + static_cast<std::ptrdiff_t>(first), tasks_.end());
     }
 };
 
@@ -282,10 +286,10 @@ private:
 
 } // namespace
 
-void compile_turtle_code(const ExprNode* root, std::vector<TurtleInstr>* code) {
+void compile_turtle_code(const Tree& tree, std::vector<TurtleInstr>* code) {
     code->clear();
-    Compiler compiler(code);
-    compiler.run(root);
+    Compiler compiler(tree, code);
+    compiler.run();
     compiler.emit(TurtleInstr::End, 0);
     assert(well_laid_out(*code));
 }

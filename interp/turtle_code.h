@@ -6,7 +6,7 @@
 // same choices at IF nodes and the same error lines for damaged nodes, each
 // time the walk would meet them.
 
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,9 +34,8 @@ struct TurtleInstr {
         IfPenDown,
         Jump, // to target
         // Damaged nodes: the walk's error line, and nothing else.
-        ReportChildCount, // target: the IF's num_children
-        ReportNoChildren,
-        ReportNullChild, // target: the child's index
+        ReportChildCount, // target: the IF's child count
+        ReportNullChild,  // target: the child's index
         // Written by a run over the terminal where the step limit stops it.
         Stop,
         End, // the last instruction
@@ -56,7 +55,6 @@ constexpr int instr_steps(TurtleInstr::Kind kind) {
     return kind >= TurtleInstr::TurnTurn ? 2 : 1;
 }
 
-// The code of the tree under root, replacing what code held: a Jump to 1,
-// which enters the first line, the tree's code (none for a null root), and
-// End.
-void compile_turtle_code(const ExprNode* root, std::vector<TurtleInstr>* code);
+// The code of the tree, replacing what code held: a Jump to 1, which enters
+// the first line, the tree's code (none for no tree), and End.
+void compile_turtle_code(const Tree& tree, std::vector<TurtleInstr>* code);

@@ -522,12 +522,12 @@ SessionFile::SessionFile(const std::string& path)
     reader_->settings();
 }
 
-ExprTree read_lifer_program(const StateRecord& state, int lifer) {
+Tree read_lifer_program(const StateRecord& state, int lifer) {
     const LiferRecord& record = state.lifers.at(static_cast<std::size_t>(lifer));
-    ExprTree program;
+    Tree program;
     if (record.program) {
         program = parse_expr(record.program->c_str());
-        if (program == nullptr || expr_line_text(program.get()) != *record.program) {
+        if (!program || expr_line_text(program) != *record.program) {
             bad_generation(state.generation,
                            lifer_problem(lifer, "the program text does not read"));
         }
@@ -538,7 +538,7 @@ ExprTree read_lifer_program(const StateRecord& state, int lifer) {
 void fill_population(const StateRecord& state, Population* population) {
     for (int i = 0; i < population->params.pop_size; ++i) {
         const LiferRecord& record = state.lifers.at(static_cast<std::size_t>(i));
-        set_lifer_program(&population->lifers[i], read_lifer_program(state, i));
+        population->lifers[i].program = read_lifer_program(state, i);
         population->lifers[i].fitness = record.fitness;
         population->lifers[i].scaled_fitness = record.scaled_fitness;
     }

@@ -70,7 +70,7 @@ private:
 // Lifer `lifer`'s program read from the state (null for none); throws
 // SessionError naming the generation and lifer for a text that does not
 // read back as itself.
-ExprTree read_lifer_program(const StateRecord& state, int lifer);
+Tree read_lifer_program(const StateRecord& state, int lifer);
 
 // The state's programs read into population (which has room for every
 // lifer, as its pop_size says), with their fitness; throws SessionError

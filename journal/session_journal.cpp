@@ -147,11 +147,11 @@ SessionJournal::rows_of(const PopulationView& view, const Bases& bases, const Co
                    0,
                    i >= view.live.size() || view.live[i],
                    Parentage{}};
-        if (const LiferRow* copied = lifer.program != nullptr ? copy_of(item) : nullptr;
+        if (const LiferRow* copied = lifer.program ? copy_of(item) : nullptr;
             copied != nullptr && copied->program) {
             rows[i].program = copied->program;
             rows[i].nodes = copied->nodes;
-        } else if (lifer.program != nullptr) {
+        } else if (lifer.program) {
             std::shared_ptr<const std::string> text =
                 given != nullptr && (*given)[i]
                     ? (*given)[i]

@@ -112,9 +112,10 @@ bool is_conditional(int code) {
     return op && (op->kind == OpKind::IfPenUp || op->kind == OpKind::IfPenDown);
 }
 
-void write_child(const ExprNode* child, std::FILE* stream, int level) {
-    if (child != nullptr) {
-        write_eps_expr(child, stream, level);
+// An empty child slot is written as noop.
+void write_child(const Tree& tree, int at, std::FILE* stream, int level) {
+    if (tree[at].kind != EMPTY_SLOT) {
+        write_eps_expr(tree, at, stream, level);
     } else {
         indent(stream, level);
         std::fputs("noop\n", stream);
@@ -123,25 +124,31 @@ void write_child(const ExprNode* child, std::FILE* stream, int level) {
 
 // The interpreter runs neither branch of a conditional that lacks one, so a
 // missing branch makes both noop.
-void write_conditional(const ExprNode* node, std::FILE* stream, int level) {
-    const bool whole = node->num_children >= 2 && node->children != nullptr;
-    std::fputs(op_entry(node->op)->kind == OpKind::IfPenUp ? "ispenup\n" : "ispendown\n", stream);
-    indent(stream, level);
-    std::fputs("{\n", stream);
-    write_child(whole ? node->children[0] : nullptr, stream, level + 1);
-    indent(stream, level);
-    std::fputs("}\n", stream);
-    indent(stream, level);
-    std::fputs("{\n", stream);
-    write_child(whole ? node->children[1] : nullptr, stream, level + 1);
-    indent(stream, level);
-    std::fputs("}\n", stream);
+void write_conditional(const Tree& tree, int at, std::FILE* stream, int level) {
+    const bool whole = tree[at].children >= 2;
+    const int first = Tree::first_child(at);
+    const auto branch = [&](int child) {
+        indent(stream, level);
+        std::fputs("{\n", stream);
+        if (whole) {
+            write_child(tree, child, stream, level + 1);
+        } else {
+            indent(stream, level + 1);
+            std::fputs("noop\n", stream);
+        }
+        indent(stream, level);
+        std::fputs("}\n", stream);
+    };
+    std::fputs(op_entry(tree[at].op)->kind == OpKind::IfPenUp ? "ispenup\n" : "ispendown\n",
+               stream);
+    branch(first);
+    branch(whole ? tree.next_sibling(first) : first);
     indent(stream, level);
     std::fputs("ifelse\n", stream);
 }
 
-void write_block(const ExprNode* node, std::FILE* stream, int level) {
-    const OpEntry* op = op_entry(node->op);
+void write_block(const Tree& tree, int at, std::FILE* stream, int level) {
+    const OpEntry* op = op_entry(tree[at].op);
     const bool repeat = op && op->kind == OpKind::Repeat;
     if (repeat) {
         std::fprintf(stream, "%d\n", op->operand);
@@ -150,10 +157,9 @@ void write_block(const ExprNode* node, std::FILE* stream, int level) {
     } else {
         std::fputc('\n', stream);
     }
-    if (node->children != nullptr) {
-        for (int i = 0; i < node->num_children; ++i) {
-            write_child(node->children[i], stream, level + 1);
-        }
+    for (int child = Tree::first_child(at); child < tree.end(at);
+         child = tree.next_sibling(child)) {
+        write_child(tree, child, stream, level + 1);
     }
     indent(stream, level);
     if (repeat) {
@@ -167,16 +173,17 @@ void write_block(const ExprNode* node, std::FILE* stream, int level) {
 
 } // namespace
 
-void write_eps_expr(const ExprNode* node, std::FILE* stream, int level) {
+void write_eps_expr(const Tree& tree, int at, std::FILE* stream, int level) {
+    const TreeNode& node = tree[at];
     indent(stream, level);
-    if (node->kind == TERMINAL) {
-        write_terminal(node->op, stream);
-    } else if (node->kind != FUNCTION) {
+    if (node.kind == TERMINAL) {
+        write_terminal(node.op, stream);
+    } else if (node.kind != FUNCTION) {
         std::fputs("noop\n", stream);
-    } else if (is_conditional(node->op)) {
-        write_conditional(node, stream, level);
+    } else if (is_conditional(node.op)) {
+        write_conditional(tree, at, stream, level);
     } else {
-        write_block(node, stream, level);
+        write_block(tree, at, stream, level);
     }
 }
 
@@ -201,7 +208,7 @@ std::string eps_credit(std::string_view text, std::string_view contact) {
     return line;
 }
 
-void write_eps(std::FILE* stream, const ExprNode* program, const Rect& bounds, std::int64_t limit,
+void write_eps(std::FILE* stream, const Tree& program, const Rect& bounds, std::int64_t limit,
                std::time_t when) {
     std::fputs("%!PS-Adobe-3.0 EPSF-3.0\n", stream);
     std::fprintf(stream, "%%%%BoundingBox: %d %d %d %d\n", bounds.left, bounds.top, bounds.right,
@@ -220,16 +227,16 @@ void write_eps(std::FILE* stream, const ExprNode* program, const Rect& bounds, s
             std::fprintf(stream, "%s\n", line);
         }
     }
-    if (program != nullptr) {
-        write_eps_expr(program, stream, 1);
+    if (program) {
+        write_eps_expr(program, 0, stream, 1);
     }
     for (const char* line : kSuffix) {
         std::fprintf(stream, "%s\n", line);
     }
 }
 
-bool save_eps_path(const std::string& chosen_path, const TurtleStart& start,
-                   const ExprNode* program, FileReport& report) {
+bool save_eps_path(const std::string& chosen_path, const TurtleStart& start, const Tree& program,
+                   FileReport& report) {
     const std::string path = with_default_extension(chosen_path, kEpsExtension);
     const Rect bounds = run_turtle(nullptr, start, program, RunMode::Measure).bounds;
     const std::int64_t limit = start.max_steps;

@@ -8,7 +8,7 @@
 #include "interp/rect.h"
 #include "interp/turtle.h"
 #include "output/file_report.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,14 +19,14 @@
 // The whole file: header comments with the bounding box (the measured
 // rectangle as left top right bottom), the prolog with MAXSTEPS = limit, the
 // program as logoexpr, and the suffix that runs it. The creation date is when.
-void write_eps(std::FILE* stream, const ExprNode* program, const Rect& bounds, std::int64_t limit,
+void write_eps(std::FILE* stream, const Tree& program, const Rect& bounds, std::int64_t limit,
                std::time_t when = std::time(nullptr));
 
 // A header comment's text, followed by " (contact)" when there is a contact.
 std::string eps_credit(std::string_view text, std::string_view contact);
 
-// One node and everything below it, indented 3 blanks per level.
-void write_eps_expr(const ExprNode* node, std::FILE* stream, int level);
+// The node at `at` and everything below it, indented 3 blanks per level.
+void write_eps_expr(const Tree& tree, int at, std::FILE* stream, int level);
 
 // The 24-character creation date, as "Wed Jun  3 09:05:01 2026", in local time.
 std::string eps_creation_date(std::time_t when);
@@ -36,5 +36,5 @@ std::string eps_creation_date(std::time_t when);
 // "."). On success the status line says "Sucessfully saved turtle
 // PostScript."; on failure the alert names the file and the reason, and an
 // existing file stays as it was.
-bool save_eps_path(const std::string& chosen_path, const TurtleStart& start,
-                   const ExprNode* program, FileReport& report);
+bool save_eps_path(const std::string& chosen_path, const TurtleStart& start, const Tree& program,
+                   FileReport& report);

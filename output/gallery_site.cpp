@@ -380,9 +380,9 @@ std::optional<GalleryFailure> write_gallery(GallerySession& session, const std::
 
 std::string gallery_picture(const std::string& program) {
     constexpr int kSize = 320;
-    const ExprTree tree = parse_expr(program.c_str());
+    const Tree tree = parse_expr(program.c_str());
     if (!tree) {
         return {};
     }
-    return program_svg(TurtleStart{}, tree.get(), kSize, kSize);
+    return program_svg(TurtleStart{}, tree, kSize, kSize);
 }

@@ -20,8 +20,7 @@ struct MetafilePlace {
     Rect logical;
 };
 
-std::vector<std::uint8_t> draw_metafile(const TurtleStart& start, const ExprNode* program,
-                                        MapMode mode,
+std::vector<std::uint8_t> draw_metafile(const TurtleStart& start, const Tree& program, MapMode mode,
                                         const std::function<MetafilePlace(const Rect&)>& placed) {
     std::optional<MetafileSurface> surface;
     draw_placed(start, program, [&](const Rect& bounds) {
@@ -35,7 +34,7 @@ std::vector<std::uint8_t> draw_metafile(const TurtleStart& start, const ExprNode
 } // namespace
 
 bool save_metafile_path(const std::string& chosen_path, const TurtleStart& start,
-                        const ExprNode* program, MapMode mode, int pen_width, FileReport& report) {
+                        const Tree& program, MapMode mode, int pen_width, FileReport& report) {
     const std::string path = with_default_extension(chosen_path, kMetafileExtension);
     TurtleStart drawn = start;
     drawn.pen_width = pen_width;
@@ -50,7 +49,7 @@ bool save_metafile_path(const std::string& chosen_path, const TurtleStart& start
     return save_bytes(path, bytes.data(), bytes.size(), report);
 }
 
-std::vector<std::uint8_t> metafile_bytes(const TurtleStart& start, const ExprNode* program) {
+std::vector<std::uint8_t> metafile_bytes(const TurtleStart& start, const Tree& program) {
     return draw_metafile(start, program, MapMode::LoMetric, [&](const Rect& bounds) {
         const double sx = kClipboardSpan / (bounds.right - bounds.left);
         const double sy = kClipboardSpan / (bounds.bottom - bounds.top);

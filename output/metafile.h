@@ -7,7 +7,7 @@
 #include "interp/turtle.h"
 #include "output/file_report.h"
 #include "output/metafile_frame.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <cstdint>
 #include <string>
@@ -19,10 +19,10 @@
 // existing file stays as it was. No message on success. The lines are
 // pen_width wide whatever start's pen.
 bool save_metafile_path(const std::string& chosen_path, const TurtleStart& start,
-                        const ExprNode* program, MapMode mode, int pen_width, FileReport& report);
+                        const Tree& program, MapMode mode, int pen_width, FileReport& report);
 
 // The clipboard's picture: LoMetric, pen width 0, stretched so that the
 // measured bounds span kClipboardSpan units both across and down. Empty when
 // it could not be made.
 inline constexpr double kClipboardSpan = 20320.0;
-std::vector<std::uint8_t> metafile_bytes(const TurtleStart& start, const ExprNode* program);
+std::vector<std::uint8_t> metafile_bytes(const TurtleStart& start, const Tree& program);

@@ -54,10 +54,10 @@ int load_pop_text(char* text, char* end, Population* population) {
             if (count >= population->params.pop_size) {
                 break;
             }
-            if (ExprTree tree = parse_expr(line)) {
+            if (Tree tree = parse_expr(line)) {
                 Lifer& lifer = population->lifers[count];
-                set_lifer_program(&lifer, std::move(tree));
-                assert_tree(lifer.program, &lifer.program);
+                lifer.program = std::move(tree);
+                assert_tree(lifer.program);
                 if (++count >= population->params.pop_size) {
                     break;
                 }
@@ -91,7 +91,7 @@ namespace {
 // Lifers first to last, each program's line and a line break.
 void write_lifers(std::FILE* stream, const Population& population, int first, int end) {
     for (int i = first; i < end; ++i) {
-        if (const ExprNode* program = population.lifers[i].program) {
+        if (const Tree& program = population.lifers[i].program) {
             write_expr_line(program, stream);
         }
         std::fputc('\n', stream);

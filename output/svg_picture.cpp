@@ -119,7 +119,7 @@ private:
 
 } // namespace
 
-std::string program_svg(const TurtleStart& start, const ExprNode* program, int width, int height) {
+std::string program_svg(const TurtleStart& start, const Tree& program, int width, int height) {
     std::string paths;
     SvgPathSurface surface(&paths);
     draw_fitted(&surface, start, program, static_cast<float>(width), static_cast<float>(height));

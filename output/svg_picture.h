@@ -5,9 +5,9 @@
 // what Qt's SVG generator writes, and needs no Qt.
 
 #include "interp/turtle.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <string>
 
 // start gives the step limit and the pen.
-std::string program_svg(const TurtleStart& start, const ExprNode* program, int width, int height);
+std::string program_svg(const TurtleStart& start, const Tree& program, int width, int height);

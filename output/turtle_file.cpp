@@ -16,7 +16,7 @@ bool is_line_break(char c) {
 
 } // namespace
 
-ExprTree split_turtle_text(char* text) {
+Tree split_turtle_text(char* text) {
     char* scan = text;
     while (*scan != '\0' && !is_line_break(*scan)) {
         ++scan;
@@ -30,17 +30,17 @@ ExprTree split_turtle_text(char* text) {
     return parse_expr(scan);
 }
 
-ExprTree load_turtle_path(const std::string& path, FileReport& report) {
+Tree load_turtle_path(const std::string& path, FileReport& report) {
     WholeFile file;
     std::string message;
     if (!read_whole_file(path, &file, &message)) {
         report.alert(message);
-        return nullptr;
+        return {};
     }
     return split_turtle_text(file.data.get());
 }
 
-bool save_turtle_path(const std::string& chosen_path, const ExprNode* program, FileReport& report) {
+bool save_turtle_path(const std::string& chosen_path, const Tree& program, FileReport& report) {
     const std::string path = with_default_extension(chosen_path, kTurtleFileExtension);
     const auto write = [&](std::FILE* stream) {
         std::fprintf(stream, "%d\n", 1);

@@ -187,7 +187,7 @@ bool for_each_drawing_frame(const DrawingFrames& drawing, QSize size, const Anim
 }
 
 std::vector<unsigned char> turtle_animation(AnimationFormat format, const TurtleStart& start,
-                                            const ExprNode* program, QSize size,
+                                            const Tree& program, QSize size,
                                             const AnimationTiming& timing) {
     try {
         const DrawingFrames drawing =

@@ -4,7 +4,7 @@
 
 #include "interp/drawing_frames.h"
 #include "interp/turtle.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <QImage>
 #include <QRect>
@@ -78,7 +78,7 @@ bool for_each_drawing_frame(const DrawingFrames& drawing, QSize size, const Anim
 // the finished picture is; the last frame is the picture fitted_image and
 // fitted_svg make. Empty when memory ran out.
 std::vector<unsigned char> turtle_animation(AnimationFormat format, const TurtleStart& start,
-                                            const ExprNode* program, QSize size,
+                                            const Tree& program, QSize size,
                                             const AnimationTiming& timing);
 
 } // namespace zorvane

@@ -10,15 +10,14 @@
 
 namespace zorvane {
 
-void paint_fitted(QPainter& painter, const TurtleStart& start, const ExprNode* program,
-                  QSize size) {
+void paint_fitted(QPainter& painter, const TurtleStart& start, const Tree& program, QSize size) {
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     PainterSurface surface(painter);
     draw_fitted(&surface, start, program, static_cast<float>(size.width()),
                 static_cast<float>(size.height()));
 }
 
-QImage fitted_image(const TurtleStart& start, const ExprNode* program, QSize size) {
+QImage fitted_image(const TurtleStart& start, const Tree& program, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) {
         return image;
@@ -28,7 +27,7 @@ QImage fitted_image(const TurtleStart& start, const ExprNode* program, QSize siz
     return image;
 }
 
-QByteArray fitted_svg(const TurtleStart& start, const ExprNode* program, QSize size) {
+QByteArray fitted_svg(const TurtleStart& start, const Tree& program, QSize size) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QSvgGenerator generator;

@@ -5,7 +5,7 @@
 // it. start gives the step limit and the pen.
 
 #include "interp/turtle.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -15,13 +15,13 @@ class QPainter;
 
 namespace zorvane {
 
-void paint_fitted(QPainter& painter, const TurtleStart& start, const ExprNode* program, QSize size);
+void paint_fitted(QPainter& painter, const TurtleStart& start, const Tree& program, QSize size);
 
 // A null image when one of that size cannot be made.
-QImage fitted_image(const TurtleStart& start, const ExprNode* program, QSize size);
+QImage fitted_image(const TurtleStart& start, const Tree& program, QSize size);
 
 // An SVG document of size pixels at 96 dpi; empty when it could not be made.
-QByteArray fitted_svg(const TurtleStart& start, const ExprNode* program, QSize size);
+QByteArray fitted_svg(const TurtleStart& start, const Tree& program, QSize size);
 
 // The image as PNG file bytes; empty when encoding failed.
 QByteArray png_bytes(const QImage& image);

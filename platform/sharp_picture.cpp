@@ -10,7 +10,7 @@
 namespace zorvane {
 
 TurtleResult draw_fitted_sharp(QPainter& painter, qreal ratio, const TurtleStart& start,
-                               const ExprNode* program, const QRectF& area) {
+                               const Tree& program, const QRectF& area) {
     painter.save();
     painter.scale(1 / ratio, 1 / ratio);
     PainterSurface surface(painter);
@@ -22,11 +22,11 @@ TurtleResult draw_fitted_sharp(QPainter& painter, qreal ratio, const TurtleStart
     return result;
 }
 
-QImage sharp_cell_picture(const ExprNode* program, qreal ratio) {
+QImage sharp_cell_picture(const Tree& program, qreal ratio) {
     return sharp_picture(program, kCellSize, ratio);
 }
 
-QImage sharp_picture(const ExprNode* program, int logical_side, qreal ratio) {
+QImage sharp_picture(const Tree& program, int logical_side, qreal ratio) {
     const int side = static_cast<int>(std::lround(logical_side * ratio));
     QImage picture(side, side, QImage::Format_RGB32);
     picture.fill(Qt::white);

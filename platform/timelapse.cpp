@@ -141,16 +141,16 @@ QImage timelapse_frame(const StateRecord& state, const SessionSettings& settings
         image = grid_image(*pop, state);
     } else {
         // Only the fittest program is read: a long line has many generations.
-        const ExprTree program =
+        const Tree program =
             fittest == lifers.end()
-                ? nullptr
+                ? Tree()
                 : read_lifer_program(state, static_cast<int>(fittest - lifers.begin()));
         image = QImage(kTimelapseSize, kTimelapseSize, QImage::Format_RGB32);
         if (!image.isNull()) {
             image.fill(Qt::white);
             if (program) {
                 QPainter painter(&image);
-                paint_fitted(painter, TurtleStart{}, program.get(), image.size());
+                paint_fitted(painter, TurtleStart{}, program, image.size());
             }
         }
     }

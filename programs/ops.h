@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-enum NodeKind : std::int8_t { TERMINAL = 0, FUNCTION = 1 };
+// EMPTY_SLOT marks a child slot of a tree that holds no node.
+enum NodeKind : std::int8_t { TERMINAL = 0, FUNCTION = 1, EMPTY_SLOT = 2 };
 
 // Codes 1..46 are terminals, 47..55 functions; 0 is "no operation".
 enum OpCode : std::int8_t {

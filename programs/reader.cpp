@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -38,112 +37,98 @@ void skip_expression(const char** position) {
     *position += std::strlen(*position);
 }
 
-// An expression up to the end of its name; a terminal also up to its ")".
-// A function node comes back with *opens_block set and the position right
+// An expression up to the end of its name, added to the builder; a terminal
+// also up to its ")". False, with nothing added, when it cannot be read. A
+// function node is left open with *opens_block set and the position right
 // after its name, for its block to be read.
-ExprTree read_head(const char** position, bool* opens_block) {
+bool read_head(const char** position, TreeBuilder& builder, bool* opens_block) {
     *opens_block = false;
     const char* start = *position;
     skip_space(position);
     if (**position != '(') {
-        return nullptr;
+        return false;
     }
     ++*position;
     skip_space(position);
     if (**position == ')' || **position == '\0') {
         error_logf("ERROR: EMPTY EXPRESSION <%.32s>\n", start);
-        return nullptr;
+        return false;
     }
     char name[kNameBufferSize];
     read_token(position, name, kNameLimit);
     if (name[0] == '\0') {
         error_logf("ERROR: BAD SYMBOL <%.32s>\n", *position);
-        return nullptr;
+        return false;
     }
     int code = op_code(name);
     if (code == NO_OP) {
         error_logf("parse_sub_tree: UNKNOWN OP '%.64s' @ <%.64s>\n", name, *position);
-        return nullptr;
+        return false;
     }
-    ExprTree node(new_expr_node(code > kLastTerminalCode ? FUNCTION : TERMINAL));
-    node->op = static_cast<std::int8_t>(code);
-    if (node->kind == FUNCTION) {
+    if (code > kLastTerminalCode) {
+        builder.open(FUNCTION, code);
         *opens_block = true;
-        return node;
+        return true;
     }
+    builder.add(TERMINAL, code);
     skip_space(position);
     if (**position == ')') {
         ++*position;
     } else {
         error_logf("ERROR: TERMINAL Not terminated! <%.96s>\n", start);
     }
-    return node;
+    return true;
 }
 
-// A function node whose block is being read, with its children so far held
-// in a table shared by all open blocks (from base to the table's end).
+// A function node whose block is being read; its node is the builder's
+// innermost open one.
 struct OpenBlock {
-    ExprTree node;
     const char* block_start;
-    std::size_t base;
     int depth;
 };
 
-// The block's children go to its node when its ")" follows, and are freed
-// otherwise.
-void close_block(const OpenBlock& block, std::vector<ExprTree>& table, const char** position) {
-    std::size_t count = table.size() - block.base;
+// The block's children stay with its node when its ")" follows, and are
+// dropped otherwise.
+void close_block(const OpenBlock& block, TreeBuilder& builder, const char** position) {
+    const auto count = static_cast<std::size_t>(builder.open_children());
     if (**position == ')') {
-        ExprNode* node = block.node.get();
-        node->num_children = static_cast<std::int16_t>(count);
-        node->children = new_child_array(static_cast<int>(count));
-        for (std::size_t i = 0; i < count; ++i) {
-            node->children[i] = table[block.base + i].release();
-            node->children[i]->parent_slot = &node->children[i];
-        }
+        builder.close();
         ++*position;
     } else {
         error_logf("parse_expr_block: UNSUCCESSFUL\n");
+        builder.close_without_children();
     }
-    table.resize(block.base);
     if (count == kMaxChildren) {
         error_logf("ERROR: TOO MANY CHILDREN - <%.32s>\nEXPR: %.96s\n", *position,
                    block.block_start);
     }
 }
 
-// Reads node's block and, with an explicit stack in place of recursion, the
-// blocks of every function node inside it, and gives node back. depth is
-// node's nesting depth.
-ExprTree read_blocks(ExprTree node, const char** position, int depth) {
-    std::vector<OpenBlock> open;
-    std::vector<ExprTree> table;
-    auto open_block = [&](ExprTree function, int function_depth) {
-        function->num_children = 0;
-        open.push_back({std::move(function), *position, table.size(), function_depth});
-    };
-    open_block(std::move(node), depth);
+// Reads the block of the builder's innermost open node and, with an explicit
+// stack in place of recursion, the blocks of every function node inside it.
+// depth is that node's nesting depth.
+void read_blocks(TreeBuilder& builder, const char** position, int depth) {
+    std::vector<OpenBlock> open{{*position, depth}};
     for (;;) {
         const OpenBlock& top = open.back();
         skip_space(position);
         bool leave = true;
         if (**position == '(') {
-            ExprTree child;
+            bool read = false;
             bool opens_block = false;
             if (top.depth >= kMaxNestingDepth) {
                 error_logf("ERROR: NESTED TOO DEEP <%.32s>\n", *position);
                 skip_expression(position);
             } else {
-                child = read_head(position, &opens_block);
+                read = read_head(position, builder, &opens_block);
             }
-            if (!child) {
+            if (!read) {
                 error_logf("ERROR: BAD CHILD - <%.32s>\nEXPR: %.96s\n", *position, top.block_start);
             } else if (opens_block) {
-                open_block(std::move(child), top.depth + 1);
+                open.push_back({*position, top.depth + 1});
                 continue;
             } else {
-                table.push_back(std::move(child));
-                leave = table.size() - top.base == kMaxChildren;
+                leave = static_cast<std::size_t>(builder.open_children()) == kMaxChildren;
             }
         } else if (**position != ')') {
             error_logf("ERROR: parse_expr_block: BAD CHILD EXPR <%.64s>\n", *position);
@@ -151,38 +136,34 @@ ExprTree read_blocks(ExprTree node, const char** position, int depth) {
         // The block leaves its loop; a finished child that fills its parent's
         // table makes the parent leave its loop too, with no whitespace skipped.
         while (leave) {
-            OpenBlock done = std::move(open.back());
+            close_block(open.back(), builder, position);
             open.pop_back();
-            close_block(done, table, position);
             if (open.empty()) {
-                return std::move(done.node);
+                return;
             }
-            table.push_back(std::move(done.node));
-            leave = table.size() - open.back().base == kMaxChildren;
+            leave = static_cast<std::size_t>(builder.open_children()) == kMaxChildren;
         }
     }
 }
 
 } // namespace
 
-ExprTree parse_expr(const char* text) {
+Tree parse_expr(const char* text) {
     const char* position = std::strchr(text, '(');
     if (!position) {
         error_logf("ERROR: PARSE EXPR has no opening paren!\n");
-        return nullptr;
+        return {};
     }
     return parse_sub_tree(&position);
 }
 
-ExprTree parse_sub_tree(const char** position) {
+Tree parse_sub_tree(const char** position) {
+    TreeBuilder builder;
     bool opens_block = false;
-    ExprTree node = read_head(position, &opens_block);
-    return opens_block ? read_blocks(std::move(node), position, 1) : std::move(node);
-}
-
-void parse_expr_block(ExprNode* node, const char** position) {
-    // node stays the caller's; the reading only holds it while it reads.
-    read_blocks(ExprTree(node), position, 1).release();
+    if (read_head(position, builder, &opens_block) && opens_block) {
+        read_blocks(builder, position, 1);
+    }
+    return builder.finish();
 }
 
 void read_token(const char** position, char* buffer, int size) {

@@ -4,111 +4,101 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
-#include <vector>
 
 namespace {
 
-int child_count(const ExprNode* node) {
-    return node->children ? node->num_children : 0;
-}
-
-bool fail(std::string* why, int index, const ExprNode* node, const std::string& fault) {
+bool fail(std::string* why, int index, const TreeNode& node, const std::string& fault) {
     if (why) {
-        *why = "node " + std::to_string(index) + " (" + op_name(node->op) + "): " + fault;
+        *why = "node " + std::to_string(index) + " (" + op_name(node.op) + "): " + fault;
     }
     return false;
 }
 
-bool check_node(const ExprNode* node, int index, std::string* why) {
-    if (is_terminal_code(node->op)) {
-        if (node->kind != TERMINAL) {
-            return fail(why, index, node, "terminal code with kind " + std::to_string(node->kind));
+bool check_node(const TreeNode& node, int index, std::string* why) {
+    if (is_terminal_code(node.op)) {
+        if (node.kind != TERMINAL) {
+            return fail(why, index, node, "terminal code with kind " + std::to_string(node.kind));
         }
-        if (node->num_children != 0) {
+        if (node.children != 0) {
             return fail(why, index, node,
-                        "terminal with " + std::to_string(node->num_children) + " children");
+                        "terminal with " + std::to_string(node.children) + " children");
         }
-    } else if (is_function_code(node->op)) {
-        if (node->kind != FUNCTION) {
-            return fail(why, index, node, "function code with kind " + std::to_string(node->kind));
+    } else if (is_function_code(node.op)) {
+        if (node.kind != FUNCTION) {
+            return fail(why, index, node, "function code with kind " + std::to_string(node.kind));
         }
     } else {
-        return fail(why, index, node, "code " + std::to_string(node->op) + " not in the table");
+        return fail(why, index, node, "code " + std::to_string(node.op) + " not in the table");
     }
-    if (node->num_children < 0) {
-        return fail(why, index, node, "negative num_children");
+    if (node.children < 0) {
+        return fail(why, index, node, "negative child count");
     }
-    if (node->num_children > 0 && !node->children) {
-        return fail(why, index, node, "num_children without a children array");
+    return true;
+}
+
+// The children of `at` must tile its span exactly, each within the tree.
+bool check_span(const Tree& tree, int at, std::string* why) {
+    const TreeNode& node = tree[at];
+    if (node.size < 1 || tree.end(at) > tree.size()) {
+        return fail(why, at, node, "span " + std::to_string(node.size) + " leaves the tree");
     }
-    for (int i = 0; i < node->num_children; ++i) {
-        const ExprNode* child = node->children[i];
-        if (!child) {
-            return fail(why, index, node, "child " + std::to_string(i) + " is null");
+    int child = Tree::first_child(at);
+    for (int i = 0; i < node.children; ++i) {
+        if (child >= tree.end(at)) {
+            return fail(why, at, node, "child " + std::to_string(i) + " lies outside its span");
         }
-        if (child->parent_slot != &node->children[i]) {
-            return fail(why, index, node,
-                        "child " + std::to_string(i) + " has a parent_slot elsewhere");
+        if (tree[child].kind == EMPTY_SLOT) {
+            return fail(why, at, node, "child " + std::to_string(i) + " is empty");
         }
+        if (tree[child].size < 1) {
+            return fail(why, child, tree[child], "empty span");
+        }
+        child = tree.next_sibling(child);
+    }
+    if (child != tree.end(at)) {
+        return fail(why, at, node, "children do not fill its span");
     }
     return true;
 }
 
 } // namespace
 
-bool check_tree(const ExprNode* root, ExprNode* const* expected_root_slot, std::string* why) {
-    if (!root) {
+bool check_tree(const Tree& tree, std::string* why) {
+    if (!tree) {
         if (why) {
-            *why = "null root";
+            *why = "no program";
         }
         return false;
     }
-    if (root->parent_slot != expected_root_slot) {
-        return fail(why, 0, root, "root parent_slot is not the expected slot");
+    if (tree.root().size != tree.size()) {
+        return fail(why, 0, tree.root(), "root does not span the tree");
     }
-    // Every child's parent_slot is checked before the child is entered, so a
-    // shared or cyclic node fails before the walk could revisit it.
-    std::vector<const ExprNode*> pending{root};
-    int index = 0;
-    while (!pending.empty()) {
-        const ExprNode* node = pending.back();
-        pending.pop_back();
-        if (!check_node(node, index++, why)) {
+    for (int at = 0; at < tree.size(); ++at) {
+        if (!check_node(tree[at], at, why) || !check_span(tree, at, why)) {
             return false;
-        }
-        for (int i = node->num_children - 1; i >= 0; --i) {
-            pending.push_back(node->children[i]);
         }
     }
     return true;
 }
 
-bool trees_equal(const ExprNode* a, const ExprNode* b) {
-    std::vector<std::pair<const ExprNode*, const ExprNode*>> pending{{a, b}};
-    while (!pending.empty()) {
-        auto [x, y] = pending.back();
-        pending.pop_back();
-        if (!x || !y) {
-            if (x != y) {
-                return false;
-            }
-            continue;
-        }
-        if (x->kind != y->kind || x->op != y->op || child_count(x) != child_count(y)) {
+bool trees_equal(const Tree& a, const Tree& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (int at = 0; at < a.size(); ++at) {
+        const TreeNode& x = a[at];
+        const TreeNode& y = b[at];
+        if (x.kind != y.kind || x.op != y.op || x.children != y.children || x.size != y.size) {
             return false;
-        }
-        for (int i = 0; i < child_count(x); ++i) {
-            pending.emplace_back(x->children[i], y->children[i]);
         }
     }
     return true;
 }
 
 #ifndef NDEBUG
-void assert_tree(const ExprNode* root, ExprNode* const* expected_root_slot) {
+void assert_tree(const Tree& tree) {
     std::string why;
-    if (!check_tree(root, expected_root_slot, &why)) {
+    if (!check_tree(tree, &why)) {
         std::fprintf(stderr, "malformed tree: %s\n", why.c_str());
         std::abort();
     }

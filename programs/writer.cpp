@@ -2,7 +2,6 @@
 
 #include "programs/ops.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -28,13 +27,13 @@ public:
             terminal_[code] = " ( " + name + " ) ";
         }
     }
-    void put(std::string& text, const ExprNode* node) const {
-        const bool function = node->kind == FUNCTION;
-        if (node->op >= 0 && node->op <= kLastOpCode) {
-            text.append(function ? function_[node->op] : terminal_[node->op]);
+    void put(std::string& text, const TreeNode& node) const {
+        const bool function = node.kind == FUNCTION;
+        if (node.op >= 0 && node.op <= kLastOpCode) {
+            text.append(function ? function_[node.op] : terminal_[node.op]);
             return;
         }
-        text.append(" ( ").append(op_name(node->op)).append(function ? " " : " ) ");
+        text.append(" ( ").append(op_name(node.op)).append(function ? " " : " ) ");
     }
 
 private:
@@ -42,53 +41,13 @@ private:
     std::string terminal_[kLastOpCode + 1];
 };
 
-// A growing NUL-terminated text that drops everything once an allocation fails.
-class TextSink {
+class StringSink {
 public:
-    ~TextSink() { std::free(text_); }
-    void put(const char* text, std::size_t length) {
-        if (failed_ || !reserve(length_ + length + 1)) {
-            return;
-        }
-        std::memcpy(text_ + length_, text, length);
-        length_ += length;
-        text_[length_] = '\0';
-    }
-    char* release() {
-        if (failed_ || !reserve(1)) {
-            return nullptr;
-        }
-        char* text = text_;
-        text_ = nullptr;
-        return text;
-    }
+    explicit StringSink(std::string& text) : text_(text) {}
+    void put(const char* text, std::size_t length) { text_.append(text, length); }
 
 private:
-    bool reserve(std::size_t needed) {
-        if (needed <= capacity_) {
-            return true;
-        }
-        std::size_t capacity = capacity_ ? capacity_ : 256;
-        while (capacity < needed) {
-            capacity *= 2;
-        }
-        auto* grown = static_cast<char*>(std::realloc(text_, capacity));
-        if (!grown) {
-            failed_ = true;
-            return false;
-        }
-        if (!text_) {
-            grown[0] = '\0';
-        }
-        text_ = grown;
-        capacity_ = capacity;
-        return true;
-    }
-
-    char* text_ = nullptr;
-    std::size_t length_ = 0;
-    std::size_t capacity_ = 0;
-    bool failed_ = false;
+    std::string& text_;
 };
 
 template <class Sink> void put(Sink& sink, const char* text) {
@@ -104,73 +63,62 @@ template <class Sink> void put_spaces(Sink& sink, std::size_t count) {
     sink.put(spaces, count);
 }
 
-int child_count(const ExprNode* node) {
-    return node->children ? node->num_children : 0;
-}
-
-// Pre-order with a function node's closing after its last child. enter and
-// leave get the node and its depth; the stack lives on the heap, so depth is
-// bounded by memory only.
+// Prefix order with a function node's closing after its last child. enter
+// and leave get the node and its depth; the ends of the open nodes live on
+// the heap, so depth is bounded by memory only.
 template <class Enter, class Leave>
-void walk_with_closings(const ExprNode* root, Enter enter, Leave leave) {
-    struct Frame {
-        const ExprNode* node;
-        int next;
+void walk_with_closings(const Tree& tree, Enter enter, Leave leave) {
+    std::vector<int> open;
+    const auto close_before = [&](int at) {
+        while (!open.empty() && tree.end(open.back()) <= at) {
+            const int done = open.back();
+            open.pop_back();
+            leave(tree[done], static_cast<int>(open.size()));
+        }
     };
-    std::vector<Frame> stack;
-    if (root) {
-        enter(root, 0);
-        stack.push_back({root, 0});
-    }
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        if (top.next < child_count(top.node)) {
-            const ExprNode* child = top.node->children[top.next++];
-            if (child) {
-                int depth = static_cast<int>(stack.size());
-                enter(child, depth);
-                stack.push_back({child, 0});
-            }
+    for (int at = 0; at < tree.size(); ++at) {
+        close_before(at);
+        if (tree[at].kind == EMPTY_SLOT) {
             continue;
         }
-        const ExprNode* node = top.node;
-        stack.pop_back();
-        leave(node, static_cast<int>(stack.size()));
+        enter(tree[at], static_cast<int>(open.size()));
+        open.push_back(at);
     }
+    close_before(tree.size());
 }
 
 template <class Sink>
-void write_indented(const ExprNode* root, Sink& sink, int step, const char* prefix) {
+void write_indented(const Tree& tree, Sink& sink, int step, const char* prefix) {
     auto start_line = [&](int depth) {
         put(sink, prefix);
         put_spaces(sink, static_cast<std::size_t>(depth) * static_cast<std::size_t>(step));
     };
     walk_with_closings(
-        root,
-        [&](const ExprNode* node, int depth) {
+        tree,
+        [&](const TreeNode& node, int depth) {
             start_line(depth);
             put(sink, "( ");
-            put(sink, op_name(node->op));
-            put(sink, node->kind == FUNCTION ? "\n" : " )\n");
+            put(sink, op_name(node.op));
+            put(sink, node.kind == FUNCTION ? "\n" : " )\n");
         },
-        [&](const ExprNode* node, int depth) {
-            if (node->kind == FUNCTION) {
+        [&](const TreeNode& node, int depth) {
+            if (node.kind == FUNCTION) {
                 start_line(depth);
                 put(sink, ")\n");
             }
         });
 }
 
-template <class Sink> void write_line(const ExprNode* root, Sink& sink) {
+template <class Sink> void write_line(const Tree& tree, Sink& sink) {
     walk_with_closings(
-        root,
-        [&](const ExprNode* node, int) {
+        tree,
+        [&](const TreeNode& node, int) {
             put(sink, " ( ");
-            put(sink, op_name(node->op));
-            put(sink, node->kind == FUNCTION ? " " : " ) ");
+            put(sink, op_name(node.op));
+            put(sink, node.kind == FUNCTION ? " " : " ) ");
         },
-        [&](const ExprNode* node, int) {
-            if (node->kind == FUNCTION) {
+        [&](const TreeNode& node, int) {
+            if (node.kind == FUNCTION) {
                 put(sink, " ) ");
             }
         });
@@ -178,32 +126,33 @@ template <class Sink> void write_line(const ExprNode* root, Sink& sink) {
 
 } // namespace
 
-char* expr_to_text(const ExprNode* root) {
-    TextSink sink;
-    write_indented(root, sink, 3, "");
-    return sink.release();
+std::string expr_to_text(const Tree& tree) {
+    std::string text;
+    StringSink sink(text);
+    write_indented(tree, sink, 3, "");
+    return text;
 }
 
-void write_expr(const ExprNode* root, std::FILE* stream, const char* prefix) {
+void write_expr(const Tree& tree, std::FILE* stream, const char* prefix) {
     StreamSink sink(stream);
-    write_indented(root, sink, 4, prefix ? prefix : "");
+    write_indented(tree, sink, 4, prefix ? prefix : "");
 }
 
-void write_expr_line(const ExprNode* root, std::FILE* stream) {
+void write_expr_line(const Tree& tree, std::FILE* stream) {
     StreamSink sink(stream);
-    write_line(root, sink);
+    write_line(tree, sink);
 }
 
-std::string expr_line_text(const ExprNode* root) {
+std::string expr_line_text(const Tree& tree) {
     // What write_line puts for each node, one append each: the journal writes
     // every lifer's text at every Evolve.
     static const LineTokens tokens;
     std::string text;
     text.reserve(256);
     walk_with_closings(
-        root, [&](const ExprNode* node, int) { tokens.put(text, node); },
-        [&](const ExprNode* node, int) {
-            if (node->kind == FUNCTION) {
+        tree, [&](const TreeNode& node, int) { tokens.put(text, node); },
+        [&](const TreeNode& node, int) {
+            if (node.kind == FUNCTION) {
                 text.append(" ) ", 3);
             }
         });

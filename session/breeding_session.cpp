@@ -381,12 +381,12 @@ bool BreedingSession::mutate(int lifer) {
     return true;
 }
 
-void BreedingSession::put_program(int lifer, ExprTree program, JournalEvent edit) {
+void BreedingSession::put_program(int lifer, Tree program, JournalEvent edit) {
     begin_command();
     Lifer& l = current_->lifers[lifer];
-    set_lifer_program(&l, std::move(program));
+    l.program = std::move(program);
     if (l.program) { // a lifer may hold none
-        assert_tree(l.program, &l.program);
+        assert_tree(l.program);
     }
     redraw(lifer);
     if (journal_) {

@@ -22,7 +22,7 @@
 #include "journal/session_journal.h"
 #include "journal/session_records.h"
 #include "journal/session_schema.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 #include "session/session_lock.h"
 
 #include <cstdint>
@@ -131,7 +131,7 @@ public:
     // Mutate Turtle on a lifer that holds a program; false when it holds none.
     bool mutate(int lifer);
     // Paste or Load Turtle: program in place of the lifer's.
-    void put_program(int lifer, ExprTree program, JournalEvent edit);
+    void put_program(int lifer, Tree program, JournalEvent edit);
     void flip_mark(int lifer);
     void mark_all(bool live);
     void select(int lifer);

@@ -99,7 +99,7 @@ bool run_animation_dialog(QWidget* owner) {
     return run_ok_cancel_dialog(owner, res::kAnimationDialog, handler);
 }
 
-void save_turtle_animation(QWidget* owner, const TurtleStart& start, const ExprNode* program) {
+void save_turtle_animation(QWidget* owner, const TurtleStart& start, const Tree& program) {
     AnimationFormat format{};
     const std::string path = chosen_animation_path(owner, "Save Turtle Animation", &format);
     if (path.empty() || !run_animation_dialog(owner)) {

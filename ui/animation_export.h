@@ -7,7 +7,7 @@
 
 #include "interp/turtle.h"
 #include "platform/animation.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <QSize>
 #include <string>
@@ -32,7 +32,7 @@ bool run_animation_dialog(QWidget* owner);
 
 // The program drawing itself within start's step limit, at the
 // remembered size and duration, 25 frames a second and a second's hold.
-void save_turtle_animation(QWidget* owner, const TurtleStart& start, const ExprNode* program);
+void save_turtle_animation(QWidget* owner, const TurtleStart& start, const Tree& program);
 
 // The session's line from generation 0 to `generation`, its fittest lifers.
 void save_session_timelapse(QWidget* owner, const std::string& session_path, int generation);

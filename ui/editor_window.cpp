@@ -90,9 +90,9 @@ void EditorCanvas::resizeEvent(QResizeEvent*) {
     update();
 }
 
-EditorWindow::EditorWindow(ExprTree program)
+EditorWindow::EditorWindow(Tree program)
     : CommandTableWindow(res::kEngineMenu, load_string(res::kStrEngineClass)),
-      program_(std::move(program)), step_scale_(program_steps(program_.get())),
+      program_(std::move(program)), step_scale_(program_steps(program_)),
       canvas_(new EditorCanvas(*this, this)), redraw_(new QPushButton(canvas_)),
       step_edit_(nullptr), step_slider_(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -124,7 +124,7 @@ EditorWindow::EditorWindow(ExprTree program)
 
 EditorWindow::~EditorWindow() = default;
 
-EditorWindow* EditorWindow::create(ExprTree program) {
+EditorWindow* EditorWindow::create(Tree program) {
     auto* window = new (std::nothrow) EditorWindow(std::move(program));
     if (!window) {
         MessageAlert(nullptr, "Could not allocate memory for EngineWindow [1].");
@@ -142,7 +142,7 @@ std::int32_t EditorWindow::steps_from_text(const char* text) {
     return static_cast<std::int32_t>(leading_number(field, kMaxEditorSteps));
 }
 
-std::int32_t EditorWindow::program_steps(const ExprNode* program) {
+std::int32_t EditorWindow::program_steps(const Tree& program) {
     if (!program) {
         return 0;
     }
@@ -196,7 +196,7 @@ void EditorWindow::paint(QPaintDevice* device, const QRect& area) {
         return;
     }
     const int height = client.height() - kEditorDrawTop;
-    draw_fitted_sharp(painter, device->devicePixelRatioF(), start_, program_.get(),
+    draw_fitted_sharp(painter, device->devicePixelRatioF(), start_, program_,
                       QRectF(0, kEditorDrawTop, client.width(), height));
 }
 
@@ -204,28 +204,28 @@ bool EditorWindow::check_program(const char* message) {
     if (!program_) {
         MessageAlert(this, message);
     }
-    return program_ != nullptr;
+    return static_cast<bool>(program_);
 }
 
 void EditorWindow::print() {
     if (!check_program("FATAL, turtle expression is NULL!")) {
         return;
     }
-    print_turtle(this, start_, program_.get());
+    print_turtle(this, start_, program_);
 }
 
 void EditorWindow::save_eps() {
     if (!check_program("You must select a turtle to save.")) {
         return;
     }
-    save_turtle_eps(this, start_, program_.get());
+    save_turtle_eps(this, start_, program_);
 }
 
 void EditorWindow::save_animation() {
     if (!check_program("You must select a turtle to save.")) {
         return;
     }
-    save_turtle_animation(this, start_, program_.get());
+    save_turtle_animation(this, start_, program_);
 }
 
 std::span<const CommandBinding<EditorWindow>> EditorWindow::commands() {

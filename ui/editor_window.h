@@ -12,7 +12,8 @@
 // draws the whole program and puts the slider at its end.
 
 #include "interp/turtle.h"
-#include "programs/expr_node.h"
+#include "platform/command_window.h"
+#include "programs/tree.h"
 #include "ui/command_table.h"
 
 #include <QWidget>
@@ -75,15 +76,15 @@ public:
     // Opens (not yet shown) an editor that takes program over, or reports why
     // it could not and returns null. It deletes itself on
     // close.
-    static EditorWindow* create(ExprTree program);
+    static EditorWindow* create(Tree program);
     ~EditorWindow() override;
 
     // What the step field's text asks for.
     static std::int32_t steps_from_text(const char* text);
     // The steps the whole program takes, at most kMaxEditorSteps.
-    static std::int32_t program_steps(const ExprNode* program);
+    static std::int32_t program_steps(const Tree& program);
 
-    const ExprNode* program() const { return program_.get(); } // null only for one made without
+    const Tree& program() const { return program_; } // null only for one made without
     std::int32_t step_limit() const { return static_cast<std::int32_t>(start_.max_steps); }
     QLineEdit* step_edit() const { return step_edit_; }
     QSlider* step_slider() const { return step_slider_; }
@@ -113,7 +114,7 @@ public:
 private:
     friend class EditorCanvas;
 
-    explicit EditorWindow(ExprTree program);
+    explicit EditorWindow(Tree program);
     // The band's frame and the picture below it, on a client of the given size.
     void paint(QPaintDevice* device, const QRect& area);
     // Places the slider in what the band leaves right of the button.
@@ -127,7 +128,7 @@ private:
     void save_animation();
     void show_lineage();
 
-    ExprTree program_;
+    Tree program_;
     TurtleStart start_; // every picture's, printed or saved too: its max_steps is the step limit
     StepScale step_scale_;
     EditorCanvas* canvas_;

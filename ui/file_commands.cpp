@@ -34,7 +34,7 @@ std::string no_program_text(const std::string& path) {
     return "The file '" + path + "' holds no turtle program.";
 }
 
-ExprTree load_turtle_file(QWidget* owner) {
+Tree load_turtle_file(QWidget* owner) {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Open;
     request.owner = owner;
@@ -42,10 +42,10 @@ ExprTree load_turtle_file(QWidget* owner) {
     request.file_must_exist = true;
     const std::string path = run_file_dialog(request);
     if (path.empty()) {
-        return nullptr;
+        return {};
     }
     WindowReport report(owner);
-    ExprTree program = load_turtle_path(path, report);
+    Tree program = load_turtle_path(path, report);
     if (program) {
         show_file_used(owner, path);
     } else if (!report.alerted()) {
@@ -54,7 +54,7 @@ ExprTree load_turtle_file(QWidget* owner) {
     return program;
 }
 
-void save_turtle_expr(QWidget* owner, const ExprNode* program) {
+void save_turtle_expr(QWidget* owner, const Tree& program) {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Save;
     request.owner = owner;
@@ -70,7 +70,7 @@ void save_turtle_expr(QWidget* owner, const ExprNode* program) {
     }
 }
 
-void save_turtle_eps(QWidget* owner, const TurtleStart& start, const ExprNode* program) {
+void save_turtle_eps(QWidget* owner, const TurtleStart& start, const Tree& program) {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Save;
     request.owner = owner;

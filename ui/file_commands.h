@@ -8,7 +8,7 @@
 #include "evolve/population.h"
 #include "interp/turtle.h"
 #include "output/file_report.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <string>
 #include <utility>
@@ -51,13 +51,13 @@ std::string no_program_text(const std::string& path);
 // The program in the chosen turtle file; null when the dialog was cancelled,
 // the file could not be read or it holds no program (both alerted over
 // owner, naming the file).
-ExprTree load_turtle_file(QWidget* owner);
+Tree load_turtle_file(QWidget* owner);
 
 // Saves program as a turtle file; the status line says when it worked.
-void save_turtle_expr(QWidget* owner, const ExprNode* program);
+void save_turtle_expr(QWidget* owner, const Tree& program);
 
 // Saves program as EPS with start's step limit.
-void save_turtle_eps(QWidget* owner, const TurtleStart& start, const ExprNode* program);
+void save_turtle_eps(QWidget* owner, const TurtleStart& start, const Tree& program);
 
 // Loads the chosen file's programs into population and alerts what it did.
 // The number of lifers it filled; -1 when the dialog was cancelled or the

@@ -17,8 +17,8 @@ QImage preview_picture(const std::string& program_text, qreal ratio) {
     if (ratio <= 1) {
         return cell_picture_of(program_text);
     }
-    const ExprTree program = program_text.empty() ? ExprTree() : parse_expr(program_text.c_str());
-    return sharp_cell_picture(program.get(), ratio);
+    const Tree program = program_text.empty() ? Tree() : parse_expr(program_text.c_str());
+    return sharp_cell_picture(program, ratio);
 }
 
 } // namespace

@@ -49,7 +49,7 @@ QString figure(double value) {
 // A lifer's picture framed in its mark as its cell is, filling an icon, and
 // drawn at the screen's resolution.
 QIcon lifer_icon(const LiferRecord& lifer, qreal ratio) {
-    const ExprTree program = parse_expr(lifer.program->c_str());
+    const Tree program = parse_expr(lifer.program->c_str());
     const int side = static_cast<int>(std::lround(kIconSize * ratio));
     QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
@@ -57,7 +57,7 @@ QIcon lifer_icon(const LiferRecord& lifer, qreal ratio) {
     QPainter painter(&icon);
     // The outer frame lies just outside the cell, on the icon's edge.
     const QRect cell(1, 1, kIconSize - 2, kIconSize - 2);
-    paint_cell(painter, cell, sharp_picture(program.get(), cell.width(), ratio),
+    paint_cell(painter, cell, sharp_picture(program, cell.width(), ratio),
                lifer.live ? CellMark::Live : CellMark::Retired);
     painter.end();
     return QIcon(QPixmap::fromImage(icon));

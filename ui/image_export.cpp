@@ -64,7 +64,7 @@ bool run_image_size_dialog(QWidget* owner) {
     return run_ok_cancel_dialog(owner, res::kImageSizeDialog, handler);
 }
 
-void save_turtle_image(QWidget* owner, const TurtleStart& start, const ExprNode* program,
+void save_turtle_image(QWidget* owner, const TurtleStart& start, const Tree& program,
                        ImageFormat format) {
     const FormatInfo info = format_info(format);
     FileDialogRequest request;

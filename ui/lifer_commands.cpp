@@ -29,14 +29,14 @@ bool PopulationWindow::check_selection(const char* message) {
     return true;
 }
 
-ExprNode* PopulationWindow::selected_program(const char* message) {
+const Tree* PopulationWindow::selected_program(const char* message) {
     if (!check_selection(message)) {
         return nullptr;
     }
-    return cur_pop()->lifers[selected()].program;
+    return &cur_pop()->lifers[selected()].program;
 }
 
-void PopulationWindow::set_program(ExprTree program, JournalEvent edit) {
+void PopulationWindow::set_program(Tree program, JournalEvent edit) {
     const int i = selected();
     if (i < 0 || i >= num_turtles_) {
         return;
@@ -54,18 +54,18 @@ void PopulationWindow::mutate_turtle() {
 // The editor works on a copy of its own, so nothing the population does later
 // reaches it.
 void PopulationWindow::edit_turtle() {
-    const ExprNode* program = selected_program("You must select a turtle to copy.");
+    const Tree* program = selected_program("You must select a turtle to copy.");
     if (!program) {
         return;
     }
-    if (EditorWindow* editor = EditorWindow::create(copy_expr_tree(program))) {
+    if (EditorWindow* editor = EditorWindow::create(*program)) {
         editor->show();
     }
 }
 
 void PopulationWindow::save_turtle() {
-    if (const ExprNode* program = selected_program(kSelectToSave)) {
-        save_turtle_expr(this, program);
+    if (const Tree* program = selected_program(kSelectToSave)) {
+        save_turtle_expr(this, *program);
     }
 }
 
@@ -73,38 +73,38 @@ void PopulationWindow::load_turtle() {
     if (!check_selection("You must select a turtle to load into.")) {
         return;
     }
-    if (ExprTree program = load_turtle_file(this)) {
+    if (Tree program = load_turtle_file(this)) {
         set_program(std::move(program), JournalEvent::LoadTurtle);
     }
 }
 
 void PopulationWindow::save_turtle_eps() {
-    if (const ExprNode* program = selected_program(kSelectToSave)) {
-        zorvane::save_turtle_eps(this, session_->turtle(), program);
+    if (const Tree* program = selected_program(kSelectToSave)) {
+        zorvane::save_turtle_eps(this, session_->turtle(), *program);
     }
 }
 
 void PopulationWindow::save_turtle_metafile() {
-    if (const ExprNode* program = selected_program(kSelectToSave)) {
-        zorvane::save_turtle_metafile(this, session_->turtle(), program);
+    if (const Tree* program = selected_program(kSelectToSave)) {
+        zorvane::save_turtle_metafile(this, session_->turtle(), *program);
     }
 }
 
 void PopulationWindow::save_turtle_png() {
-    if (const ExprNode* program = selected_program(kSelectToSave)) {
-        save_turtle_image(this, session_->turtle(), program, ImageFormat::Png);
+    if (const Tree* program = selected_program(kSelectToSave)) {
+        save_turtle_image(this, session_->turtle(), *program, ImageFormat::Png);
     }
 }
 
 void PopulationWindow::save_turtle_svg() {
-    if (const ExprNode* program = selected_program(kSelectToSave)) {
-        save_turtle_image(this, session_->turtle(), program, ImageFormat::Svg);
+    if (const Tree* program = selected_program(kSelectToSave)) {
+        save_turtle_image(this, session_->turtle(), *program, ImageFormat::Svg);
     }
 }
 
 void PopulationWindow::copy_turtle() {
-    if (const ExprNode* program = selected_program("You must select a turtle to copy.")) {
-        zorvane::copy_turtle(this, session_->turtle(), program);
+    if (const Tree* program = selected_program("You must select a turtle to copy.")) {
+        zorvane::copy_turtle(this, session_->turtle(), *program);
     }
 }
 
@@ -115,8 +115,8 @@ void PopulationWindow::paste_turtle() {
 }
 
 void PopulationWindow::print_turtle() {
-    if (const ExprNode* program = selected_program("You must select a turtle to print.")) {
-        zorvane::print_turtle(this, session_->turtle(), program);
+    if (const Tree* program = selected_program("You must select a turtle to print.")) {
+        zorvane::print_turtle(this, session_->turtle(), *program);
     }
 }
 

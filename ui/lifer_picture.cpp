@@ -8,9 +8,9 @@ namespace zorvane {
 
 QImage cell_picture_of(const std::string& program_text) {
     QImage picture = new_cell_picture();
-    const ExprTree program = program_text.empty() ? ExprTree() : parse_expr(program_text.c_str());
+    const Tree program = program_text.empty() ? Tree() : parse_expr(program_text.c_str());
     MoveLog log;
-    make_program_picture(TurtleStart{}, program.get(), &log, cell_pixels(picture));
+    make_program_picture(TurtleStart{}, program, &log, cell_pixels(picture));
     return picture;
 }
 

@@ -172,8 +172,8 @@ private:
             if (ratio <= 1) {
                 made = cell_picture_of(text);
             } else {
-                const ExprTree program = text.empty() ? ExprTree() : parse_expr(text.c_str());
-                made = sharp_cell_picture(program.get(), ratio);
+                const Tree program = text.empty() ? Tree() : parse_expr(text.c_str());
+                made = sharp_cell_picture(program, ratio);
             }
             found = pictures_.emplace(key, std::move(made)).first;
         }

@@ -69,7 +69,7 @@ bool run_metafile_dialog(QWidget* owner) {
     return run_ok_cancel_dialog(owner, res::kMetafileDialog, handler);
 }
 
-void save_turtle_metafile(QWidget* owner, const TurtleStart& start, const ExprNode* program) {
+void save_turtle_metafile(QWidget* owner, const TurtleStart& start, const Tree& program) {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Save;
     request.owner = owner;

@@ -4,7 +4,7 @@
 // mapping mode are remembered for the rest of the run.
 
 #include "interp/turtle.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <string>
 
@@ -22,6 +22,6 @@ MetafileSettings& metafile_settings();
 // metafile_settings() holds what it showed.
 bool run_metafile_dialog(QWidget* owner);
 
-void save_turtle_metafile(QWidget* owner, const TurtleStart& start, const ExprNode* program);
+void save_turtle_metafile(QWidget* owner, const TurtleStart& start, const Tree& program);
 
 } // namespace zorvane

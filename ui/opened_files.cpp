@@ -85,7 +85,7 @@ void open_population_file(const std::string& path) {
 
 void open_turtle_file(const std::string& path) {
     WindowReport report(main_window());
-    ExprTree program = load_turtle_path(path, report);
+    Tree program = load_turtle_path(path, report);
     if (!program) {
         if (!report.alerted()) {
             report.alert(no_program_text(path));

@@ -124,7 +124,7 @@ PopulationWindow* PopulationWindow::create_loaded(const PopParams& params, Popul
     session.grow();
     Population* shown = session.current();
     for (int i = 0; i < count && i < window->num_turtles_ && i < from->params.pop_size; ++i) {
-        set_lifer_program(&shown->lifers[i], take_lifer_program(&from->lifers[i]));
+        shown->lifers[i].program = std::move(from->lifers[i].program);
     }
     session.start_as_is();
     window->busy_ = false;
@@ -175,9 +175,10 @@ void PopulationWindow::invalidate() {
     view_->viewport()->update();
 }
 
-const ExprNode* PopulationWindow::zoom_program() const {
+const Tree& PopulationWindow::zoom_program() const {
+    static const Tree none;
     if (zoom_lifer_ < 0 || !session_ || zoom_lifer_ >= num_turtles_) {
-        return nullptr;
+        return none;
     }
     return cur_pop()->lifers[zoom_lifer_].program;
 }

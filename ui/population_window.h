@@ -121,7 +121,7 @@ public:
     // one) and remakes its picture.
     // The journal records it as edit: a program from outside, pasted or
     // loaded.
-    void set_program(ExprTree program, JournalEvent edit = JournalEvent::Paste);
+    void set_program(Tree program, JournalEvent edit = JournalEvent::Paste);
 
     // Repaints cell i grown by 4 (its frames and selection ring).
     void invalidate_cell(int i);
@@ -129,7 +129,7 @@ public:
     void invalidate();
 
     // What the zoom view shows: the zoomed lifer's current program, or null.
-    const ExprNode* zoom_program() const;
+    const Tree& zoom_program() const;
 
     enum class Button { Left, Right };
     // A button press at a grid point: select, Shift to flip the mark, right
@@ -265,7 +265,7 @@ private:
     bool check_selection(const char* message);
     // The selected lifer's program after the check; null when there is no
     // selection (alerted) or the lifer holds no program (nothing to work on).
-    ExprNode* selected_program(const char* message);
+    const Tree* selected_program(const char* message);
 
     void mark_all(bool live);
 

@@ -42,7 +42,7 @@ bool run_print_pen_dialog(QWidget* owner) {
     return run_ok_cancel_dialog(owner, res::kPrintPenDialog, handler);
 }
 
-int print_turtle(QWidget* owner, const TurtleStart& start, const ExprNode* program) {
+int print_turtle(QWidget* owner, const TurtleStart& start, const Tree& program) {
     if (!run_print_pen_dialog(owner)) {
         return 0;
     }

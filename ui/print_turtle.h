@@ -5,7 +5,7 @@
 // area's top-left corner, lines as wide as the pen width in printer pixels.
 
 #include "interp/turtle.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <string>
 
@@ -22,6 +22,6 @@ bool run_print_pen_dialog(QWidget* owner);
 
 // 0 when the pen dialog was dismissed, else 1 (printed or not), within
 // start's step limit.
-int print_turtle(QWidget* owner, const TurtleStart& start, const ExprNode* program);
+int print_turtle(QWidget* owner, const TurtleStart& start, const Tree& program);
 
 } // namespace zorvane

@@ -9,22 +9,18 @@
 #include "programs/writer.h"
 #include "ui/population_window.h"
 
-#include <cstdlib>
 #include <utility>
 
 namespace zorvane {
 
-bool copy_turtle(QWidget* owner, const TurtleStart& start, const ExprNode* program) {
+bool copy_turtle(QWidget* owner, const TurtleStart& start, const Tree& program) {
     if (!clipboard_available()) {
         MessageAlert(owner, "Could not open clipboard.");
         return false;
     }
     WaitCursor wait;
     ClipboardContent content;
-    if (char* text = expr_to_text(program)) {
-        content.text = text;
-        std::free(text);
-    }
+    content.text = expr_to_text(program);
     content.emf = metafile_bytes(start, program);
     content.image = fitted_image(start, program, QSize(kClipboardImageSide, kClipboardImageSide));
     return set_clipboard(content);
@@ -42,7 +38,7 @@ void paste_turtle(PopulationWindow& window) {
     bool parsed = false;
     {
         WaitCursor wait;
-        if (ExprTree program = parse_expr(text->c_str())) {
+        if (Tree program = parse_expr(text->c_str())) {
             parsed = true;
             window.set_program(std::move(program));
         }

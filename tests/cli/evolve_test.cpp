@@ -47,17 +47,16 @@ Figures figures_of(const std::vector<std::string>& programs) {
     std::vector<double> fitness;
     double nodes = 0;
     for (const std::string& line : programs) {
-        ExprTree program = parse_expr(line.c_str());
-        EXPECT_NE(program.get(), nullptr) << line;
-        if (program.get() == nullptr) {
+        Tree program = parse_expr(line.c_str());
+        EXPECT_TRUE(program) << line;
+        if (!program) {
             continue;
         }
         std::string why;
-        EXPECT_TRUE(check_tree(program.get(), nullptr, &why)) << why;
-        const TurtleResult result =
-            run_turtle(nullptr, TurtleStart{}, program.get(), RunMode::Measure);
+        EXPECT_TRUE(check_tree(program, &why)) << why;
+        const TurtleResult result = run_turtle(nullptr, TurtleStart{}, program, RunMode::Measure);
         fitness.push_back(evaluate_fitness(result.counters, multipliers));
-        nodes += count_nodes(program.get());
+        nodes += count_nodes(program);
     }
     double sum = 0;
     for (double f : fitness) {
@@ -155,9 +154,9 @@ TEST(Evolve, StatsHaveARowPerGenerationAndEveryTreeStaysWellFormed) {
     const std::vector<std::string> programs = program_lines(read_file(folder.file("p.lpf")));
     ASSERT_EQ(programs.size(), 48u) << "the dialog's default size";
     for (const std::string& line : programs) {
-        ExprTree program = parse_expr(line.c_str());
+        Tree program = parse_expr(line.c_str());
         std::string why;
-        EXPECT_TRUE(program && check_tree(program.get(), nullptr, &why)) << why;
+        EXPECT_TRUE(program && check_tree(program, &why)) << why;
     }
     // The saved population is the last generation bred: its row, re-evaluated.
     expect_row(csv_fields(rows[5]), 4, figures_of(programs));
@@ -221,8 +220,8 @@ TEST(Evolve, SettingsAreLoggedAsTheDialogLogsThem) {
     // no tree is deeper than asked.
     for (const std::string& line : program_lines(read_file(folder.file("p.lpf")))) {
         EXPECT_EQ(line.find("FWD"), std::string::npos) << line;
-        ExprTree program = parse_expr(line.c_str());
-        EXPECT_LE(tree_depth(program.get()), 3) << line;
+        Tree program = parse_expr(line.c_str());
+        EXPECT_LE(tree_depth(program), 3) << line;
     }
 }
 

@@ -81,10 +81,10 @@ TEST(Sheet, DrawsAnEvolvedPopulation) {
     ASSERT_EQ(lines.size(), 25u) << "a header and 24 lifers";
     // Inside its frame each cell is its program drawn the straightforward way.
     for (int i = 0; i < 24; ++i) {
-        ExprTree program = parse_expr(lines[i + 1].c_str());
-        ASSERT_NE(program.get(), nullptr) << lines[i + 1];
+        Tree program = parse_expr(lines[i + 1].c_str());
+        ASSERT_TRUE(program) << lines[i + 1];
         TurtleResult drawn;
-        const QImage expected = reference_cell(program.get(), &drawn);
+        const QImage expected = reference_cell(program, &drawn);
         const int left = 6 + 100 * (i % 6);
         const int top = 6 + 100 * (i / 6);
         int differing = 0;

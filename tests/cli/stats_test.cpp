@@ -158,8 +158,8 @@ TEST(Stats, RealsReadBackExactly) {
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const auto members = json_map(result.out);
 
-    ExprTree program = parse_expr(text);
-    const TurtleResult state = run_turtle(nullptr, TurtleStart{}, program.get(), RunMode::Measure);
+    Tree program = parse_expr(text);
+    const TurtleResult state = run_turtle(nullptr, TurtleStart{}, program, RunMode::Measure);
     ASSERT_NE(state.x, 0.0);
     EXPECT_EQ(json_double(members, "x"), state.x);
     EXPECT_EQ(json_double(members, "y"), state.y);

@@ -14,7 +14,7 @@ namespace {
 
 // Crossing moves and swaps subtrees, growing nothing, so it keeps the words
 // of a pair's two programs; "(" and ")" are words too.
-std::vector<std::string> words_of_pair(const ExprNode* first, const ExprNode* second) {
+std::vector<std::string> words_of_pair(const Tree& first, const Tree& second) {
     std::istringstream text(one_line(first) + " " + one_line(second));
     std::vector<std::string> words;
     for (std::string word; text >> word;) {
@@ -107,7 +107,7 @@ TEST(BreedLineage, TellsEachChildsParentsAndTakesNoDraw) {
 }
 
 // A lifer's fitness from a measure run of its own, on a fresh turtle.
-double measured_fitness(const ExprNode* program) {
+double measured_fitness(const Tree& program) {
     const TurtleResult alone = run_turtle(nullptr, TurtleStart{}, program, RunMode::Measure);
     return evaluate_fitness(alone.counters, fitness_multipliers(default_pop_params()));
 }
@@ -170,8 +170,8 @@ TEST(EvolutionDriver, EvolvesGenerationsAndDrawsTheLast) {
     EXPECT_EQ(seen.back(), run.current.get());
     EXPECT_EQ(seen[3], run.other.get()) << "the buffers take turns";
     for (int i = 0; i < 24; ++i) {
-        const ExprNode* program = run.current->lifers[i].program;
-        ASSERT_TRUE(well_formed(program, &run.current->lifers[i].program));
+        const Tree& program = run.current->lifers[i].program;
+        ASSERT_TRUE(well_formed(program));
         EXPECT_EQ(run.current->lifers[i].fitness, measured_fitness(program)) << i;
         CellImage expected;
         MoveLog log;

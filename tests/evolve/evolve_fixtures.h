@@ -4,8 +4,8 @@
 
 #include "evolve/population.h"
 #include "evolve/random.h"
-#include "programs/expr_node.h"
 #include "programs/reader.h"
+#include "programs/tree.h"
 #include "programs/tree_check.h"
 #include "programs/writer.h"
 #include "tests/support/written_text.h"
@@ -29,30 +29,30 @@ inline RandomStream scripted_stream(const std::vector<double>& fractions) {
 }
 
 // Program text such as "(BLOCK (FWD_1 ) (PEN_UP ) )"; names end at white space.
-inline ExprTree parse(const char* text) {
-    ExprTree root = parse_expr(text);
-    EXPECT_NE(root, nullptr) << text;
+inline Tree parse(const char* text) {
+    Tree root = parse_expr(text);
+    EXPECT_TRUE(root) << text;
     return root;
 }
 
-inline std::string one_line(const ExprNode* root) {
-    if (!root) {
+inline std::string one_line(const Tree& tree) {
+    if (!tree) {
         return "<null>";
     }
-    return written_text([&](std::FILE* stream) { write_expr_line(root, stream); });
+    return written_text([&](std::FILE* stream) { write_expr_line(tree, stream); });
 }
 
-inline ::testing::AssertionResult well_formed(const ExprNode* root, ExprNode* const* holder) {
+inline ::testing::AssertionResult well_formed(const Tree& tree) {
     std::string why;
-    if (check_tree(root, holder, &why)) {
+    if (check_tree(tree, &why)) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << why << " in " << one_line(root);
+    return ::testing::AssertionFailure() << why << " in " << one_line(tree);
 }
 
-inline ::testing::AssertionResult same_tree(const ExprNode* actual, const char* expected_text) {
-    const ExprTree expected = parse_expr(expected_text);
-    if (trees_equal(actual, expected.get())) {
+inline ::testing::AssertionResult same_tree(const Tree& actual, const char* expected_text) {
+    const Tree expected = parse_expr(expected_text);
+    if (trees_equal(actual, expected)) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()

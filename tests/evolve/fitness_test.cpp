@@ -85,8 +85,8 @@ TEST(EvaluateFitness, AddsRepetitionsFirstAndForwardLast) {
 }
 
 TEST(EvaluateFitness, ChildlessRepeatScoresOneBlockOfAHundred) {
-    ExprTree program = parse("(REPEAT_100 )");
-    const TurtleResult result = run_turtle(nullptr, TurtleStart{}, program.get(), RunMode::Draw);
+    Tree program = parse("(REPEAT_100 )");
+    const TurtleResult result = run_turtle(nullptr, TurtleStart{}, program, RunMode::Draw);
     EXPECT_NEAR(evaluate_fitness(result.counters, kDefaults), 0.1 * 0.1 + 0.2 * 0.05, 1e-12);
 }
 
@@ -169,7 +169,7 @@ TEST(BreedPopulation, SelectsTwoParentsThenMatesEachPair) {
     PopulationPtr old = population_with({0, 10, 20, 30});
     const char* programs[] = {"(FWD_1 )", "(FWD_2 )", "(FWD_3 )", "(FWD_5 )"};
     for (int i = 0; i < 4; ++i) {
-        set_lifer_program(&old->lifers[i], parse(programs[i]));
+        old->lifers[i].program = parse(programs[i]);
     }
     old->params.pcross = 0.0; // each pair then draws only its crossover coin
     PopulationPtr next = population_with({9, 9, 9, 9});
@@ -179,7 +179,7 @@ TEST(BreedPopulation, SelectsTwoParentsThenMatesEachPair) {
     EXPECT_EQ(stream.p, 6);
     const char* expected[] = {"(FWD_2 )", "(FWD_5 )", "(FWD_1 )", "(FWD_3 )"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(well_formed(next->lifers[i].program, &next->lifers[i].program)) << i;
+        EXPECT_TRUE(well_formed(next->lifers[i].program)) << i;
         EXPECT_TRUE(same_tree(next->lifers[i].program, expected[i])) << "lifer " << i;
         EXPECT_EQ(next->lifers[i].fitness, 9.0);
         EXPECT_EQ(next->lifers[i].scaled_fitness, 1.0);

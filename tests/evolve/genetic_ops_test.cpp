@@ -1,6 +1,7 @@
 #include "evolve/genetic_ops.h"
 #include "evolve/settings.h"
 #include "evolve_fixtures.h"
+#include "programs/ops.h"
 #include "tests/support/random_tree.h"
 
 #include <gtest/gtest.h>
@@ -85,28 +86,28 @@ TEST(Crossover, DrawsInOrderAndMovesTheChosenSubtrees) {
         RandomStream stream = scripted_stream(c.fractions);
         Lifer a;
         Lifer b;
-        set_lifer_program(&a, parse(c.a));
-        set_lifer_program(&b, parse(c.b));
-        crossover(stream, &a.program, &b.program, c.fresh ? parse(c.fresh) : nullptr, 0.75);
+        a.program = parse(c.a);
+        b.program = parse(c.b);
+        crossover(stream, &a.program, &b.program, c.fresh ? parse(c.fresh) : Tree(), 0.75);
         EXPECT_EQ(stream.p, static_cast<int>(c.fractions.size()));
-        EXPECT_TRUE(well_formed(a.program, &a.program));
-        EXPECT_TRUE(well_formed(b.program, &b.program));
+        EXPECT_TRUE(well_formed(a.program));
+        EXPECT_TRUE(well_formed(b.program));
         EXPECT_TRUE(same_tree(a.program, c.expected_a));
         EXPECT_TRUE(same_tree(b.program, c.expected_b));
     }
 }
 
-TEST(Crossover, SwappingRootsMovesTheNodesThemselves) {
+TEST(Crossover, SwappingRootsSwapsTheWholeTrees) {
     RandomStream stream = scripted_stream({0.5});
     Lifer a;
     Lifer b;
-    set_lifer_program(&a, parse("(FWD_1 )"));
-    set_lifer_program(&b, parse("(RED_2 )"));
-    ExprNode* const original_a = a.program;
-    ExprNode* const original_b = b.program;
-    crossover(stream, &a.program, &b.program, nullptr, 0.75);
-    EXPECT_EQ(a.program, original_b);
-    EXPECT_EQ(b.program, original_a);
+    a.program = parse("(FWD_1 )");
+    b.program = parse("(RED_2 )");
+    const Tree original_a = a.program;
+    const Tree original_b = b.program;
+    crossover(stream, &a.program, &b.program, Tree(), 0.75);
+    EXPECT_TRUE(trees_equal(a.program, original_b));
+    EXPECT_TRUE(trees_equal(b.program, original_a));
 }
 
 TEST(Crossover, RandomTreesStayWellFormedAndKeepTheirNodes) {
@@ -116,13 +117,13 @@ TEST(Crossover, RandomTreesStayWellFormedAndKeepTheirNodes) {
     for (int round = 0; round < 300; ++round) {
         Lifer a;
         Lifer b;
-        set_lifer_program(&a, random_tree(shapes));
-        set_lifer_program(&b, random_tree(shapes));
+        a.program = random_tree(shapes);
+        b.program = random_tree(shapes);
         const int nodes = count_nodes(a.program) + count_nodes(b.program);
         const bool with_fresh = round % 3 == 0;
-        crossover(stream, &a.program, &b.program, with_fresh ? random_tree(shapes) : nullptr, 0.6);
-        ASSERT_TRUE(well_formed(a.program, &a.program)) << "round " << round;
-        ASSERT_TRUE(well_formed(b.program, &b.program)) << "round " << round;
+        crossover(stream, &a.program, &b.program, with_fresh ? random_tree(shapes) : Tree(), 0.6);
+        ASSERT_TRUE(well_formed(a.program)) << "round " << round;
+        ASSERT_TRUE(well_formed(b.program)) << "round " << round;
         if (!with_fresh) {
             EXPECT_EQ(count_nodes(a.program) + count_nodes(b.program), nodes) << "round " << round;
         }
@@ -190,9 +191,9 @@ TEST(Mate, DrawsInOrderAndGivesTheChildOfBFirst) {
         params.pcolor = 0.1;
         PopulationPtr parents = new_population(params);
         PopulationPtr children = new_population(params);
-        set_lifer_program(&parents->lifers[0], parse("(BLOCK (FWD_1 ) (PEN_UP ) )"));
-        set_lifer_program(&parents->lifers[1], parse("(REPEAT_2 (LEFT_1 ) (RED_1 ) )"));
-        set_lifer_program(&children->lifers[2], parse("(PEN_DOWN )")); // replaced and freed
+        parents->lifers[0].program = parse("(BLOCK (FWD_1 ) (PEN_UP ) )");
+        parents->lifers[1].program = parse("(REPEAT_2 (LEFT_1 ) (RED_1 ) )");
+        children->lifers[2].program = parse("(PEN_DOWN )"); // replaced and freed
         children->lifers[2].fitness = 4.0;
         Lifer* first = &children->lifers[2];
         Lifer* second = &children->lifers[3];
@@ -201,8 +202,8 @@ TEST(Mate, DrawsInOrderAndGivesTheChildOfBFirst) {
         mate(stream, *parents, parents->lifers[0], parents->lifers[1], first, second);
 
         EXPECT_EQ(stream.p, static_cast<int>(c.fractions.size()));
-        EXPECT_TRUE(well_formed(first->program, &first->program));
-        EXPECT_TRUE(well_formed(second->program, &second->program));
+        EXPECT_TRUE(well_formed(first->program));
+        EXPECT_TRUE(well_formed(second->program));
         EXPECT_TRUE(same_tree(first->program, c.expected_first));
         EXPECT_TRUE(same_tree(second->program, c.expected_second));
         EXPECT_TRUE(same_tree(parents->lifers[0].program, "(BLOCK (FWD_1 ) (PEN_UP ) )"));
@@ -217,8 +218,8 @@ TEST(Mate, SingleTerminalParentsGiveChildrenEqualToTheirParents) {
     params.max_depth = 1;
     params.pcross = slider_value(100);
     PopulationPtr pop = new_population(params);
-    set_lifer_program(&pop->lifers[0], parse("(FWD_1 )"));
-    set_lifer_program(&pop->lifers[1], parse("(RED_2 )"));
+    pop->lifers[0].program = parse("(FWD_1 )");
+    pop->lifers[1].program = parse("(RED_2 )");
     RandomStream stream;
     stream.seed_random(0.5);
     for (int pair = 0; pair < 20; ++pair) {
@@ -239,11 +240,11 @@ TEST(Mate, ALiferMatedWithItselfGivesTwoSeparateTrees) {
     RandomStream stream;
     stream.seed_random(0.3);
     for (int round = 0; round < 100; ++round) {
-        set_lifer_program(&pop->lifers[0], random_tree(shapes));
+        pop->lifers[0].program = random_tree(shapes);
         mate(stream, *pop, pop->lifers[0], pop->lifers[0], &pop->lifers[1], &pop->lifers[2]);
-        ASSERT_TRUE(well_formed(pop->lifers[1].program, &pop->lifers[1].program));
-        ASSERT_TRUE(well_formed(pop->lifers[2].program, &pop->lifers[2].program));
-        ASSERT_TRUE(well_formed(pop->lifers[0].program, &pop->lifers[0].program));
+        ASSERT_TRUE(well_formed(pop->lifers[1].program));
+        ASSERT_TRUE(well_formed(pop->lifers[2].program));
+        ASSERT_TRUE(well_formed(pop->lifers[0].program));
     }
 }
 
@@ -294,12 +295,12 @@ TEST(MutateProgram, GrowsFirstThenChoosesThePoint) {
     for (const MutateCase& c : cases) {
         SCOPED_TRACE(c.name);
         Lifer lifer;
-        set_lifer_program(&lifer, parse(c.program));
+        lifer.program = parse(c.program);
         lifer.fitness = 2.5;
         RandomStream stream = scripted_stream(c.fractions);
         EXPECT_EQ(mutate_program(stream, &lifer.program, c.depth, 4, 0.75, 0.1), c.result);
         EXPECT_EQ(stream.p, static_cast<int>(c.fractions.size()));
-        EXPECT_TRUE(well_formed(lifer.program, &lifer.program));
+        EXPECT_TRUE(well_formed(lifer.program));
         EXPECT_TRUE(same_tree(lifer.program, c.expected));
         EXPECT_EQ(lifer.fitness, 2.5);
     }
@@ -310,17 +311,17 @@ TEST(MutateProgram, RandomProgramsStayWellFormed) {
     RandomStream stream;
     stream.seed_random(0.625);
     Lifer lifer;
-    set_lifer_program(&lifer, random_tree(shapes));
+    lifer.program = random_tree(shapes);
     for (int round = 0; round < 300; ++round) {
         if (round % 20 == 0) {
-            set_lifer_program(&lifer, random_tree(shapes));
+            lifer.program = random_tree(shapes);
         }
         ASSERT_EQ(mutate_program(stream, &lifer.program, 1 + round % 5, 4, 0.75, 0.1), 1);
-        ASSERT_TRUE(well_formed(lifer.program, &lifer.program)) << "round " << round;
+        ASSERT_TRUE(well_formed(lifer.program)) << "round " << round;
     }
 }
 
-// A parent slot gone wrong stops a Debug build (the sanitizer build is one)
+// A malformed tree stops a Debug build (the sanitizer build is one)
 // where the operation leaves the tree.
 TEST(GeneticOpsDeathTest, DebugBuildsStopWhereATreeLeavesMalformed) {
 #ifdef NDEBUG
@@ -329,19 +330,19 @@ TEST(GeneticOpsDeathTest, DebugBuildsStopWhereATreeLeavesMalformed) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Lifer a;
     Lifer b;
-    set_lifer_program(&a, parse("(BLOCK (FWD_1 ) (PEN_UP ) )"));
-    set_lifer_program(&b, parse("(RED_2 )"));
-    a.program->children[1]->parent_slot = nullptr;
+    a.program = parse("(BLOCK (FWD_1 ) (PEN_UP ) )");
+    b.program = parse("(RED_2 )");
+    a.program.set_code(2, FUNCTION, PEN_UP);
     RandomStream swap_roots = scripted_stream({0.9, 0.0});
-    EXPECT_DEATH(crossover(swap_roots, &a.program, &b.program, nullptr, 0.75),
-                 "malformed tree: .*parent_slot");
+    EXPECT_DEATH(crossover(swap_roots, &a.program, &b.program, Tree(), 0.75),
+                 "malformed tree: .*terminal code with kind 1");
 
     Lifer lifer;
-    set_lifer_program(&lifer, parse("(BLOCK (FWD_1 ) (PEN_UP ) )"));
-    lifer.program->children[1]->parent_slot = nullptr;
+    lifer.program = parse("(BLOCK (FWD_1 ) (PEN_UP ) )");
+    lifer.program.set_code(2, FUNCTION, PEN_UP);
     RandomStream replace_first_leaf = scripted_stream({0.5, 0.99, 0.9, 0.5});
     EXPECT_DEATH(mutate_program(replace_first_leaf, &lifer.program, 1, 4, 0.75, 0.1),
-                 "malformed tree: .*parent_slot");
+                 "malformed tree: .*terminal code with kind 1");
 }
 
 } // namespace

@@ -56,30 +56,22 @@ TEST(GrowTree, DrawsInOrder) {
     for (const GrowCase& c : cases) {
         SCOPED_TRACE(c.name);
         RandomStream stream = scripted_stream(c.fractions);
-        ExprTree grown = grow_tree(stream, c.depth, c.max_child, 0.75, c.pcolor);
+        Tree grown = grow_tree(stream, c.depth, c.max_child, 0.75, c.pcolor);
         EXPECT_EQ(stream.p, static_cast<int>(c.fractions.size()));
         if (!c.expected) {
-            EXPECT_EQ(grown, nullptr);
+            EXPECT_FALSE(grown);
             continue;
         }
-        EXPECT_TRUE(same_tree(grown.get(), c.expected));
-        EXPECT_TRUE(well_formed(grown.get(), nullptr));
+        EXPECT_TRUE(same_tree(grown, c.expected));
+        EXPECT_TRUE(well_formed(grown));
     }
-}
-
-int levels(const ExprNode* node) {
-    int deepest = 0;
-    for (int i = 0; i < node->num_children; ++i) {
-        deepest = std::max(deepest, levels(node->children[i]));
-    }
-    return deepest + 1;
 }
 
 // Every node against the five groups; the first fault found, or empty.
-std::string group_fault(const ExprNode* node, int max_child, double pcolor) {
-    const int op = node->op;
-    const int n = node->num_children;
-    if (node->kind == TERMINAL) {
+std::string group_fault(const Tree& tree, int at, int max_child, double pcolor) {
+    const int op = tree[at].op;
+    const int n = tree[at].children;
+    if (tree[at].kind == TERMINAL) {
         const bool colour = op >= RED_1 && op <= BLU_64;
         if ((pcolor >= 1.0 && !colour) || (pcolor <= 0.0 && colour)) {
             return std::string("terminal ") + op_name(op) + " against the colour coin";
@@ -93,8 +85,8 @@ std::string group_fault(const ExprNode* node, int max_child, double pcolor) {
         (!large && !conditional && (n < 2 || n > most))) {
         return std::string(op_name(op)) + " with " + std::to_string(n) + " children";
     }
-    for (int i = 0; i < n; ++i) {
-        std::string fault = group_fault(node->children[i], max_child, pcolor);
+    for (int c = Tree::first_child(at); c < tree.end(at); c = tree.next_sibling(c)) {
+        std::string fault = group_fault(tree, c, max_child, pcolor);
         if (!fault.empty()) {
             return fault;
         }
@@ -118,11 +110,11 @@ TEST(GrowTree, TreesKeepToTheirGroupsAndDepth) {
     stream.seed_random(0.25);
     for (const ShapeCase& c : cases) {
         for (int tree = 0; tree < 40; ++tree) {
-            ExprTree grown = grow_tree(stream, c.depth, c.max_child, c.pfnode, c.pcolor);
-            ASSERT_TRUE(well_formed(grown.get(), nullptr));
-            EXPECT_LE(levels(grown.get()), c.depth);
-            EXPECT_EQ(group_fault(grown.get(), c.max_child, c.pcolor), "")
-                << "max_child " << c.max_child << ": " << one_line(grown.get());
+            Tree grown = grow_tree(stream, c.depth, c.max_child, c.pfnode, c.pcolor);
+            ASSERT_TRUE(well_formed(grown));
+            EXPECT_LE(tree_depth(grown), c.depth);
+            EXPECT_EQ(group_fault(grown, 0, c.max_child, c.pcolor), "")
+                << "max_child " << c.max_child << ": " << one_line(grown);
         }
     }
 }
@@ -138,10 +130,10 @@ TEST(RandomPopulation, GrowsLiferByLiferAndLinksEveryRoot) {
     random_population(stream, pop.get());
     for (int i = 0; i < pop->params.pop_size; ++i) {
         const Lifer& lifer = pop->lifers[i];
-        ASSERT_TRUE(well_formed(lifer.program, &lifer.program)) << "lifer " << i;
-        ExprTree expected(
+        ASSERT_TRUE(well_formed(lifer.program)) << "lifer " << i;
+        Tree expected(
             grow_tree(replay, params.max_depth, params.max_child, params.pfnode, params.pcolor));
-        EXPECT_TRUE(trees_equal(lifer.program, expected.get())) << "lifer " << i;
+        EXPECT_TRUE(trees_equal(lifer.program, expected)) << "lifer " << i;
     }
     EXPECT_EQ(pop->lifers[5].fitness, 3.0);
     EXPECT_EQ(stream.random_fraction(), replay.random_fraction());

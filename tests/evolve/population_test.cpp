@@ -32,7 +32,7 @@ TEST(Population, NewFromDefaultsIsEmptyAndCopiesTheSettings) {
     EXPECT_EQ(pop->params.repmult, 0.75);
     EXPECT_EQ(pop->fitness_sum, 0.0);
     for (int i = 0; i < pop->params.pop_size; ++i) {
-        EXPECT_EQ(pop->lifers[i].program, nullptr) << i;
+        EXPECT_FALSE(pop->lifers[i].program) << i;
         EXPECT_EQ(pop->lifers[i].fitness, 0.0) << i;
         EXPECT_EQ(pop->lifers[i].scaled_fitness, 0.0) << i;
     }
@@ -46,34 +46,33 @@ TEST(Population, NegativeSizeIsRefused) {
 
 TEST(Population, FreeingProgramsKeepsFitnessAndCanRepeat) {
     PopulationPtr pop = new_population(default_pop_params());
-    set_lifer_program(&pop->lifers[3], parse("(BLOCK (FWD_1 ) (PEN_UP ) )"));
+    pop->lifers[3].program = parse("(BLOCK (FWD_1 ) (PEN_UP ) )");
     pop->lifers[3].fitness = 7.5;
     free_population_programs(pop.get());
     free_population_programs(pop.get());
-    EXPECT_EQ(pop->lifers[3].program, nullptr);
+    EXPECT_FALSE(pop->lifers[3].program);
     EXPECT_EQ(pop->lifers[3].fitness, 7.5);
 }
 
-TEST(Population, StoringAProgramLinksItsRootAndFreesTheOldOne) {
+TEST(Population, ALiferHoldsItsProgramAsAValue) {
     Lifer lifer;
-    set_lifer_program(&lifer, parse("(FWD_1 )"));
-    ExprTree replacement = parse("(REPEAT_2 (LEFT_1 ) )");
-    ExprNode* const replacement_root = replacement.get();
-    set_lifer_program(&lifer,
-                      std::move(replacement)); // the sanitizer build reports a leak otherwise
-    EXPECT_EQ(lifer.program, replacement_root);
-    EXPECT_TRUE(well_formed(lifer.program, &lifer.program));
-    ExprTree taken = take_lifer_program(&lifer); // taking it out and back keeps it
-    EXPECT_EQ(lifer.program, nullptr);
-    EXPECT_TRUE(well_formed(taken.get(), nullptr));
-    set_lifer_program(&lifer, std::move(taken));
+    lifer.program = parse("(FWD_1 )");
+    lifer.program = parse("(REPEAT_2 (LEFT_1 ) )"); // the sanitizer build reports a leak otherwise
+    EXPECT_TRUE(well_formed(lifer.program));
+    Tree taken = std::move(lifer.program); // taking it out and back keeps it
+    EXPECT_FALSE(lifer.program);
+    EXPECT_TRUE(well_formed(taken));
+    lifer.program = std::move(taken);
     EXPECT_TRUE(same_tree(lifer.program, "(REPEAT_2 (LEFT_1 ) )"));
-    EXPECT_TRUE(well_formed(lifer.program, &lifer.program));
-    set_lifer_program(&lifer, nullptr);
-    EXPECT_EQ(lifer.program, nullptr);
+    lifer.fitness = 2.5;
+    const Lifer moved = std::move(lifer); // a lifer may move, its program with it
+    EXPECT_TRUE(same_tree(moved.program, "(REPEAT_2 (LEFT_1 ) )"));
+    EXPECT_EQ(moved.fitness, 2.5);
+    lifer.program = Tree();
+    EXPECT_FALSE(lifer.program);
 }
 
-TEST(Population, AProgramTakenFromABredGenerationOutlivesItsBlocks) {
+TEST(Population, AProgramTakenFromABredGenerationOutlivesIt) {
     PopParams params = default_pop_params();
     PopulationPtr parents = new_population(params);
     PopulationPtr children = new_population(params);
@@ -86,13 +85,12 @@ TEST(Population, AProgramTakenFromABredGenerationOutlivesItsBlocks) {
     parents->fitness_sum = params.pop_size;
     breed_population(stream, *parents, children.get());
     const std::string text = one_line(children->lifers[0].program);
-    ExprTree taken = take_lifer_program(&children->lifers[0]);
-    // The next generation bred into the same population reuses its blocks.
+    Tree taken = std::move(children->lifers[0].program);
     free_population_programs(children.get());
     breed_population(stream, *parents, children.get());
     children.reset();
-    EXPECT_EQ(one_line(taken.get()), text);
-    EXPECT_TRUE(well_formed(taken.get(), nullptr));
+    EXPECT_EQ(one_line(taken), text);
+    EXPECT_TRUE(well_formed(taken));
 }
 
 } // namespace

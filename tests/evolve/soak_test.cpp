@@ -48,9 +48,9 @@ std::string evolve_headless(double seed) {
         std::swap(current, next);
         for (int i = 0; i < current->params.pop_size; ++i) {
             const Lifer& lifer = current->lifers[i];
-            if (!well_formed(lifer.program, &lifer.program)) {
+            if (!well_formed(lifer.program)) {
                 ADD_FAILURE() << "generation " << generation << ", lifer " << i << ": "
-                              << well_formed(lifer.program, &lifer.program).message();
+                              << well_formed(lifer.program).message();
                 return "";
             }
         }

@@ -18,9 +18,9 @@
 namespace {
 
 // 50 steps east, a turn, then 100 steps north, in red.
-ExprTree ell_program() {
-    return tree(BLOCK, {node(RED_64), node(REPEAT_50, {node(FWD_1)}), node(LEFT_90),
-                        node(REPEAT_100, {node(FWD_1)})});
+Tree ell_program() {
+    return tree(BLOCK, {tree(RED_64), tree(REPEAT_50, {tree(FWD_1)}), tree(LEFT_90),
+                        tree(REPEAT_100, {tree(FWD_1)})});
 }
 
 std::size_t count_of(const std::string& text, const std::string& part) {

@@ -29,10 +29,10 @@ protected:
         open_window();
         click_cell(6);
         // Twice as wide as tall, so a stretch and a fit differ.
-        window_->set_program(tree(BLOCK, {node(FWD_100), node(LEFT_90), node(RED_64), node(FWD_50),
-                                          node(LEFT_90), node(FWD_100)}));
+        window_->set_program(tree(BLOCK, {tree(FWD_100), tree(LEFT_90), tree(RED_64), tree(FWD_50),
+                                          tree(LEFT_90), tree(FWD_100)}));
     }
-    const ExprNode* program(int i) const { return window_->cur_pop()->lifers[i].program; }
+    const Tree& program(int i) const { return window_->cur_pop()->lifers[i].program; }
 };
 
 std::vector<std::uint8_t> bytes_of(const QByteArray& data) {
@@ -45,9 +45,7 @@ TEST_F(ClipboardTest, CopyPutsTheTextTheMetafileFlavoursAndAnImageOnTheClipboard
     press(window_, Qt::Key_C);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
-    char* text = expr_to_text(program(6));
-    EXPECT_EQ(data->text().toStdString(), text);
-    std::free(text);
+    EXPECT_EQ(data->text().toStdString(), expr_to_text(program(6)));
 
     const QByteArray emf = data->data(QString::fromLatin1(kEmfMimeTypes[0]));
     for (const char* type : kEmfMimeTypes) {
@@ -95,7 +93,7 @@ TEST_F(ClipboardTest, CopyThenPasteOnAnotherCellGivesItAnEqualProgram) {
     press(window_, Qt::Key_V);
     EXPECT_TRUE(trees_equal(program(2), program(6)));
     std::string why;
-    EXPECT_TRUE(check_tree(program(2), &window_->cur_pop()->lifers[2].program, &why)) << why;
+    EXPECT_TRUE(check_tree(program(2), &why)) << why;
     EXPECT_EQ(window_->cell_pictures()[2], window_->cell_pictures()[6]);
     EXPECT_TRUE(alerts.empty());
 }
@@ -104,8 +102,8 @@ TEST_F(ClipboardTest, PasteTakesTextAfterOtherWordsAndRefusesTextWithoutAProgram
     click_cell(1);
     QGuiApplication::clipboard()->setText(QStringLiteral("my turtle: ( REPEAT_3 ( FWD_10 ) )"));
     ASSERT_TRUE(choose(res::kCmdPaste));
-    ExprTree expected = tree(REPEAT_3, {node(FWD_10)});
-    EXPECT_TRUE(trees_equal(program(1), expected.get()));
+    Tree expected = tree(REPEAT_3, {tree(FWD_10)});
+    EXPECT_TRUE(trees_equal(program(1), expected));
     EXPECT_TRUE(alerts.empty());
 
     QGuiApplication::clipboard()->setText(QStringLiteral("FWD_10 without parentheses"));

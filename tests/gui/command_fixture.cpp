@@ -114,7 +114,7 @@ std::vector<EditorWindow*> editor_windows() {
     return found;
 }
 
-std::string program_text(const ExprNode* program) {
+std::string program_text(const Tree& program) {
     if (!program) {
         return std::string();
     }

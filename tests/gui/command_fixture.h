@@ -50,4 +50,4 @@ std::vector<EditorWindow*> editor_windows();
 
 // Every lifer's program as one-line text, for comparing generations.
 std::vector<std::string> program_texts(const Population& pop);
-std::string program_text(const ExprNode* program);
+std::string program_text(const Tree& program);

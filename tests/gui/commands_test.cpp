@@ -172,12 +172,13 @@ TEST_F(EvolveCommandsTest, MutateChangesOnlyTheSelectedCellAlsoWhenItReplacesThe
     // A lone terminal: the only point there is to replace is the root.
     window_->set_program(tree(FWD_10));
     for (int tries = 0;
-         tries < 50 && count_nodes(lifer.program) == 1 && lifer.program->op == FWD_10; ++tries) {
+         tries < 50 && count_nodes(lifer.program) == 1 && lifer.program.root().op == FWD_10;
+         ++tries) {
         ASSERT_TRUE(choose(res::kCmdMutate));
     }
     std::string why;
-    EXPECT_TRUE(check_tree(lifer.program, &lifer.program, &why)) << why;
-    EXPECT_FALSE(count_nodes(lifer.program) == 1 && lifer.program->op == FWD_10);
+    EXPECT_TRUE(check_tree(lifer.program, &why)) << why;
+    EXPECT_FALSE(count_nodes(lifer.program) == 1 && lifer.program.root().op == FWD_10);
 }
 
 TEST_F(EvolveCommandsTest, EvolveFiveDrawsTheCellsOnceAtTheEnd) {

@@ -31,9 +31,9 @@ std::vector<EditorWindow*> editors() {
 }
 
 // 50 steps east, a turn, then 100 steps north.
-ExprTree ell_program() {
+Tree ell_program() {
     return tree(BLOCK,
-                {node(REPEAT_50, {node(FWD_1)}), node(LEFT_90), node(REPEAT_100, {node(FWD_1)})});
+                {tree(REPEAT_50, {tree(FWD_1)}), tree(LEFT_90), tree(REPEAT_100, {tree(FWD_1)})});
 }
 
 QImage canvas_image(EditorWindow* editor) {
@@ -89,15 +89,15 @@ TEST_F(EditorTest, EditTurtleTwiceGivesIndependentEditorsThatLaterCommandsLeaveA
     // 400 x 400 with its frame and title bar.
     EXPECT_EQ(first->frameGeometry(), QRect(20, 20, 400, 400));
 
-    ExprNode* const lifer_program = window_->cur_pop()->lifers[6].program;
+    const Tree& lifer_program = window_->cur_pop()->lifers[6].program;
     const std::string text = program_text(lifer_program);
     for (EditorWindow* editor : {first, second}) {
-        EXPECT_NE(editor->program(), lifer_program) << "a copy of its own";
+        EXPECT_NE(&editor->program(), &lifer_program) << "a copy of its own";
         EXPECT_EQ(program_text(editor->program()), text);
         std::string why;
-        EXPECT_TRUE(check_tree(editor->program(), nullptr, &why)) << why;
+        EXPECT_TRUE(check_tree(editor->program(), &why)) << why;
     }
-    EXPECT_NE(first->program(), second->program());
+    EXPECT_NE(&first->program(), &second->program());
 
     const QImage picture = canvas_image(first);
     for (int tries = 0; tries < 20 && program_text(window_->cur_pop()->lifers[6].program) == text;
@@ -213,7 +213,7 @@ TEST_F(EditorTest, AProgramThatRunsToTheLimitHasTheDefaultLimitMidSlider) {
     // Two million steps, of which the editor's turtle takes its limit.
     window_->set_program(
         tree(REPEAT_100,
-             {node(REPEAT_100, {node(REPEAT_100, {node(BLOCK, {node(FWD_1), node(LEFT_90)})})})}));
+             {tree(REPEAT_100, {tree(REPEAT_100, {tree(BLOCK, {tree(FWD_1), tree(LEFT_90)})})})}));
     EditorWindow* editor = open_editor();
     ASSERT_NE(editor, nullptr);
     QSlider* slider = editor->step_slider();
@@ -270,7 +270,7 @@ TEST_F(EditorTest, TheEditorsMenuSavesEpsAtItsLimitAndCtrlWClosesOnlyIt) {
 }
 
 TEST_F(EditorTest, AnEditorWithoutAProgramRefusesToPrintOrSave) {
-    EditorWindow* editor = EditorWindow::create(nullptr);
+    EditorWindow* editor = EditorWindow::create(Tree());
     ASSERT_NE(editor, nullptr);
     editor->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, kWindowPatienceMs));

@@ -28,10 +28,10 @@
 namespace {
 
 // A small picture in three colours that turns both ways.
-ExprTree sample_program() {
-    return tree(BLOCK, {node(REPEAT_5, {node(FWD_50), node(RIGHT_90), node(RED_64)}), node(LEFT_45),
-                        node(BLU_64), node(FWD_100), node(PEN_UP), node(FWD_10), node(PEN_DOWN),
-                        node(GRN_64), node(FWD_50)});
+Tree sample_program() {
+    return tree(BLOCK, {tree(REPEAT_5, {tree(FWD_50), tree(RIGHT_90), tree(RED_64)}), tree(LEFT_45),
+                        tree(BLU_64), tree(FWD_100), tree(PEN_UP), tree(FWD_10), tree(PEN_DOWN),
+                        tree(GRN_64), tree(FWD_50)});
 }
 
 class FileCommandsTest : public CommandTest {
@@ -44,7 +44,7 @@ protected:
         click_cell(6);
         window_->set_program(sample_program());
     }
-    const ExprNode* selected_program() const {
+    const Tree& selected_program() const {
         return window_->cur_pop()->lifers[window_->selected()].program;
     }
 
@@ -52,7 +52,7 @@ protected:
 };
 
 // The interpreter's calls for program at one unit per pixel, and its bounds.
-std::vector<SurfaceCall> drawn_calls(const ExprNode* program, Rect* bounds, int pen_width = 0) {
+std::vector<SurfaceCall> drawn_calls(const Tree& program, Rect* bounds, int pen_width = 0) {
     *bounds = run_turtle(nullptr, TurtleStart{}, program, RunMode::Measure).bounds;
     TurtleStart start;
     start.pen_width = pen_width;
@@ -77,8 +77,8 @@ TEST_F(FileCommandsTest, SaveTurtleWritesAFileThatLoadTurtleReadsBackOntoAnother
     EXPECT_TRUE(file_requests[0].overwrite_prompt);
     EXPECT_STREQ(status_text(), "Sucessfully saved turtle expression.");
     RecordingReport report;
-    ExprTree read = load_turtle_path(dir.file("turtle.txt"), report);
-    EXPECT_TRUE(trees_equal(read.get(), selected_program()));
+    Tree read = load_turtle_path(dir.file("turtle.txt"), report);
+    EXPECT_TRUE(trees_equal(read, selected_program()));
 
     click_cell(1);
     const QImage before = window_->cell_pictures()[1];
@@ -91,7 +91,7 @@ TEST_F(FileCommandsTest, SaveTurtleWritesAFileThatLoadTurtleReadsBackOntoAnother
     const Lifer& lifer = window_->cur_pop()->lifers[1];
     EXPECT_TRUE(trees_equal(lifer.program, window_->cur_pop()->lifers[6].program));
     std::string why;
-    EXPECT_TRUE(check_tree(lifer.program, &lifer.program, &why)) << why;
+    EXPECT_TRUE(check_tree(lifer.program, &why)) << why;
     EXPECT_NE(window_->cell_pictures()[1], before) << "its picture is made anew";
     EXPECT_EQ(window_->cell_pictures()[1], window_->cell_pictures()[6]);
 
@@ -204,8 +204,8 @@ TEST_F(FileCommandsTest, SaveTurtleMetafileTakesTheMappingDialogsSettingsAndKeep
 // and 14.29 down, with (0, 0) at (42.86, 171.43): the red leg runs along row
 // 171 from x 43 to 257 and, the turtle's +y up, the red-and-green one climbs
 // column 257 to row 29.
-ExprTree two_colour_l() {
-    return tree(BLOCK, {node(RED_64), node(FWD_10), node(RIGHT_90), node(GRN_32), node(FWD_10)});
+Tree two_colour_l() {
+    return tree(BLOCK, {tree(RED_64), tree(FWD_10), tree(RIGHT_90), tree(GRN_32), tree(FWD_10)});
 }
 
 bool ink_near(const QImage& image, int x, int y) {

@@ -53,7 +53,7 @@ TEST_F(HighDpiTest, CellsZoomAndEditorDrawInDevicePixelsAndFitnessStays) {
     EXPECT_GE(inked_lines(grid, inside, false), 60 * ratio);
 
     // The zoom view, of a vertical line.
-    window_->set_program(tree(BLOCK, {node(RIGHT_90), node(FWD_10)}));
+    window_->set_program(tree(BLOCK, {tree(RIGHT_90), tree(FWD_10)}));
     QTest::mouseClick(window_->view()->viewport(), Qt::RightButton, Qt::NoModifier,
                       window_->cell_rect(1).center());
     ASSERT_FALSE(window_->showing_grid());

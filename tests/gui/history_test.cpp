@@ -200,10 +200,9 @@ TEST_F(HistoryTest, PicturesAreSharpAndFramedAndTheWindowFitsTheScreen) {
         const QImage& picture = history->preview()->pictures()[static_cast<std::size_t>(i)];
         EXPECT_EQ(picture.devicePixelRatio(), ratio);
         EXPECT_EQ(picture.width(), std::lround(kCellSize * ratio));
-        const ExprTree program =
-            parse_expr(state.lifers[static_cast<std::size_t>(i)].program->c_str());
+        const Tree program = parse_expr(state.lifers[static_cast<std::size_t>(i)].program->c_str());
         if (ratio > 1) {
-            EXPECT_EQ(picture, sharp_cell_picture(program.get(), ratio)) << i;
+            EXPECT_EQ(picture, sharp_cell_picture(program, ratio)) << i;
         }
     }
 
@@ -226,9 +225,9 @@ TEST_F(HistoryTest, PicturesAreSharpAndFramedAndTheWindowFitsTheScreen) {
     const auto fittest = std::max_element(
         second.lifers.begin(), second.lifers.end(),
         [](const LiferRecord& a, const LiferRecord& b) { return a.fitness < b.fitness; });
-    const ExprTree program = parse_expr(fittest->program->c_str());
+    const Tree program = parse_expr(fittest->program->c_str());
     const int inner = tree->iconSize().width() - 2;
-    const QImage drawn = sharp_picture(program.get(), inner, ratio);
+    const QImage drawn = sharp_picture(program, inner, ratio);
     const QRect inside(2 * edge, 2 * edge, side - 4 * edge, side - 4 * edge);
     EXPECT_EQ(image.copy(inside).convertToFormat(QImage::Format_RGB32),
               drawn.copy(inside.translated(-edge, -edge)).convertToFormat(QImage::Format_RGB32));

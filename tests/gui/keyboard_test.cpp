@@ -70,7 +70,7 @@ TEST_F(KeyboardTest, SpaceFlipsTheMarkAndEnterAndEscapeGoIntoAndOutOfTheZoom) {
 
     key(Qt::Key_Return);
     ASSERT_FALSE(window_->showing_grid());
-    EXPECT_EQ(window_->zoom_program(), window_->cur_pop()->lifers[1].program);
+    EXPECT_EQ(&window_->zoom_program(), &window_->cur_pop()->lifers[1].program);
     key(Qt::Key_Right);
     key(Qt::Key_Space);
     EXPECT_EQ(window_->selected(), 1) << "the zoom view takes no moves";

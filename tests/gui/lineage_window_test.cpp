@@ -29,7 +29,7 @@ protected:
         const PopParams params = params_of_size(8);
         PopulationPtr pop = new_population(params);
         for (int i = 0; i < params.pop_size; ++i) {
-            set_lifer_program(&pop->lifers[i], tree(FWD_10));
+            pop->lifers[i].program = tree(FWD_10);
         }
         SessionJournal journal(path, {params, std::nullopt});
         journal.record_created({*pop, {}, -1});

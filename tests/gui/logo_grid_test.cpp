@@ -70,7 +70,7 @@ TEST_F(LogoWindowTest, AWindowShowsTwelveLiversInFiveColumnsAndClicksSelect) {
     EXPECT_EQ(window->num_turtles(), 12);
     EXPECT_EQ(window->selected(), -1);
     for (int i = 0; i < 12; ++i) {
-        EXPECT_NE(window->cur_pop()->lifers[i].program, nullptr);
+        EXPECT_TRUE(window->cur_pop()->lifers[i].program);
         EXPECT_GE(window->cur_pop()->lifers[i].fitness, 0.0);
     }
 
@@ -136,13 +136,13 @@ TEST_F(LogoWindowTest, RightClickZoomsAndLeftClickGoesBack) {
     EXPECT_EQ(window->showing_grid(), true);
     EXPECT_EQ(window->selected(), -1);
 
-    window->set_program(nullptr); // nothing selected: nothing to replace
+    window->set_program(Tree()); // nothing selected: nothing to replace
     click(window, QPoint(150, 50));
-    window->set_program(tree(BLOCK, {node(RIGHT_90), node(FWD_10)}));
+    window->set_program(tree(BLOCK, {tree(RIGHT_90), tree(FWD_10)}));
     click(window, QPoint(150, 50), Qt::RightButton);
     EXPECT_EQ(window->showing_grid(), false);
     EXPECT_EQ(window->selected(), 1);
-    EXPECT_EQ(window->zoom_program(), window->cur_pop()->lifers[1].program);
+    EXPECT_EQ(&window->zoom_program(), &window->cur_pop()->lifers[1].program);
 
     // A vertical line fitted to the whole client: the bounds are 4 wide, so
     // it runs down the middle.
@@ -163,7 +163,7 @@ TEST_F(LogoWindowTest, TheZoomViewFollowsTheLiferWhenItsProgramIsReplaced) {
     // The zoomed tree is freed here; painting it would read released memory.
     window->set_program(tree(FWD_10));
     const QImage zoom = client_image(window);
-    EXPECT_EQ(window->zoom_program(), window->cur_pop()->lifers[0].program);
+    EXPECT_EQ(&window->zoom_program(), &window->cur_pop()->lifers[0].program);
     // A horizontal line through the middle of the client, as FWD_10 draws.
     const QPoint ink = first_ink(zoom);
     EXPECT_EQ(ink.y(), zoom.height() / 2);
@@ -193,7 +193,7 @@ TEST_F(LogoWindowTest, AForwardLineThroughTheStartIsDrawnAcrossTheMiddleOfItsCel
 TEST_F(LogoWindowTest, GridPicturesKeepTheProgramsColours) {
     PopulationWindow* window = open_logo_window(12, QSize(560, 400));
     click(window, QPoint(50, 50));
-    window->set_program(tree(BLOCK, {node(RED_64), node(GRN_32), node(FWD_10)}));
+    window->set_program(tree(BLOCK, {tree(RED_64), tree(GRN_32), tree(FWD_10)}));
     const QPoint ink = first_ink(window->cell_pictures()[0]);
     ASSERT_NE(ink, QPoint(-1, -1));
     EXPECT_EQ(at(window->cell_pictures()[0], ink.x(), ink.y()), qRgb(64, 32, 0) & 0xFFFFFFu);
@@ -222,7 +222,7 @@ TEST_F(LogoWindowTest, TheGridScrollsWhenItsRowsDoNotFit) {
 TEST_F(LogoWindowTest, HoveringOverACellShowsItsFitnessAndSize) {
     PopulationWindow* window = open_logo_window(12, QSize(560, 400));
     click(window, QPoint(250, 50));
-    window->set_program(tree(BLOCK, {node(FWD_100), node(RIGHT_90), node(FWD_100)}));
+    window->set_program(tree(BLOCK, {tree(FWD_100), tree(RIGHT_90), tree(FWD_100)}));
     window->cur_pop()->lifers[2].scaled_fitness = 0.25;
     click(window, QPoint(250, 50), Qt::LeftButton, Qt::ShiftModifier); // retires it
     EXPECT_EQ(window->cell_tool_tip(2),

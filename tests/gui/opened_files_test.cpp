@@ -17,7 +17,7 @@
 namespace {
 
 // A program's one-line text with its spacing made plain.
-std::string plain_text(const ExprNode* program) {
+std::string plain_text(const Tree& program) {
     const std::string written = program_text(program);
     std::string plain;
     for (const char c : written) {
@@ -95,7 +95,7 @@ TEST_F(OpenedFilesTest, APopulationTakesAsManyLifersAsItsProgramsNeed) {
     PopulationWindow* window = logo_windows()[0];
     ASSERT_EQ(window->num_turtles(), 8);
     EXPECT_EQ(plain_text(window->cur_pop()->lifers[4].program), program_line(4));
-    EXPECT_NE(window->cur_pop()->lifers[5].program, nullptr) << "the rest are grown";
+    EXPECT_TRUE(window->cur_pop()->lifers[5].program) << "the rest are grown";
 }
 
 TEST_F(OpenedFilesTest, AFileThatGivesNoProgramIsNamed) {

@@ -93,14 +93,14 @@ protected:
 TEST_F(PrintTest, OnePageWithThePictureFittedByItsTighterDirectionFromTheAreasCorner) {
     const struct {
         const char* name;
-        ExprTree (*program)();
+        Tree (*program)();
         Rect path; // the turtle's path: least and greatest x and y
     } cases[] = {
         {"FWD_10", [] { return tree(FWD_10); }, {0, 0, 10, 0}},
         {"twice as wide as tall",
          [] {
-             return tree(BLOCK, {node(FWD_100), node(LEFT_90), node(FWD_50), node(LEFT_90),
-                                 node(FWD_100), node(LEFT_90), node(FWD_50)});
+             return tree(BLOCK, {tree(FWD_100), tree(LEFT_90), tree(FWD_50), tree(LEFT_90),
+                                 tree(FWD_100), tree(LEFT_90), tree(FWD_50)});
          },
          {0, 0, 100, 50}},
     };
@@ -175,7 +175,7 @@ TEST_F(PrintTest, ThePenDialogKeepsItsTextAndDismissingEitherDialogPrintsNothing
 TEST_F(PrintTest, TheEditorPrintsAtItsOwnStepLimit) {
     // East 50, then north 100: at 50 steps only the eastward line is printed.
     window_->set_program(tree(
-        BLOCK, {node(REPEAT_50, {node(FWD_1)}), node(LEFT_90), node(REPEAT_100, {node(FWD_1)})}));
+        BLOCK, {tree(REPEAT_50, {tree(FWD_1)}), tree(LEFT_90), tree(REPEAT_100, {tree(FWD_1)})}));
     press(window_, Qt::Key_D);
     ASSERT_EQ(editor_windows().size(), 1u);
     EditorWindow* editor = editor_windows()[0];

@@ -108,8 +108,8 @@ TEST_F(SettingsDialogTest, ADepthBelowOneIsRaisedToOneAndTheStatusLineSaysSo) {
     const Population* pop = logo_windows()[0]->cur_pop();
     EXPECT_EQ(pop->params.max_depth, 1);
     for (int i = 0; i < pop->params.pop_size; ++i) {
-        ASSERT_NE(pop->lifers[i].program, nullptr);
-        EXPECT_EQ(pop->lifers[i].program->num_children, 0);
+        ASSERT_TRUE(pop->lifers[i].program);
+        EXPECT_EQ(pop->lifers[i].program.root().children, 0);
     }
     EXPECT_STREQ(status_text(), "Max Depth below 1 was raised to 1.");
     EXPECT_NE(log.text().find("MAX_DEPTH = 1\n"), std::string::npos);

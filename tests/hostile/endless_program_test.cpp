@@ -49,17 +49,16 @@ class EndlessProgram : public ::testing::TestWithParam<EndlessCase> {};
 TEST_P(EndlessProgram, EndsWithExactOrSaturatedCounts) {
     const EndlessCase& c = GetParam();
     LogCapture log;
-    ExprTree program = parse_expr(nested_repeats(c.levels, c.inside).c_str());
-    ASSERT_NE(program.get(), nullptr);
-    const TurtleResult measured =
-        run_turtle(nullptr, TurtleStart{}, program.get(), RunMode::Measure);
+    Tree program = parse_expr(nested_repeats(c.levels, c.inside).c_str());
+    ASSERT_TRUE(program);
+    const TurtleResult measured = run_turtle(nullptr, TurtleStart{}, program, RunMode::Measure);
     EXPECT_TRUE(measured.finished);
     EXPECT_EQ(measured.counters.steps, 0);
     EXPECT_EQ(measured.counters.repeat_blocks, entries(c.levels));
     EXPECT_EQ(measured.counters.repetitions, std::min(entries(c.levels) * 100, kMost));
 
     RecordingSurface cell;
-    const TurtleResult drawn = draw_fitted(&cell, TurtleStart{}, program.get(), 88, 88);
+    const TurtleResult drawn = draw_fitted(&cell, TurtleStart{}, program, 88, 88);
     EXPECT_EQ(drawn.counters.repeat_blocks, entries(c.levels)) << "the draw run counts alike";
     // A diagnostic of a node inside the loops is not repeated for every pass.
     const std::string logged = log.text();
@@ -74,9 +73,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndlessProgram,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EndlessProgramWithATerminal, StopsAtTheStepLimit) {
-    const ExprTree program =
+    const Tree program =
         parse_expr(nested_repeats(30, "( REPEAT_100 ( REPEAT_100 ) ) ( FWD_1 )").c_str());
-    const TurtleResult result = run_turtle(nullptr, TurtleStart{}, program.get(), RunMode::Draw);
+    const TurtleResult result = run_turtle(nullptr, TurtleStart{}, program, RunMode::Draw);
     EXPECT_FALSE(result.finished);
     EXPECT_EQ(result.counters.steps, kDefaultMaxSteps + 1);
     EXPECT_EQ(result.counters.fwd_distance, kDefaultMaxSteps);

@@ -31,15 +31,15 @@ struct Outcome {
 // Loads path both ways, as population file and as turtle file.
 Outcome load_both_ways(const std::string& path) {
     PopulationPtr pop = held_population(kTurtles);
-    const std::vector<const ExprNode*> before = programs_of(*pop);
+    const std::vector<std::string> before = programs_of(*pop);
     RecordingReport pop_report;
     const int count = load_pop_file(path, pop.get(), pop_report);
     RecordingReport turtle_report;
-    ExprTree turtle = load_turtle_path(path, turtle_report);
+    Tree turtle = load_turtle_path(path, turtle_report);
     Outcome outcome;
     outcome.population_kept =
         count == -1 && programs_of(*pop) == before && lifer_fault(*pop).empty();
-    outcome.no_turtle = turtle.get() == nullptr;
+    outcome.no_turtle = !turtle;
     if (pop_report.alerts.size() == 1 && turtle_report.alerts == pop_report.alerts) {
         outcome.alert = pop_report.alerts[0];
     } else {

@@ -2,6 +2,7 @@
 
 #include "programs/ops.h"
 #include "programs/tree_check.h"
+#include "programs/writer.h"
 #include "tests/support/tree_builder.h"
 
 #include <atomic>
@@ -29,15 +30,15 @@ PopulationPtr held_population(int n) {
     params.pop_size = n;
     PopulationPtr pop = new_population(params);
     for (int i = 0; i < n; ++i) {
-        set_lifer_program(&pop->lifers[i], tree(1 + i % kLastTerminalCode));
+        pop->lifers[i].program = tree(1 + i % kLastTerminalCode);
     }
     return pop;
 }
 
-std::vector<const ExprNode*> programs_of(const Population& pop) {
-    std::vector<const ExprNode*> programs;
+std::vector<std::string> programs_of(const Population& pop) {
+    std::vector<std::string> programs;
     for (int i = 0; i < pop.params.pop_size; ++i) {
-        programs.push_back(pop.lifers[i].program);
+        programs.push_back(expr_line_text(pop.lifers[i].program));
     }
     return programs;
 }
@@ -45,7 +46,7 @@ std::vector<const ExprNode*> programs_of(const Population& pop) {
 std::string lifer_fault(const Population& pop) {
     for (int i = 0; i < pop.params.pop_size; ++i) {
         std::string why;
-        if (!check_tree(pop.lifers[i].program, &pop.lifers[i].program, &why)) {
+        if (!check_tree(pop.lifers[i].program, &why)) {
             return "lifer " + std::to_string(i) + ": " + why;
         }
     }

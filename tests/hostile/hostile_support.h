@@ -19,8 +19,9 @@ std::string write_scratch(const ScratchDir& dir, const std::string& name, const 
 // n lifers, lifer i holding a lone terminal of code 1 + i % 46.
 PopulationPtr held_population(int n);
 
-// The programs the lifers hold now, to compare with after a load.
-std::vector<const ExprNode*> programs_of(const Population& pop);
+// The one-line texts of the programs the lifers hold now, to compare with
+// after a load.
+std::vector<std::string> programs_of(const Population& pop);
 
 // Empty when every lifer holds a well-formed program through its own slot;
 // otherwise what is wrong with the first one that does not.

@@ -54,7 +54,7 @@ std::vector<HostileText> hostile_texts() {
     };
 }
 
-std::string shape_of(const ExprNode* tree) {
+std::string shape_of(const Tree& tree) {
     return tree ? tree_shape(tree) : "";
 }
 
@@ -77,10 +77,10 @@ class HostileTextTest : public ::testing::TestWithParam<HostileText> {};
 TEST_P(HostileTextTest, AsClipboardText) {
     const HostileText& row = GetParam();
     LogCapture log;
-    ExprTree tree = parse_expr(row.text.c_str());
-    EXPECT_EQ(shape_of(tree.get()), row.shape);
+    Tree tree = parse_expr(row.text.c_str());
+    EXPECT_EQ(shape_of(tree), row.shape);
     std::string why;
-    EXPECT_TRUE(!tree || check_tree(tree.get(), nullptr, &why)) << why;
+    EXPECT_TRUE(!tree || check_tree(tree, &why)) << why;
     expect_log(log.text(), row.logged);
 }
 
@@ -90,11 +90,11 @@ TEST_P(HostileTextTest, AsTurtleFile) {
     const std::string path = write_scratch(dir, "turtle.txt", "1\r\n" + row.text);
     LogCapture log;
     RecordingReport report;
-    ExprTree tree = load_turtle_path(path, report);
+    Tree tree = load_turtle_path(path, report);
     EXPECT_EQ(report.alerts, std::vector<std::string>{});
-    EXPECT_EQ(shape_of(tree.get()), row.shape);
+    EXPECT_EQ(shape_of(tree), row.shape);
     std::string why;
-    EXPECT_TRUE(!tree || check_tree(tree.get(), nullptr, &why)) << why;
+    EXPECT_TRUE(!tree || check_tree(tree, &why)) << why;
     expect_log(log.text(), row.logged);
 }
 
@@ -104,7 +104,7 @@ TEST_P(HostileTextTest, AsPopulationFileLine) {
     const std::string path =
         write_scratch(dir, "pop.lpf", "1\r\n" + row.text + "\r\n ( FWD_5 ) \r\n");
     PopulationPtr pop = held_population(kTurtles);
-    const std::vector<const ExprNode*> before = programs_of(*pop);
+    const std::vector<std::string> before = programs_of(*pop);
     LogCapture log;
     RecordingReport report;
     const bool row_loads = *row.shape != '\0';
@@ -119,7 +119,7 @@ TEST_P(HostileTextTest, AsPopulationFileLine) {
     }
     EXPECT_EQ(tree_shape(pop->lifers[count - 1].program), "FWD_5");
     for (int i = count; i < kTurtles; ++i) {
-        EXPECT_EQ(pop->lifers[i].program, before[i]) << "lifer " << i << " lost its program";
+        EXPECT_EQ(programs_of(*pop)[i], before[i]) << "lifer " << i << " lost its program";
     }
     expect_log(log.text(), row.logged);
 }
@@ -134,22 +134,22 @@ TEST(HostileText, DeepestReadableTreeSurvivesEveryTreeOperation) {
     const std::string text =
         repeated("( BLOCK ", kMillion) + "( FWD_1 )" + repeated(" )", kMillion);
     LogCapture log;
-    ExprTree tree = parse_expr(text.c_str());
-    ASSERT_NE(tree.get(), nullptr);
-    EXPECT_EQ(tree_depth(tree.get()), kMaxNestingDepth);
-    EXPECT_EQ(count_nodes(tree.get()), kMaxNestingDepth);
+    Tree tree = parse_expr(text.c_str());
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree_depth(tree), kMaxNestingDepth);
+    EXPECT_EQ(count_nodes(tree), kMaxNestingDepth);
     std::string why;
-    EXPECT_TRUE(check_tree(tree.get(), nullptr, &why)) << why;
+    EXPECT_TRUE(check_tree(tree, &why)) << why;
 
-    ExprTree copy = copy_expr_tree(tree.get());
-    EXPECT_TRUE(trees_equal(tree.get(), copy.get()));
+    Tree copy = Tree(tree);
+    EXPECT_TRUE(trees_equal(tree, copy));
 
     const std::string line =
-        written_text([&](std::FILE* stream) { write_expr_line(tree.get(), stream); });
-    ExprTree back = parse_expr(line.c_str());
-    EXPECT_TRUE(trees_equal(tree.get(), back.get()));
+        written_text([&](std::FILE* stream) { write_expr_line(tree, stream); });
+    Tree back = parse_expr(line.c_str());
+    EXPECT_TRUE(trees_equal(tree, back));
 
-    const TurtleResult result = run_turtle(nullptr, TurtleStart{}, tree.get(), RunMode::Measure);
+    const TurtleResult result = run_turtle(nullptr, TurtleStart{}, tree, RunMode::Measure);
     EXPECT_TRUE(result.finished);
     EXPECT_EQ(result.counters.steps, 0);
 }
@@ -157,9 +157,9 @@ TEST(HostileText, DeepestReadableTreeSurvivesEveryTreeOperation) {
 TEST(HostileText, CarriageReturnOnlyFilesLoadLikeAnyOther) {
     ScratchDir dir;
     RecordingReport report;
-    const ExprTree tree = load_turtle_path(
+    const Tree tree = load_turtle_path(
         write_scratch(dir, "cr.txt", "1\r( BLOCK\r    ( FWD_5 )\r    ( RIGHT_90 )\r)\r"), report);
-    EXPECT_EQ(shape_of(tree.get()), "BLOCK(FWD_5,RIGHT_90)");
+    EXPECT_EQ(shape_of(tree), "BLOCK(FWD_5,RIGHT_90)");
 
     PopulationPtr pop = held_population(kTurtles);
     EXPECT_EQ(

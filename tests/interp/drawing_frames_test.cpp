@@ -12,7 +12,7 @@
 namespace {
 
 // The calls of a run with that limit, fitted by the bounds of the whole run.
-std::vector<SurfaceCall> limited_run(const ExprNode* program, std::int64_t whole_limit,
+std::vector<SurfaceCall> limited_run(const Tree& program, std::int64_t whole_limit,
                                      std::int64_t limit, float width, float height) {
     TurtleStart start;
     start.max_steps = whole_limit;
@@ -47,22 +47,22 @@ TEST(DrawingFrames, EachFrameIsTheStepLimitedRunFittedAsTheWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ExprTree program = parse_expr(c.program);
-        ASSERT_NE(program, nullptr);
+        const Tree program = parse_expr(c.program);
+        ASSERT_TRUE(program);
         TurtleStart start;
         start.max_steps = c.max_steps;
-        const DrawingFrames drawing = drawing_frames(start, program.get(), 300, 200, c.frames);
+        const DrawingFrames drawing = drawing_frames(start, program, 300, 200, c.frames);
         ASSERT_EQ(drawing.ends.size(), static_cast<std::size_t>(c.frames));
-        EXPECT_EQ(drawing.calls, limited_run(program.get(), c.max_steps, c.max_steps, 300, 200));
+        EXPECT_EQ(drawing.calls, limited_run(program, c.max_steps, c.max_steps, 300, 200));
         const std::int64_t whole_steps =
-            run_turtle(nullptr, start, program.get(), RunMode::Measure).counters.steps;
+            run_turtle(nullptr, start, program, RunMode::Measure).counters.steps;
         const std::int64_t steps = std::min(whole_steps, c.max_steps);
         for (int i = 0; i < c.frames; ++i) {
             SCOPED_TRACE(i);
             const std::int64_t limit = steps * (i + 1) / c.frames;
             const std::vector<SurfaceCall> shown(drawing.calls.begin(),
                                                  drawing.calls.begin() + drawing.ends[i]);
-            EXPECT_EQ(shown, limited_run(program.get(), c.max_steps, limit, 300, 200));
+            EXPECT_EQ(shown, limited_run(program, c.max_steps, limit, 300, 200));
         }
     }
 }

@@ -42,7 +42,7 @@ TEST(Fit, BoundsStretchOverTheTarget) {
 TEST(Fit, DrawFittedFillsTheCellWithYUp) {
     struct Case {
         const char* name;
-        ExprTree program;
+        Tree program;
         float dy;
         std::vector<SurfaceCall> calls;
     } cases[] = {
@@ -50,32 +50,31 @@ TEST(Fit, DrawFittedFillsTheCellWithYUp) {
         {"along x", tree(FWD_10), 0, {black_pen(), black_pen(), move(13, 44), line(75, 44)}},
         // Bounds (-2, -2, 2, 12): the turtle's +y goes up the cell.
         {"along y",
-         tree(BLOCK, {node(RIGHT_90), node(FWD_10)}),
+         tree(BLOCK, {tree(RIGHT_90), tree(FWD_10)}),
          0,
          {black_pen(), black_pen(), move(44, 75), line(44, 13)}},
         {"shifted down",
-         tree(BLOCK, {node(RIGHT_90), node(FWD_10)}),
+         tree(BLOCK, {tree(RIGHT_90), tree(FWD_10)}),
          40,
          {black_pen(), black_pen(), move(44, 115), line(44, 53)}},
     };
     for (Case& c : cases) {
         RecordingSurface surface;
-        const TurtleResult drawn =
-            draw_fitted(&surface, TurtleStart{}, c.program.get(), 88, 88, 0, c.dy);
+        const TurtleResult drawn = draw_fitted(&surface, TurtleStart{}, c.program, 88, 88, 0, c.dy);
         EXPECT_TRUE(drawn.finished) << c.name;
         EXPECT_EQ(surface.calls, c.calls) << c.name;
         EXPECT_EQ(drawn.counters.steps,
-                  count_nodes(c.program.get()) - count_function_nodes(c.program.get()))
+                  count_nodes(c.program) - count_function_nodes(c.program))
             << c.name; // the draw run's counters, not both runs'
     }
 }
 
 TEST(Fit, LimitedRunIsFittedByItsOwnExtent) {
-    ExprTree program = tree(BLOCK, {node(FWD_10), node(FWD_100)});
+    Tree program = tree(BLOCK, {tree(FWD_10), tree(FWD_100)});
     TurtleStart start;
     start.max_steps = 1;
     RecordingSurface surface;
-    EXPECT_FALSE(draw_fitted(&surface, start, program.get(), 88, 88).finished);
+    EXPECT_FALSE(draw_fitted(&surface, start, program, 88, 88).finished);
     EXPECT_EQ(surface.calls,
               (std::vector<SurfaceCall>{black_pen(), black_pen(), move(13, 44), line(75, 44)}));
 }
@@ -90,15 +89,15 @@ TEST(FittedDrawing, StretchesTheMeasuredPictureOverItsTarget) {
     facing_up.red = 64;
     struct Case {
         const char* name;
-        ExprTree program;
+        Tree program;
         TurtleStart start;
         float width, height, dx, dy;
         std::vector<SurfaceCall> calls; // the measure run's pens, then the draw run's calls
     } cases[] = {
         // Bounds (-2, -2, 12, 12): ten pixels a unit both ways.
         {"a square over a square",
-         tree(BLOCK, {node(FWD_10), node(RIGHT_90), node(FWD_10), node(RIGHT_90), node(FWD_10),
-                      node(RIGHT_90), node(FWD_10)}),
+         tree(BLOCK, {tree(FWD_10), tree(RIGHT_90), tree(FWD_10), tree(RIGHT_90), tree(FWD_10),
+                      tree(RIGHT_90), tree(FWD_10)}),
          TurtleStart{},
          140,
          140,
@@ -144,7 +143,7 @@ TEST(FittedDrawing, StretchesTheMeasuredPictureOverItsTarget) {
     for (const Case& c : cases) {
         RecordingSurface surface;
         const TurtleResult drawn =
-            draw_fitted(&surface, c.start, c.program.get(), c.width, c.height, c.dx, c.dy);
+            draw_fitted(&surface, c.start, c.program, c.width, c.height, c.dx, c.dy);
         EXPECT_TRUE(drawn.finished) << c.name;
         EXPECT_EQ(surface.calls, c.calls) << c.name;
     }
@@ -153,7 +152,7 @@ TEST(FittedDrawing, StretchesTheMeasuredPictureOverItsTarget) {
 // The measure run's bounds decide where and on what the draw run draws; with
 // a log, a replay of the measure run's moves draws the same.
 TEST(FittedDrawing, DrawsWhereThePlaceOfItsBoundsSays) {
-    const ExprTree program = tree(BLOCK, {node(FWD_10), node(RED_64), node(RIGHT_90), node(FWD_5)});
+    const Tree program = tree(BLOCK, {tree(FWD_10), tree(RED_64), tree(RIGHT_90), tree(FWD_5)});
     Rect measured{};
     RecordingSurface drawing;
     const PlacePicture place = [&](const Rect& bounds) {
@@ -169,7 +168,7 @@ TEST(FittedDrawing, DrawsWhereThePlaceOfItsBoundsSays) {
         {SurfaceCall::SelectPen, 5, 64, 0, 0}, move(120, 0), line(120, 5)};
 
     RecordingSurface measure_pens;
-    const TurtleResult drawn = draw_placed(TurtleStart{}, program.get(), place, &measure_pens);
+    const TurtleResult drawn = draw_placed(TurtleStart{}, program, place, &measure_pens);
     EXPECT_EQ((std::vector<int>{measured.left, measured.top, measured.right, measured.bottom}),
               (std::vector<int>{-2, -2, 12, 7}));
     EXPECT_EQ(measure_pens.calls,
@@ -183,7 +182,7 @@ TEST(FittedDrawing, DrawsWhereThePlaceOfItsBoundsSays) {
     measured = Rect{};
     drawing.calls.clear();
     MoveLog log;
-    const TurtleResult replayed = draw_placed(TurtleStart{}, program.get(), place, nullptr, &log);
+    const TurtleResult replayed = draw_placed(TurtleStart{}, program, place, nullptr, &log);
     EXPECT_EQ(measured.right, 12);
     EXPECT_EQ(drawing.calls, calls);
     EXPECT_EQ(replayed.x, drawn.x);

@@ -27,9 +27,9 @@ Call line(int x, int y) {
     return {Call::LineTo, x, y, 0, 0};
 }
 
-ExprTree read(const std::string& text) {
-    ExprTree root = parse_expr(text.c_str());
-    EXPECT_NE(root, nullptr) << text;
+Tree read(const std::string& text) {
+    Tree root = parse_expr(text.c_str());
+    EXPECT_TRUE(root) << text;
     return root;
 }
 
@@ -64,9 +64,9 @@ TEST(Turtle, RunsFromItsStart) {
     start.origin_x = start.origin_y = 5;
     start.x_scale = start.y_scale = 7;
     start.max_steps = 77;
-    ExprTree program = tree(BLOCK);
+    Tree program = tree(BLOCK);
     RecordingSurface surface;
-    const TurtleResult result = run_turtle(&surface, start, program.get(), RunMode::Draw);
+    const TurtleResult result = run_turtle(&surface, start, program, RunMode::Draw);
     EXPECT_TRUE(result.finished);
     EXPECT_EQ(result.heading, 90);
     EXPECT_EQ(result.pen_up, 1);
@@ -102,10 +102,9 @@ TEST(Turtle, MeasuredBounds) {
         {"( REPEAT_3 ( FWD_3 ) )", {-2, -2, 11, 2}, 9, 0},
     };
     for (const Case& c : cases) {
-        ExprTree program = read(c.program);
+        Tree program = read(c.program);
         RecordingSurface surface;
-        const TurtleResult result =
-            run_turtle(&surface, TurtleStart{}, program.get(), RunMode::Measure);
+        const TurtleResult result = run_turtle(&surface, TurtleStart{}, program, RunMode::Measure);
         EXPECT_EQ(result.bounds, c.bounds) << c.program;
         EXPECT_EQ(std::floor(result.x + 0.5), c.x) << c.program;
         EXPECT_EQ(std::floor(result.y + 0.5), c.y) << c.program;
@@ -201,11 +200,11 @@ TEST(Turtle, Counters) {
          {1, 3, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        ExprTree program = read(c.program);
+        Tree program = read(c.program);
         TurtleStart start;
         start.max_steps = c.max_steps;
         const Expect& e = c.expect;
-        const TurtleResult result = run_turtle(nullptr, start, program.get(), RunMode::Draw);
+        const TurtleResult result = run_turtle(nullptr, start, program, RunMode::Draw);
         const TurtleCounters& counted = result.counters;
         EXPECT_EQ(result.finished, e.result == 1) << c.name;
         EXPECT_EQ(counted.steps, e.steps) << c.name;
@@ -286,11 +285,11 @@ TEST(Turtle, EachTerminalAlone) {
         {"code 99", 99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     };
     for (const Row& r : rows) {
-        ExprTree program = tree(r.op);
+        Tree program = tree(r.op);
         TurtleStart start;
         start.pen_up = r.pen_up_before;
         RecordingSurface surface;
-        const TurtleResult result = run_turtle(&surface, start, program.get(), RunMode::Draw);
+        const TurtleResult result = run_turtle(&surface, start, program, RunMode::Draw);
         const TurtleCounters& counted = result.counters;
         EXPECT_TRUE(result.finished) << r.name;
         EXPECT_EQ(result.x, r.x) << r.name;
@@ -322,10 +321,10 @@ TEST(Turtle, EachTerminalAlone) {
 }
 
 TEST(Turtle, UnknownTerminalCodeTakesAStepAndNothingElse) {
-    ExprTree program = tree(BLOCK, {node(0), node(99), node(FWD_1)});
+    Tree program = tree(BLOCK, {tree(0), tree(99), tree(FWD_1)});
     TurtleStart start;
     start.max_steps = 2;
-    const TurtleResult result = run_turtle(nullptr, start, program.get(), RunMode::Draw);
+    const TurtleResult result = run_turtle(nullptr, start, program, RunMode::Draw);
     EXPECT_FALSE(result.finished);
     EXPECT_EQ(result.counters.steps, 3);
     EXPECT_EQ(result.counters.fwd_distance, 0);
@@ -379,33 +378,27 @@ TEST(Turtle, DrawCalls) {
          {pen(0, 0, 0, 0), move(0, 0), line(1, 0), move(1, 0), line(2, 0)}},
     };
     for (const Case& c : cases) {
-        ExprTree program = read(c.program);
+        Tree program = read(c.program);
         TurtleStart start;
         c.setup(start);
         RecordingSurface surface;
-        run_turtle(&surface, start, program.get(), RunMode::Draw);
+        run_turtle(&surface, start, program, RunMode::Draw);
         EXPECT_EQ(surface.calls, c.calls) << c.name;
     }
 }
 
 TEST(Turtle, MissingChildrenAreLoggedAndSkipped) {
-    ExprTree one_child = tree(IF_PEN_DOWN, {node(FWD_10)});
-    ExprTree no_array = tree(IF_PEN_UP);
-    no_array->num_children = 2;
-    ExprTree null_chosen = tree(IF_PEN_DOWN, {node(FWD_1), node(FWD_2)});
-    const ExprTree chosen(std::exchange(null_chosen->children[0], nullptr));
-    ExprTree null_in_block = tree(REPEAT_2, {node(FWD_1), node(FWD_2), node(FWD_3)});
-    const ExprTree in_block(std::exchange(null_in_block->children[1], nullptr));
     struct Case {
         const char* name;
-        ExprNode* program;
+        Tree program;
         std::string log;
         double fwd_distance;
     } cases[] = {
-        {"one child", one_child.get(), "ERROR INTERPLOGO: NUM CHILDREN is 1!\n", 0},
-        {"no array", no_array.get(), "ERROR INTERPLOGO: CHILDREN is NULL!\n", 0},
-        {"null chosen child", null_chosen.get(), "ERROR INTERPLOGO: CHILD[0] is NULL!\n", 0},
-        {"null in a block", null_in_block.get(),
+        {"one child", tree(IF_PEN_DOWN, {tree(FWD_10)}), "ERROR INTERPLOGO: NUM CHILDREN is 1!\n",
+         0},
+        {"null chosen child", tree(IF_PEN_DOWN, {Tree(), tree(FWD_2)}),
+         "ERROR INTERPLOGO: CHILD[0] is NULL!\n", 0},
+        {"null in a block", tree(REPEAT_2, {tree(FWD_1), Tree(), tree(FWD_3)}),
          "ERROR INTERPLOGO: CHILD[1] is NULL!\nERROR INTERPLOGO: CHILD[1] is NULL!\n", 8},
     };
     for (const Case& c : cases) {
@@ -419,14 +412,13 @@ TEST(Turtle, MissingChildrenAreLoggedAndSkipped) {
             EXPECT_EQ(surface.calls, std::vector<Call>{pen(0, 0, 0, 0)}) << c.name;
         }
     }
-    no_array->num_children = 0; // nothing for the deleter to follow
 }
 
 // A run changes nothing but its surface: the start it is given stays as it
 // was, and a run stopped by its limit leaves nothing behind for the next one,
 // so the same start gives the same result whatever ran in between.
 TEST(Turtle, RunsFromOneStartAreAlike) {
-    const ExprTree program = read("( REPEAT_5 ( BLOCK ( RIGHT_90 ) ( FWD_10 ) ( RED_64 ) ) )");
+    const Tree program = read("( REPEAT_5 ( BLOCK ( RIGHT_90 ) ( FWD_10 ) ( RED_64 ) ) )");
     TurtleStart start;
     start.heading = 45;
     start.red = 3;
@@ -440,18 +432,18 @@ TEST(Turtle, RunsFromOneStartAreAlike) {
     };
     for (const RunMode mode : {RunMode::Measure, RunMode::Draw}) {
         RecordingSurface first_calls;
-        const TurtleResult first = run_turtle(&first_calls, start, program.get(), mode);
+        const TurtleResult first = run_turtle(&first_calls, start, program, mode);
         EXPECT_TRUE(same_start(start, kept));
         EXPECT_FALSE(first.finished);
         EXPECT_EQ(first.counters.steps, 8);
         EXPECT_EQ(first.heading, 315);
         EXPECT_EQ(first.red, 131);
         // A run to the end between the two, from another start.
-        const TurtleResult whole = run_turtle(nullptr, TurtleStart{}, program.get(), mode);
+        const TurtleResult whole = run_turtle(nullptr, TurtleStart{}, program, mode);
         EXPECT_TRUE(whole.finished);
         EXPECT_EQ(whole.counters.steps, 15);
         RecordingSurface second_calls;
-        const TurtleResult second = run_turtle(&second_calls, start, program.get(), mode);
+        const TurtleResult second = run_turtle(&second_calls, start, program, mode);
         EXPECT_TRUE(same_run(first, second));
         EXPECT_EQ(first.bounds, second.bounds);
         EXPECT_EQ(first_calls.calls, second_calls.calls);
@@ -462,25 +454,25 @@ TEST(Turtle, RunsFromOneStartAreAlike) {
 TEST(Turtle, FarAwayPointsSaturate) {
     // A long run with a large scale goes far past the 32-bit range; the
     // rounded points stop at 1e9.
-    ExprTree program = read("( REPEAT_100 ( REPEAT_100 ( FWD_100 ) ) )");
+    Tree program = read("( REPEAT_100 ( REPEAT_100 ( FWD_100 ) ) )");
     TurtleStart start;
     start.max_steps = 20000;
     start.x_scale = 1e6;
-    const TurtleResult result = run_turtle(nullptr, start, program.get(), RunMode::Measure);
+    const TurtleResult result = run_turtle(nullptr, start, program, RunMode::Measure);
     EXPECT_EQ(result.bounds.right, 1000000002);
     EXPECT_EQ(result.bounds.left, -2);
     EXPECT_EQ(result.x, 1e12);
 }
 
 TEST(Turtle, ProgramsAtTheNestingLimitRun) {
-    ExprTree program = nested_chain(kMaxNestingDepth - 1, BLOCK, FWD_5);
-    TurtleResult result = run_turtle(nullptr, TurtleStart{}, program.get(), RunMode::Measure);
+    Tree program = nested_chain(kMaxNestingDepth - 1, BLOCK, FWD_5);
+    TurtleResult result = run_turtle(nullptr, TurtleStart{}, program, RunMode::Measure);
     EXPECT_TRUE(result.finished);
     EXPECT_EQ(result.counters.steps, 1);
     EXPECT_EQ(result.bounds.right, 7);
     // Deep repeats cost many steps; the limit still stops them.
     program = nested_chain(kMaxNestingDepth - 1, REPEAT_2, FWD_1);
-    result = run_turtle(nullptr, TurtleStart{}, program.get(), RunMode::Draw);
+    result = run_turtle(nullptr, TurtleStart{}, program, RunMode::Draw);
     EXPECT_FALSE(result.finished);
     EXPECT_EQ(result.counters.steps, kDefaultMaxSteps + 1);
     // The first descent enters every REPEAT_2; after that the chain counts in

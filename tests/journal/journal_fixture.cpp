@@ -31,7 +31,7 @@ PopulationPtr bred_from(RandomStream& random, const Population& parents, Lineage
     lineage->assign(static_cast<std::size_t>(parents.params.pop_size), Parentage{});
     for (int i = 0; i < parents.params.pop_size; ++i) {
         const int a = (i * 3 + 1) % parents.params.pop_size;
-        set_lifer_program(&next->lifers[i], copy_expr_tree(parents.lifers[a].program));
+        next->lifers[i].program = Tree(parents.lifers[a].program);
         const bool grown =
             i % 2 == 1 && mutate_program(random, &next->lifers[i].program, 3, params.max_child,
                                          params.pfnode, params.pcolor) != 0;

@@ -112,7 +112,7 @@ TEST(SessionJournal, EditsAreNewStatesOfTheirGeneration) {
     journal.record_edit(JournalEvent::ShiftClick, 5, {*next, live, 5});
     mutate_program(random, &next->lifers[3].program, 3, 4, 0.75, 0.1);
     journal.record_edit(JournalEvent::MutateTurtle, 3, {*next, live, 3});
-    set_lifer_program(&next->lifers[6], copy_expr_tree(pop->lifers[0].program));
+    next->lifers[6].program = Tree(pop->lifers[0].program);
     journal.record_edit(JournalEvent::Paste, 6, {*next, live, 6});
     journal.record_selection(1);
     ASSERT_EQ(journal.flush(), "");

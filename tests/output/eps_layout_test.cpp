@@ -16,12 +16,12 @@
 
 namespace {
 
-std::string eps_text(const ExprNode* program, const Rect& bounds, std::int64_t limit) {
+std::string eps_text(const Tree& program, const Rect& bounds, std::int64_t limit) {
     return written_text([&](std::FILE* stream) { write_eps(stream, program, bounds, limit, 0); });
 }
 
-std::string expr_text(const ExprNode* node) {
-    return written_text([&](std::FILE* stream) { write_eps_expr(node, stream, 1); });
+std::string expr_text(const Tree& tree) {
+    return written_text([&](std::FILE* stream) { write_eps_expr(tree, 0, stream, 1); });
 }
 
 // The part of the file between the program's opening moveto and its "} def".
@@ -36,8 +36,8 @@ std::string program_part(const std::string& eps) {
 }
 
 TEST(EpsLayout, HeaderCommentsBoxAndLimit) {
-    ExprTree program(node(FWD_10));
-    const std::string eps = eps_text(program.get(), Rect{-2, -2, 12, 2}, 10240);
+    Tree program(tree(FWD_10));
+    const std::string eps = eps_text(program, Rect{-2, -2, 12, 2}, 10240);
     const std::string head =
         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: -2 -2 12 2\n%%Title: Zorvane ";
     EXPECT_EQ(eps.substr(0, head.size()), head);
@@ -67,8 +67,8 @@ TEST(EpsLayout, HeaderGivesAnAddressInParenthesesOnlyWhenThereIsOne) {
     const std::string header =
         "%%Title: " + with("Zorvane Turtle pictures bred by genetic programming", kEpsWebAddress) +
         "\n%%Creator: " + with("The Zorvane developers", kEpsContactEmail) + "\n%%CreationDate: ";
-    ExprTree program(node(FWD_10));
-    const std::string eps = eps_text(program.get(), Rect{-2, -2, 12, 2}, 10240);
+    Tree program(tree(FWD_10));
+    const std::string eps = eps_text(program, Rect{-2, -2, 12, 2}, 10240);
     EXPECT_NE(eps.find("\n" + header), std::string::npos) << eps.substr(0, 300);
     EXPECT_EQ(eps.find("example"), std::string::npos);
 }
@@ -86,7 +86,7 @@ TEST(EpsLayout, CreationDateIsTheClassic24Characters) {
 
 struct ExprCase {
     const char* name;
-    ExprNode* (*make)();
+    Tree (*make)();
     const char* text;
 };
 
@@ -98,8 +98,7 @@ void PrintTo(const ExprCase& row, std::ostream* os) {
 class EpsExpr : public testing::TestWithParam<ExprCase> {};
 
 TEST_P(EpsExpr, NodesTranslateWithTheirIndentation) {
-    ExprTree tree(GetParam().make());
-    EXPECT_EQ(expr_text(tree.get()), GetParam().text);
+    EXPECT_EQ(expr_text(GetParam().make()), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,37 +106,53 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ExprCase{"Repeat",
                  [] {
-                     return node(REPEAT_3, {node(FWD_10), node(RIGHT_90)});
+                     return tree(REPEAT_3, {tree(FWD_10), tree(RIGHT_90)});
                  },
                  "   3\n   {\n      10 forward\n      90 right\n   }\n   repeat\n"},
         ExprCase{"IfPenUp",
                  [] {
-                     return node(IF_PEN_UP, {node(PEN_DOWN), node(FWD_5)});
+                     return tree(IF_PEN_UP, {tree(PEN_DOWN), tree(FWD_5)});
                  },
                  "   ispenup\n   {\n      pendown\n   }\n   {\n      5 forward\n   }\n   ifelse\n"},
         ExprCase{"Block",
                  [] {
-                     return node(BLOCK, {node(LEFT_15), node(PEN_UP)});
+                     return tree(BLOCK, {tree(LEFT_15), tree(PEN_UP)});
                  },
                  "   \n      15 left\n      penup\n   \n"},
         ExprCase{"ConditionalTakesTwoChildren",
                  [] {
-                     return node(IF_PEN_DOWN, {node(RED_8), node(GRN_16), node(BLU_64)});
+                     return tree(IF_PEN_DOWN, {tree(RED_8), tree(GRN_16), tree(BLU_64)});
                  },
                  "   ispendown\n   {\n      8 addred\n   }\n   {\n      16 addgrn\n   }\n"
                  "   ifelse\n"},
         // The interpreter runs neither branch of a conditional that lacks one.
-        ExprCase{"ConditionalMissingABranch", [] { return node(IF_PEN_UP, {node(FWD_1)}); },
+        ExprCase{"ConditionalMissingABranch", [] { return tree(IF_PEN_UP, {tree(FWD_1)}); },
                  "   ispenup\n   {\n      noop\n   }\n   {\n      noop\n   }\n   ifelse\n"},
-        ExprCase{"ConditionalWithoutChildren", [] { return node(IF_PEN_DOWN); },
+        ExprCase{"ConditionalWithoutChildren", [] { return tree(IF_PEN_DOWN); },
                  "   ispendown\n   {\n      noop\n   }\n   {\n      noop\n   }\n   ifelse\n"},
         ExprCase{"NestedRepeats",
                  [] {
-                     return node(REPEAT_2, {node(REPEAT_100, {node(FWD_100)}), node(FWD_3)});
+                     return tree(REPEAT_2, {tree(REPEAT_100, {tree(FWD_100)}), tree(FWD_3)});
                  },
                  "   2\n   {\n      100\n      {\n         100 forward\n      }\n      repeat\n"
                  "      3 forward\n   }\n   repeat\n"},
-        ExprCase{"EmptyRepeat", [] { return node(REPEAT_50); }, "   50\n   {\n   }\n   repeat\n"}),
+        ExprCase{"EmptyRepeat", [] { return tree(REPEAT_50); }, "   50\n   {\n   }\n   repeat\n"},
+        // An empty child slot keeps its place as noop, wherever it lies.
+        ExprCase{"EmptySlotInABlock",
+                 [] {
+                     return tree(BLOCK, {tree(FWD_1), Tree()});
+                 },
+                 "   \n      1 forward\n      noop\n   \n"},
+        ExprCase{"EmptySlotInARepeat",
+                 [] {
+                     return tree(REPEAT_2, {Tree(), tree(LEFT_1)});
+                 },
+                 "   2\n   {\n      noop\n      1 left\n   }\n   repeat\n"},
+        ExprCase{"EmptyBranchOfAConditional",
+                 [] {
+                     return tree(IF_PEN_UP, {Tree(), tree(FWD_5)});
+                 },
+                 "   ispenup\n   {\n      noop\n   }\n   {\n      5 forward\n   }\n   ifelse\n"}),
     [](const testing::TestParamInfo<ExprCase>& info) { return std::string(info.param.name); });
 
 TEST(EpsLayout, EveryTerminalHasItsWord) {
@@ -163,18 +178,17 @@ TEST(EpsLayout, EveryTerminalHasItsWord) {
         {99, "incrstep"},
     };
     for (const auto& [code, word] : words) {
-        ExprTree tree(node(code));
-        EXPECT_EQ(expr_text(tree.get()), std::string("   ") + word + "\n") << code;
+        EXPECT_EQ(expr_text(tree(code)), std::string("   ") + word + "\n") << code;
     }
 }
 
 TEST(EpsLayout, SaveMeasuresTheBoxAndCarriesTheLimit) {
     ScratchDir dir;
-    ExprTree program(node(BLOCK, {node(LEFT_90), node(FWD_10)}));
+    Tree program(tree(BLOCK, {tree(LEFT_90), tree(FWD_10)}));
     TurtleStart start;
     start.max_steps = 777;
     RecordingReport report;
-    ASSERT_TRUE(save_eps_path(dir.file("picture"), start, program.get(), report));
+    ASSERT_TRUE(save_eps_path(dir.file("picture"), start, program, report));
     EXPECT_EQ(report.statuses, std::vector<std::string>{"Sucessfully saved turtle PostScript."});
     const std::string eps = read_file(dir.file("picture.eps"));
     EXPECT_NE(eps.find("\n%%BoundingBox: -2 -12 2 2\n"), std::string::npos);

@@ -21,53 +21,53 @@ namespace {
 
 struct Picture {
     std::string name;
-    ExprTree program;
+    Tree program;
     std::int64_t limit;
 };
 
-ExprNode* block(std::initializer_list<ExprNode*> children) {
-    return node(BLOCK, children);
+Tree block(std::initializer_list<Tree> children) {
+    return tree(BLOCK, children);
 }
 
 // Red 255 from 0, one addition at a time.
-ExprNode* full_red() {
-    return block({node(RED_64), node(RED_64), node(RED_64), node(RED_32), node(RED_16), node(RED_8),
-                  node(RED_3), node(RED_2), node(RED_1), node(RED_1)});
+Tree full_red() {
+    return block({tree(RED_64), tree(RED_64), tree(RED_64), tree(RED_32), tree(RED_16), tree(RED_8),
+                  tree(RED_3), tree(RED_2), tree(RED_1), tree(RED_1)});
 }
 
 std::vector<Picture> table() {
     std::vector<Picture> pictures;
-    const auto add = [&](const char* name, ExprNode* program, std::int64_t limit = 10240) {
-        pictures.push_back({name, ExprTree(program), limit});
+    const auto add = [&](const char* name, Tree program, std::int64_t limit = 10240) {
+        pictures.push_back({name, std::move(program), limit});
     };
     add("pen-up move back along a line",
-        block({node(FWD_100), node(RIGHT_90), node(RIGHT_90), node(PEN_UP), node(FWD_50),
-               node(RIGHT_90), node(FWD_10), node(PEN_DOWN), node(FWD_10)}));
+        block({tree(FWD_100), tree(RIGHT_90), tree(RIGHT_90), tree(PEN_UP), tree(FWD_50),
+               tree(RIGHT_90), tree(FWD_10), tree(PEN_DOWN), tree(FWD_10)}));
     add("colour set while the pen is up",
-        block({node(PEN_UP), node(GRN_64), node(GRN_64), node(FWD_10), node(PEN_DOWN), node(FWD_50),
-               node(BLU_32), node(LEFT_45), node(FWD_50)}));
+        block({tree(PEN_UP), tree(GRN_64), tree(GRN_64), tree(FWD_10), tree(PEN_DOWN), tree(FWD_50),
+               tree(BLU_32), tree(LEFT_45), tree(FWD_50)}));
     add("full channel",
-        block({full_red(), node(FWD_100), node(LEFT_90), node(GRN_64), node(FWD_50)}));
-    add("colours wrap", block({node(REPEAT_5, {node(BLU_64), node(FWD_10), node(RIGHT_15)})}));
+        block({full_red(), tree(FWD_100), tree(LEFT_90), tree(GRN_64), tree(FWD_50)}));
+    add("colours wrap", block({tree(REPEAT_5, {tree(BLU_64), tree(FWD_10), tree(RIGHT_15)})}));
     add("conditionals",
-        block({node(IF_PEN_UP, {node(FWD_50), block({node(LEFT_90), node(FWD_50)})}), node(PEN_UP),
-               node(IF_PEN_DOWN,
-                    {node(FWD_50), block({node(PEN_DOWN), node(RIGHT_45), node(FWD_50)})}),
-               node(IF_PEN_UP, {node(FWD_100)}),
-               node(IF_PEN_DOWN, {node(LEFT_90), node(FWD_3), node(FWD_100)}), node(FWD_10)}));
+        block({tree(IF_PEN_UP, {tree(FWD_50), block({tree(LEFT_90), tree(FWD_50)})}), tree(PEN_UP),
+               tree(IF_PEN_DOWN,
+                    {tree(FWD_50), block({tree(PEN_DOWN), tree(RIGHT_45), tree(FWD_50)})}),
+               tree(IF_PEN_UP, {tree(FWD_100)}),
+               tree(IF_PEN_DOWN, {tree(LEFT_90), tree(FWD_3), tree(FWD_100)}), tree(FWD_10)}));
     // Conditionals are no steps: the limit ends the run on the fourth move.
     add("conditionals take no steps",
-        node(REPEAT_10, {node(IF_PEN_DOWN, {node(FWD_10), node(FWD_100)}), node(LEFT_90),
-                         node(IF_PEN_UP, {node(FWD_100), node(RED_64)})}),
+        tree(REPEAT_10, {tree(IF_PEN_DOWN, {tree(FWD_10), tree(FWD_100)}), tree(LEFT_90),
+                         tree(IF_PEN_UP, {tree(FWD_100), tree(RED_64)})}),
         10);
     add("limit inside nested repeats, moves after the loops",
-        block({node(REPEAT_10, {node(REPEAT_10, {node(FWD_5), node(RIGHT_10)}), node(FWD_10)}),
-               node(FWD_100), node(LEFT_90), node(FWD_100)}),
+        block({tree(REPEAT_10, {tree(REPEAT_10, {tree(FWD_5), tree(RIGHT_10)}), tree(FWD_10)}),
+               tree(FWD_100), tree(LEFT_90), tree(FWD_100)}),
         150);
     add("limit on a loop's last step",
-        block({node(REPEAT_3, {node(FWD_10), node(LEFT_90)}), node(FWD_50)}), 6);
-    add("limit of 0", block({node(FWD_50), node(RIGHT_90), node(FWD_50)}), 0);
-    add("negative limit", node(FWD_50), -5);
+        block({tree(REPEAT_3, {tree(FWD_10), tree(LEFT_90)}), tree(FWD_50)}), 6);
+    add("limit of 0", block({tree(FWD_50), tree(RIGHT_90), tree(FWD_50)}), 0);
+    add("negative limit", tree(FWD_50), -5);
     return pictures;
 }
 
@@ -80,11 +80,11 @@ std::vector<Picture> grown(int wanted) {
     std::mt19937 rng(2024);
     const std::int64_t limits[] = {10240, 3000, 700, 120, 37};
     for (int i = 0; static_cast<int>(pictures.size()) < wanted && i < 20 * wanted; ++i) {
-        ExprTree tree = i % 2 ? grow_tree(random, 6, 4, 0.75, 0.3) : random_tree(rng);
+        Tree tree = i % 2 ? grow_tree(random, 6, 4, 0.75, 0.3) : random_tree(rng);
         const std::int64_t limit = limits[i % 5];
         TurtleStart start;
         start.max_steps = limit;
-        const Rect box = run_turtle(nullptr, start, tree.get(), RunMode::Measure).bounds;
+        const Rect box = run_turtle(nullptr, start, tree, RunMode::Measure).bounds;
         if (box.right - box.left > 500 || box.bottom - box.top > 500) {
             continue;
         }
@@ -97,9 +97,9 @@ std::vector<Picture> grown(int wanted) {
 Reference interpreter_picture(const Picture& picture, Rect* box) {
     TurtleStart start;
     start.max_steps = picture.limit;
-    *box = run_turtle(nullptr, start, picture.program.get(), RunMode::Measure).bounds;
+    *box = run_turtle(nullptr, start, picture.program, RunMode::Measure).bounds;
     RecordingSurface surface;
-    run_turtle(&surface, start, picture.program.get(), RunMode::Draw);
+    run_turtle(&surface, start, picture.program, RunMode::Draw);
     return rasterise(surface.calls, *box);
 }
 
@@ -119,7 +119,7 @@ void check_rendering(const std::vector<Picture>& pictures) {
         const std::string path = dir.file("picture" + std::to_string(i) + ".eps");
         std::FILE* file = std::fopen(path.c_str(), "w");
         ASSERT_NE(file, nullptr);
-        write_eps(file, pictures[i].program.get(), box, pictures[i].limit);
+        write_eps(file, pictures[i].program, box, pictures[i].limit);
         ASSERT_EQ(std::fclose(file), 0);
         command += " " + path;
     }

@@ -28,16 +28,16 @@ std::vector<std::uint8_t> bytes_of(const std::string& path) {
     return {text.begin(), text.end()};
 }
 
-std::vector<ExprTree> programs() {
-    std::vector<ExprTree> list;
-    list.emplace_back(node(FWD_10));
-    list.emplace_back(node(BLOCK, {node(LEFT_90), node(FWD_10)}));
-    list.emplace_back(node(BLOCK, {node(FWD_50), node(RED_64), node(RED_64), node(RIGHT_90),
-                                   node(PEN_UP), node(FWD_50), node(PEN_DOWN), node(GRN_32),
-                                   node(FWD_100), node(BLU_64), node(LEFT_45), node(FWD_50)}));
-    list.emplace_back(node(REPEAT_10, {node(FWD_10), node(RIGHT_45), node(BLU_16),
-                                       node(REPEAT_3, {node(FWD_5), node(LEFT_90)})}));
-    list.emplace_back(node(BLOCK, {node(PEN_UP), node(FWD_1)}));
+std::vector<Tree> programs() {
+    std::vector<Tree> list;
+    list.emplace_back(tree(FWD_10));
+    list.emplace_back(tree(BLOCK, {tree(LEFT_90), tree(FWD_10)}));
+    list.emplace_back(tree(BLOCK, {tree(FWD_50), tree(RED_64), tree(RED_64), tree(RIGHT_90),
+                                   tree(PEN_UP), tree(FWD_50), tree(PEN_DOWN), tree(GRN_32),
+                                   tree(FWD_100), tree(BLU_64), tree(LEFT_45), tree(FWD_50)}));
+    list.emplace_back(tree(REPEAT_10, {tree(FWD_10), tree(RIGHT_45), tree(BLU_16),
+                                       tree(REPEAT_3, {tree(FWD_5), tree(LEFT_90)})}));
+    list.emplace_back(tree(BLOCK, {tree(PEN_UP), tree(FWD_1)}));
     RandomStream random;
     random.seed_random(0.77);
     while (list.size() < 25) {
@@ -47,7 +47,7 @@ std::vector<ExprTree> programs() {
 }
 
 // What the interpreter draws into a metafile of this pen width.
-std::vector<SurfaceCall> drawn_calls(const ExprNode* program, int pen_width) {
+std::vector<SurfaceCall> drawn_calls(const Tree& program, int pen_width) {
     TurtleStart start;
     start.pen_width = pen_width;
     RecordingSurface surface;
@@ -66,14 +66,14 @@ double device_y(MapMode mode, int y) {
 TEST(Metafile, RecordsMirrorTheSurfaceInEveryMode) {
     ScratchDir dir;
     const std::u16string description(u"Zorvane\0MetaFile\0\0", 18);
-    const std::vector<ExprTree> list = programs();
+    const std::vector<Tree> list = programs();
     for (const MapMode mode : kModes) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             SCOPED_TRACE(testing::Message()
                          << "mode " << static_cast<int>(mode) << " program " << i);
             const std::string path = dir.file("m" + std::to_string(i) + ".emf");
             RecordingReport report;
-            ASSERT_TRUE(save_metafile_path(path, TurtleStart{}, list[i].get(), mode, 3, report));
+            ASSERT_TRUE(save_metafile_path(path, TurtleStart{}, list[i], mode, 3, report));
             EXPECT_TRUE(report.alerts.empty());
             EXPECT_TRUE(report.statuses.empty());
             const EmfContent content = read_emf(bytes_of(path));
@@ -83,7 +83,7 @@ TEST(Metafile, RecordsMirrorTheSurfaceInEveryMode) {
             EXPECT_EQ(content.device_pixels[0], kReferenceWidthPixels);
             EXPECT_EQ(content.device_millimetres[1], kReferenceHeightMillimetres);
             EXPECT_EQ(content.pens_alive, 0);
-            EXPECT_EQ(content.calls, drawn_calls(list[i].get(), 3));
+            EXPECT_EQ(content.calls, drawn_calls(list[i], 3));
             for (const SurfaceCall& call : content.calls) {
                 if (call.kind == SurfaceCall::SelectPen) {
                     continue;
@@ -114,11 +114,11 @@ TEST(Metafile, FrameIsThePicturesExtentInHundredthsOfAMillimetre) {
         {MapMode::Text, {-63, -313, 63, 63}, {-3, -13, 3, 3}},
     };
     ScratchDir dir;
-    ExprTree program(node(BLOCK, {node(LEFT_90), node(FWD_10)}));
+    Tree program(tree(BLOCK, {tree(LEFT_90), tree(FWD_10)}));
     for (const FrameCase& c : cases) {
         RecordingReport report;
         ASSERT_TRUE(
-            save_metafile_path(dir.file("f.emf"), TurtleStart{}, program.get(), c.mode, 1, report));
+            save_metafile_path(dir.file("f.emf"), TurtleStart{}, program, c.mode, 1, report));
         const EmfContent content = read_emf(bytes_of(dir.file("f.emf")));
         const Rect& f = content.frame;
         const Rect& b = content.bounds;
@@ -133,16 +133,16 @@ TEST(Metafile, FrameIsThePicturesExtentInHundredthsOfAMillimetre) {
 
 TEST(Metafile, NameWithoutDotGetsEmf) {
     ScratchDir dir;
-    ExprTree program(node(FWD_10));
+    Tree program(tree(FWD_10));
     RecordingReport report;
-    ASSERT_TRUE(save_metafile_path(dir.file("picture"), TurtleStart{}, program.get(),
-                                   MapMode::LoMetric, 1, report));
+    ASSERT_TRUE(save_metafile_path(dir.file("picture"), TurtleStart{}, program, MapMode::LoMetric,
+                                   1, report));
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"picture.emf"});
 }
 
 TEST(Metafile, ClipboardPictureIsStretchedBothWays) {
-    ExprTree program(node(BLOCK, {node(FWD_100), node(LEFT_90), node(FWD_10)}));
-    const EmfContent content = read_emf(metafile_bytes(TurtleStart{}, program.get()));
+    Tree program(tree(BLOCK, {tree(FWD_100), tree(LEFT_90), tree(FWD_10)}));
+    const EmfContent content = read_emf(metafile_bytes(TurtleStart{}, program));
     ASSERT_EQ(content.error, "");
     EXPECT_EQ(content.map_mode, static_cast<int>(MapMode::LoMetric));
     int least_x = 0, most_x = 0, least_y = 0, most_y = 0;
@@ -261,25 +261,25 @@ TEST(Metafile, Emf2svgShowsEveryLineInsideTheFrame) {
     const std::string tool = find_on_path("emf2svg-conv");
     ASSERT_FALSE(tool.empty()) << "emf2svg-conv is not on PATH";
     ScratchDir dir;
-    const std::vector<ExprTree> list = programs();
+    const std::vector<Tree> list = programs();
     for (const MapMode mode : kModes) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             SCOPED_TRACE(testing::Message()
                          << "mode " << static_cast<int>(mode) << " program " << i);
             const std::string emf = dir.file("p" + std::to_string(i) + ".emf");
             RecordingReport report;
-            ASSERT_TRUE(save_metafile_path(emf, TurtleStart{}, list[i].get(), mode, 1, report));
-            check_with_emf2svg(tool, dir, emf, mode, drawn_calls(list[i].get(), 1));
+            ASSERT_TRUE(save_metafile_path(emf, TurtleStart{}, list[i], mode, 1, report));
+            check_with_emf2svg(tool, dir, emf, mode, drawn_calls(list[i], 1));
         }
     }
-    const std::vector<std::uint8_t> clip = metafile_bytes(TurtleStart{}, list[2].get());
+    const std::vector<std::uint8_t> clip = metafile_bytes(TurtleStart{}, list[2]);
     write_file(dir.file("clip.emf"), std::string(clip.begin(), clip.end()));
-    const Rect box = run_turtle(nullptr, TurtleStart{}, list[2].get(), RunMode::Measure).bounds;
+    const Rect box = run_turtle(nullptr, TurtleStart{}, list[2], RunMode::Measure).bounds;
     TurtleStart stretched;
     stretched.x_scale = 20320.0 / (box.right - box.left);
     stretched.y_scale = 20320.0 / (box.bottom - box.top);
     RecordingSurface surface;
-    run_turtle(&surface, stretched, list[2].get(), RunMode::Draw);
+    run_turtle(&surface, stretched, list[2], RunMode::Draw);
     check_with_emf2svg(tool, dir, dir.file("clip.emf"), MapMode::LoMetric, surface.calls);
 }
 

@@ -27,7 +27,7 @@ std::vector<std::string> shapes(const Population& pop) {
 PopulationPtr marked_population() {
     PopulationPtr pop = make_population(3);
     for (int i = 0; i < 3; ++i) {
-        set_lifer_program(&pop->lifers[i], tree(RIGHT_1 + i));
+        pop->lifers[i].program = tree(RIGHT_1 + i);
     }
     return pop;
 }
@@ -38,7 +38,7 @@ TEST(PopFile, SavedPopulationLoadsBackAsEqualTrees) {
     const int n = 24;
     PopulationPtr saved = make_population(n);
     for (int i = 0; i < n; ++i) {
-        set_lifer_program(&saved->lifers[i], random_tree(rng));
+        saved->lifers[i].program = random_tree(rng);
     }
     RecordingReport report;
     ASSERT_TRUE(save_pop_file(dir.file("pop"), *saved, report));
@@ -54,16 +54,15 @@ TEST(PopFile, SavedPopulationLoadsBackAsEqualTrees) {
     for (int i = 0; i < n; ++i) {
         EXPECT_TRUE(trees_equal(saved->lifers[i].program, loaded->lifers[i].program)) << i;
         std::string why;
-        EXPECT_TRUE(check_tree(loaded->lifers[i].program, &loaded->lifers[i].program, &why))
-            << i << ": " << why;
+        EXPECT_TRUE(check_tree(loaded->lifers[i].program, &why)) << i << ": " << why;
     }
 }
 
 TEST(PopFile, LiferWithoutProgramIsAnEmptyLineThatLoadingSkips) {
     ScratchDir dir;
     PopulationPtr saved = make_population(3);
-    set_lifer_program(&saved->lifers[0], tree(FWD_1));
-    set_lifer_program(&saved->lifers[2], tree(BLOCK, {node(FWD_2)}));
+    saved->lifers[0].program = tree(FWD_1);
+    saved->lifers[2].program = tree(BLOCK, {tree(FWD_2)});
     RecordingReport report;
     ASSERT_TRUE(save_pop_file(dir.file("gap.lpf"), *saved, report));
     EXPECT_EQ(read_file(dir.file("gap.lpf")), "1\n ( FWD_1 ) \n\n ( BLOCK  ( FWD_2 )  ) \n");
@@ -101,7 +100,7 @@ TEST_P(PopFileLoad, FillsLifersInFileOrder) {
     EXPECT_EQ(shapes(*pop), c.lifers);
     EXPECT_TRUE(log_holds(log.text(), c.logged));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(check_tree(pop->lifers[i].program, &pop->lifers[i].program, nullptr));
+        EXPECT_TRUE(check_tree(pop->lifers[i].program, nullptr));
     }
 }
 
@@ -171,7 +170,7 @@ TEST(PopFile, LongPathsAreNeitherCutNorRefused) {
     ASSERT_GT(chosen.size(), 700u);
 
     PopulationPtr pop = make_population(1);
-    set_lifer_program(&pop->lifers[0], tree(FWD_10));
+    pop->lifers[0].program = tree(FWD_10);
     RecordingReport report;
     ASSERT_TRUE(save_pop_file(chosen, *pop, report));
     EXPECT_TRUE(file_exists(chosen + ".lpf"));

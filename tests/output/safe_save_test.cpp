@@ -23,16 +23,15 @@
 namespace {
 
 // A program whose every file is over a kilobyte.
-ExprTree busy_program() {
-    ExprTree repeat = tree(REPEAT_50);
-    repeat->num_children = 60;
-    repeat->children = new_child_array(60);
+Tree busy_program() {
+    TreeBuilder repeat;
+    repeat.open(FUNCTION, REPEAT_50);
     const int codes[] = {FWD_2, RED_3, RIGHT_5};
     for (int i = 0; i < 60; ++i) {
-        repeat->children[i] = node(codes[i % 3]);
-        repeat->children[i]->parent_slot = &repeat->children[i];
+        repeat.add(TERMINAL, codes[i % 3]);
     }
-    return repeat;
+    repeat.close();
+    return repeat.finish();
 }
 
 struct Saver {
@@ -47,25 +46,24 @@ std::vector<Saver> savers() {
          [](const std::string& chosen, FileReport& report) {
              PopulationPtr pop = make_population(16);
              for (int i = 0; i < 16; ++i) {
-                 set_lifer_program(&pop->lifers[i], busy_program());
+                 pop->lifers[i].program = busy_program();
              }
              return save_pop_file(chosen, *pop, report);
          }},
         {"turtle", ".txt",
          [](const std::string& chosen, FileReport& report) {
-             const ExprTree tree = busy_program();
-             return save_turtle_path(chosen, tree.get(), report);
+             const Tree tree = busy_program();
+             return save_turtle_path(chosen, tree, report);
          }},
         {"eps", ".eps",
          [](const std::string& chosen, FileReport& report) {
-             const ExprTree tree = busy_program();
-             return save_eps_path(chosen, TurtleStart{}, tree.get(), report);
+             const Tree tree = busy_program();
+             return save_eps_path(chosen, TurtleStart{}, tree, report);
          }},
         {"metafile", ".emf",
          [](const std::string& chosen, FileReport& report) {
-             const ExprTree tree = busy_program();
-             return save_metafile_path(chosen, TurtleStart{}, tree.get(), MapMode::LoMetric, 1,
-                                       report);
+             const Tree tree = busy_program();
+             return save_metafile_path(chosen, TurtleStart{}, tree, MapMode::LoMetric, 1, report);
          }},
     };
 }

@@ -77,11 +77,11 @@ struct Drawn {
 };
 
 Drawn draw(const char* text) {
-    const ExprTree program = parse_expr(text);
-    EXPECT_NE(program, nullptr) << text;
+    const Tree program = parse_expr(text);
+    EXPECT_TRUE(program) << text;
     Drawn drawn;
-    drawn.svg = program_svg(TurtleStart{}, program.get(), 320, 320);
-    draw_fitted(&drawn.surface, TurtleStart{}, program.get(), 320, 320);
+    drawn.svg = program_svg(TurtleStart{}, program, 320, 320);
+    draw_fitted(&drawn.surface, TurtleStart{}, program, 320, 320);
     return drawn;
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string shape_of(const ExprNode* tree) {
+std::string shape_of(const Tree& tree) {
     return tree ? tree_shape(tree) : "null";
 }
 
@@ -23,24 +23,24 @@ TEST(TurtleFile, SavedProgramsLoadBackAsEqualTrees) {
     ScratchDir dir;
     std::mt19937 rng(11);
     for (int i = 0; i < 40; ++i) {
-        ExprTree saved(random_tree(rng));
+        Tree saved(random_tree(rng));
         RecordingReport report;
         const std::string chosen = dir.file("turtle" + std::to_string(i));
-        ASSERT_TRUE(save_turtle_path(chosen, saved.get(), report));
+        ASSERT_TRUE(save_turtle_path(chosen, saved, report));
         EXPECT_EQ(report.statuses,
                   std::vector<std::string>{"Sucessfully saved turtle expression."});
-        ExprTree loaded(load_turtle_path(chosen + ".txt", report));
-        EXPECT_TRUE(trees_equal(saved.get(), loaded.get())) << i;
-        EXPECT_TRUE(check_tree(loaded.get(), nullptr, nullptr));
+        Tree loaded(load_turtle_path(chosen + ".txt", report));
+        EXPECT_TRUE(trees_equal(saved, loaded)) << i;
+        EXPECT_TRUE(check_tree(loaded, nullptr));
         EXPECT_TRUE(report.alerts.empty());
     }
 }
 
 TEST(TurtleFile, LayoutIsHeaderThenIndentedProgram) {
     ScratchDir dir;
-    ExprTree program(node(BLOCK, {node(FWD_5), node(RIGHT_90)}));
+    Tree program(tree(BLOCK, {tree(FWD_5), tree(RIGHT_90)}));
     RecordingReport report;
-    ASSERT_TRUE(save_turtle_path(dir.file("t.txt"), program.get(), report));
+    ASSERT_TRUE(save_turtle_path(dir.file("t.txt"), program, report));
     EXPECT_EQ(read_file(dir.file("t.txt")), "1\n( BLOCK\n    ( FWD_5 )\n    ( RIGHT_90 )\n)\n");
 }
 
@@ -64,8 +64,8 @@ TEST_P(TurtleText, HeaderLineIsSkipped) {
     write_file(dir.file("in.txt"), c.text);
     RecordingReport report;
     LogCapture log;
-    ExprTree tree(load_turtle_path(dir.file("in.txt"), report));
-    EXPECT_EQ(shape_of(tree.get()), c.shape);
+    Tree tree(load_turtle_path(dir.file("in.txt"), report));
+    EXPECT_EQ(shape_of(tree), c.shape);
     EXPECT_TRUE(report.alerts.empty());
     EXPECT_TRUE(log_holds(log.text(), c.logged));
 }
@@ -87,26 +87,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TurtleFile, SplitTurtleTextCutsTheHeaderInPlace) {
     char text[] = "1\r\n\r\n( FWD_5 )";
-    ExprTree tree(split_turtle_text(text));
-    EXPECT_EQ(shape_of(tree.get()), "FWD_5");
+    Tree tree(split_turtle_text(text));
+    EXPECT_EQ(shape_of(tree), "FWD_5");
     EXPECT_EQ(std::string(text, 5), std::string("1\0\0\0\0", 5));
 }
 
 TEST(TurtleFile, PopulationSavedThenReadAsTurtleFile) {
     ScratchDir dir;
     PopulationPtr pop = make_population(2);
-    set_lifer_program(&pop->lifers[0], tree(REPEAT_3, {node(FWD_10), node(LEFT_45)}));
-    set_lifer_program(&pop->lifers[1], tree(FWD_1));
+    pop->lifers[0].program = tree(REPEAT_3, {tree(FWD_10), tree(LEFT_45)});
+    pop->lifers[1].program = tree(FWD_1);
     RecordingReport report;
     ASSERT_TRUE(save_pop_file(dir.file("p.lpf"), *pop, report));
-    ExprTree tree(load_turtle_path(dir.file("p.lpf"), report));
-    EXPECT_TRUE(trees_equal(tree.get(), pop->lifers[0].program));
+    Tree tree(load_turtle_path(dir.file("p.lpf"), report));
+    EXPECT_TRUE(trees_equal(tree, pop->lifers[0].program));
 }
 
 TEST(TurtleFile, UnreadableFileIsAlerted) {
     ScratchDir dir;
     RecordingReport report;
-    EXPECT_EQ(load_turtle_path(dir.file("none.txt"), report), nullptr);
+    EXPECT_FALSE(load_turtle_path(dir.file("none.txt"), report));
     EXPECT_EQ(report.alerts,
               std::vector<std::string>{"Error 2 stat-ing '" + dir.file("none.txt") + "'."});
 }

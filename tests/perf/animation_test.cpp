@@ -57,14 +57,14 @@ TEST(TurtleAnimation, FramesAddUpToTheRenderedPicture) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
-        const ExprTree program = parse_expr(c.program);
-        ASSERT_NE(program, nullptr);
+        const Tree program = parse_expr(c.program);
+        ASSERT_TRUE(program);
         TurtleStart start;
         start.pen_width = c.pen_width;
         const int count = zorvane::drawing_frame_count(zorvane::AnimationFormat::Png, c.timing);
         EXPECT_EQ(count, static_cast<int>(c.timing.duration * c.timing.fps));
         const DrawingFrames drawing =
-            drawing_frames(start, program.get(), c.size.width(), c.size.height(), count);
+            drawing_frames(start, program, c.size.width(), c.size.height(), count);
         std::vector<QImage> frames;
         int total_ms = 0;
         const auto keep = [&](const QImage& frame, const QRect& changed, int ms) {
@@ -83,6 +83,6 @@ TEST(TurtleAnimation, FramesAddUpToTheRenderedPicture) {
         for (std::size_t i = 0; i < frames.size(); i += 7) {
             EXPECT_EQ(frames[i], drawn_from_start(drawing, i, c.size)) << "frame " << i;
         }
-        EXPECT_EQ(frames.back(), zorvane::fitted_image(start, program.get(), c.size));
+        EXPECT_EQ(frames.back(), zorvane::fitted_image(start, program, c.size));
     }
 }

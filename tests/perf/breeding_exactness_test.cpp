@@ -56,7 +56,7 @@ struct Lineage {
         const Lifer& x = a.pop()->lifers[i];
         const Lifer& y = b.pop()->lifers[i];
         std::string why;
-        if (!check_tree(y.program, &y.program, &why)) {
+        if (!check_tree(y.program, &why)) {
             return ::testing::AssertionFailure() << "lifer " << i << ": " << why;
         }
         if (!trees_equal(x.program, y.program)) {

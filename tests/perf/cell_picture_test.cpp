@@ -19,14 +19,13 @@ TEST(CellPicture, PixelsAndTurtleMatchTheStraightforwardCellOnTheCorpus) {
     CellImage cell;
     for (const CorpusEntry& entry : corpus().entries) {
         SCOPED_TRACE(entry.name);
-        const TurtleResult fast =
-            make_cell_picture(TurtleStart{}, entry.program.get(), &log, &cell);
+        const TurtleResult fast = make_cell_picture(TurtleStart{}, entry.program, &log, &cell);
         TurtleResult reference;
-        const QImage expected = reference_cell(entry.program.get(), &reference);
+        const QImage expected = reference_cell(entry.program, &reference);
         ASSERT_TRUE(same_run(fast, reference));
         // Where the draw run started, from the bounds each reports.
         const Rect reference_bounds =
-            reference_run(nullptr, TurtleStart{}, entry.program.get(), RunMode::Measure).bounds;
+            reference_run(nullptr, TurtleStart{}, entry.program, RunMode::Measure).bounds;
         const TurtleStart fast_placed =
             fitted_start(TurtleStart{}, fit_bounds(fast.bounds, kCellPixels, kCellPixels));
         const TurtleStart reference_placed =
@@ -45,13 +44,13 @@ TEST(CellPicture, ReplayMakesTheDrawRunsSurfaceCallsOnTheCorpus) {
         SCOPED_TRACE(entry.name);
         RecordingSurface walked_surface;
         const Rect bounds =
-            run_turtle(nullptr, TurtleStart{}, entry.program.get(), RunMode::Measure).bounds;
+            run_turtle(nullptr, TurtleStart{}, entry.program, RunMode::Measure).bounds;
         const TurtleStart placed = fitted_start(TurtleStart{}, fit_bounds(bounds, 88, 88));
         const TurtleResult walked =
-            run_turtle(&walked_surface, placed, entry.program.get(), RunMode::Draw);
+            run_turtle(&walked_surface, placed, entry.program, RunMode::Draw);
 
         RecordingSurface replayed_surface;
-        const TurtleResult logged = measure_and_log(TurtleStart{}, entry.program.get(), &log);
+        const TurtleResult logged = measure_and_log(TurtleStart{}, entry.program, &log);
         ASSERT_EQ(logged.bounds, bounds);
         const ReplayEnd replayed = replay_moves(log, placed, &replayed_surface);
         ASSERT_TRUE(replayed_surface.calls == walked_surface.calls);
@@ -64,8 +63,8 @@ TEST(CellPicture, ReplayMakesTheDrawRunsSurfaceCallsOnTheCorpus) {
 // of the first in the second picture.
 TEST(CellPicture, AReusedLogStartsAfresh) {
     const auto& entries = corpus().entries;
-    const ExprNode* busy = entries[entries.size() - 1].program.get();
-    const ExprNode* small = entries[0].program.get();
+    const Tree& busy = entries[entries.size() - 1].program;
+    const Tree& small = entries[0].program;
     MoveLog log;
     CellImage cell;
     make_cell_picture(TurtleStart{}, busy, &log, &cell);

@@ -7,34 +7,32 @@
 
 namespace {
 
-ExprTree terminal(int op) {
-    ExprTree node(new_expr_node(TERMINAL));
-    node->op = static_cast<std::int8_t>(op);
-    return node;
+Tree terminal(int op) {
+    TreeBuilder node;
+    node.add(TERMINAL, op);
+    return node.finish();
 }
 
-ExprTree function(int op, std::vector<ExprTree> children) {
-    ExprTree node(new_expr_node(FUNCTION));
-    node->op = static_cast<std::int8_t>(op);
-    node->num_children = static_cast<std::int16_t>(children.size());
-    node->children = new_child_array(static_cast<int>(children.size()));
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        node->children[i] = children[i].release();
-        node->children[i]->parent_slot = &node->children[i];
+Tree function(int op, const std::vector<Tree>& children) {
+    TreeBuilder node;
+    node.open(FUNCTION, op);
+    for (const Tree& child : children) {
+        node.add(child);
     }
-    return node;
+    node.close();
+    return node.finish();
 }
 
-template <class... Children> ExprTree function(int op, ExprTree first, Children... rest) {
-    std::vector<ExprTree> children;
+template <class... Children> Tree function(int op, Tree first, Children... rest) {
+    std::vector<Tree> children;
     children.push_back(std::move(first));
     (children.push_back(std::move(rest)), ...);
     return function(op, std::move(children));
 }
 
-ExprTree colour_block() {
+Tree colour_block() {
     // 60 colour changes between two moves, so that every pass selects 60 pens.
-    std::vector<ExprTree> children;
+    std::vector<Tree> children;
     children.push_back(terminal(FWD_10));
     children.push_back(terminal(RIGHT_15));
     for (int i = 0; i < 60; ++i) {

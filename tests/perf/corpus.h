@@ -3,7 +3,7 @@
 // on: 1000 trees grown from seed 0.5 at a new population's default settings,
 // then a few built to stress one part of the work each.
 
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ inline constexpr int kGrownCorpusSize = 1000;
 
 struct CorpusEntry {
     std::string name; // "grown/17", "nested-repeat-cap", ...
-    ExprTree program;
+    Tree program;
 };
 
 class Corpus {

@@ -20,9 +20,9 @@ TEST(InterpreterExactness, MeasureRunsMatchTheReferenceOnTheCorpus) {
     for (const CorpusEntry& entry : corpus().entries) {
         SCOPED_TRACE(entry.name);
         const TurtleResult fast =
-            run_turtle(nullptr, TurtleStart{}, entry.program.get(), RunMode::Measure);
+            run_turtle(nullptr, TurtleStart{}, entry.program, RunMode::Measure);
         const TurtleResult reference =
-            reference_run(nullptr, TurtleStart{}, entry.program.get(), RunMode::Measure);
+            reference_run(nullptr, TurtleStart{}, entry.program, RunMode::Measure);
         ASSERT_EQ(fast.finished, reference.finished);
         ASSERT_EQ(fast.bounds, reference.bounds);
         ASSERT_TRUE(same_run(fast, reference));
@@ -34,10 +34,9 @@ TEST(InterpreterExactness, FittedDrawingsMatchTheReferenceOnTheCorpus) {
         SCOPED_TRACE(entry.name);
         RecordingSurface fast_surface;
         RecordingSurface reference_surface;
-        const TurtleResult fast =
-            draw_fitted(&fast_surface, TurtleStart{}, entry.program.get(), 88, 88);
+        const TurtleResult fast = draw_fitted(&fast_surface, TurtleStart{}, entry.program, 88, 88);
         const TurtleResult reference =
-            reference_draw_fitted(&reference_surface, TurtleStart{}, entry.program.get(), 88, 88);
+            reference_draw_fitted(&reference_surface, TurtleStart{}, entry.program, 88, 88);
         ASSERT_TRUE(same_run(fast, reference));
         ASSERT_EQ(fast_surface.calls.size(), reference_surface.calls.size());
         ASSERT_TRUE(fast_surface.calls == reference_surface.calls);
@@ -47,19 +46,16 @@ TEST(InterpreterExactness, FittedDrawingsMatchTheReferenceOnTheCorpus) {
 // A terminal whose code is no terminal's (a damaged tree) still counts as a
 // step and does nothing, however its byte looks to a lookup table.
 TEST(InterpreterExactness, TerminalsWithOtherCodesOnlyCountAsSteps) {
-    const ExprTree block(new_expr_node(FUNCTION));
-    block->op = REPEAT_2;
     const int codes[] = {0, 47, 55, 56, 127, -1, -125, -103, FWD_10, RIGHT_90, PEN_UP, FWD_5};
-    block->num_children = static_cast<std::int16_t>(std::size(codes));
-    block->children = new_child_array(block->num_children);
-    for (int i = 0; i < block->num_children; ++i) {
-        block->children[i] = new_expr_node(TERMINAL);
-        block->children[i]->op = static_cast<std::int8_t>(codes[i]);
-        block->children[i]->parent_slot = &block->children[i];
+    TreeBuilder builder;
+    builder.open(FUNCTION, REPEAT_2);
+    for (const int code : codes) {
+        builder.add(TERMINAL, code);
     }
-    const TurtleResult fast = run_turtle(nullptr, TurtleStart{}, block.get(), RunMode::Measure);
-    const TurtleResult reference =
-        reference_run(nullptr, TurtleStart{}, block.get(), RunMode::Measure);
+    builder.close();
+    const Tree block = builder.finish();
+    const TurtleResult fast = run_turtle(nullptr, TurtleStart{}, block, RunMode::Measure);
+    const TurtleResult reference = reference_run(nullptr, TurtleStart{}, block, RunMode::Measure);
     EXPECT_EQ(fast.counters.steps, 24);
     EXPECT_EQ(fast.bounds, reference.bounds);
     EXPECT_TRUE(same_run(fast, reference));
@@ -71,29 +67,30 @@ TEST(InterpreterExactness, RunsOfTreesWithEmptyChildSlotsMatchTheReference) {
     int logged = 0;
     for (int p = 0; p < 300; ++p) {
         SCOPED_TRACE(corpus().entries[static_cast<std::size_t>(p)].name);
-        ExprTree program =
-            copy_expr_tree(corpus().entries[static_cast<std::size_t>(p)].program.get());
-        const int functions = count_function_nodes(program.get());
+        Tree program = corpus().entries[static_cast<std::size_t>(p)].program;
+        const int functions = count_function_nodes(program);
         for (int f = functions - 1; f >= 0; f -= 4) {
-            ExprNode* node = nth_function_node(program.get(), f);
-            if (node->kind == FUNCTION && node->num_children > 0 && node->children) {
-                const int slot = f % node->num_children;
-                const ExprTree punched(std::exchange(node->children[slot], nullptr));
+            const int at = nth_function_node(program, f);
+            if (program[at].kind == FUNCTION && program[at].children > 0) {
+                int child = Tree::first_child(at);
+                for (int slot = f % program[at].children; slot > 0; --slot) {
+                    child = program.next_sibling(child);
+                }
+                program.replace(child, Tree());
             }
         }
         LogCapture log;
-        const TurtleResult fast =
-            run_turtle(nullptr, TurtleStart{}, program.get(), RunMode::Measure);
+        const TurtleResult fast = run_turtle(nullptr, TurtleStart{}, program, RunMode::Measure);
         const TurtleResult reference =
-            reference_run(nullptr, TurtleStart{}, program.get(), RunMode::Measure);
+            reference_run(nullptr, TurtleStart{}, program, RunMode::Measure);
         ASSERT_EQ(fast.finished, reference.finished);
         ASSERT_EQ(fast.bounds, reference.bounds);
         ASSERT_TRUE(same_run(fast, reference));
         RecordingSurface fast_surface;
         RecordingSurface reference_surface;
-        ASSERT_TRUE(same_run(
-            draw_fitted(&fast_surface, TurtleStart{}, program.get(), 88, 88),
-            reference_draw_fitted(&reference_surface, TurtleStart{}, program.get(), 88, 88)));
+        ASSERT_TRUE(
+            same_run(draw_fitted(&fast_surface, TurtleStart{}, program, 88, 88),
+                     reference_draw_fitted(&reference_surface, TurtleStart{}, program, 88, 88)));
         ASSERT_TRUE(fast_surface.calls == reference_surface.calls);
         logged += !log.text().empty();
     }
@@ -111,10 +108,9 @@ TEST(InterpreterExactness, EveryStepLimitStopsWhereTheReferenceStops) {
             SCOPED_TRACE(limit);
             TurtleStart start;
             start.max_steps = limit;
-            const TurtleResult fast =
-                run_turtle(nullptr, start, entry.program.get(), RunMode::Measure);
+            const TurtleResult fast = run_turtle(nullptr, start, entry.program, RunMode::Measure);
             const TurtleResult reference =
-                reference_run(nullptr, start, entry.program.get(), RunMode::Measure);
+                reference_run(nullptr, start, entry.program, RunMode::Measure);
             ASSERT_EQ(fast.finished, reference.finished);
             ASSERT_EQ(fast.bounds, reference.bounds);
             ASSERT_TRUE(same_run(fast, reference));
@@ -128,7 +124,7 @@ TEST(InterpreterExactness, TheCorpusReachesTheStepLimitAndDrawsInColour) {
     int coloured = 0;
     for (const CorpusEntry& entry : corpus().entries) {
         const TurtleResult result =
-            run_turtle(nullptr, TurtleStart{}, entry.program.get(), RunMode::Measure);
+            run_turtle(nullptr, TurtleStart{}, entry.program, RunMode::Measure);
         capped += !result.finished;
         coloured += result.counters.color_changes > 0;
     }

@@ -20,7 +20,7 @@ protected:
         params.pop_size = static_cast<int>(corpus().entries.size()) + 2;
         pop = new_population(params);
         for (std::size_t i = 0; i < corpus().entries.size(); ++i) {
-            set_lifer_program(&pop->lifers[i], copy_expr_tree(corpus().entries[i].program.get()));
+            pop->lifers[i].program = Tree(corpus().entries[i].program);
         }
         // The last two never got a program, as in a buffer never bred.
     }

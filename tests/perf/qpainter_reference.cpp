@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <cstring>
 
-QImage reference_cell(const ExprNode* program, TurtleResult* drawn) {
+QImage reference_cell(const Tree& program, TurtleResult* drawn) {
     QImage image(kCellPixels, kCellPixels, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

@@ -5,12 +5,12 @@
 
 #include "interp/cell_raster.h"
 #include "interp/turtle.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <QImage>
 
 // drawn: the draw run's result, from the windows' turtle.
-QImage reference_cell(const ExprNode* program, TurtleResult* drawn);
+QImage reference_cell(const Tree& program, TurtleResult* drawn);
 
 // The cell's pixels as an image of the same format, for comparing.
 QImage cell_as_image(const CellImage& cell);

@@ -125,32 +125,34 @@ struct Run {
         return 1;
     }
 
-    int node(const ExprNode* n) {
-        if (n->kind == TERMINAL) {
-            return terminal(n->op);
+    int node(const Tree& tree, int at) {
+        const TreeNode& n = tree[at];
+        if (n.kind == TERMINAL) {
+            return terminal(n.op);
         }
-        if (n->kind != FUNCTION) {
+        if (n.kind != FUNCTION) {
             return 1;
         }
-        if (n->op == IF_PEN_UP || n->op == IF_PEN_DOWN) {
-            const bool holds = n->op == IF_PEN_UP ? s->pen_up == 1 : s->pen_up != 1;
-            if (n->num_children < 2 || !n->children || !n->children[holds ? 0 : 1]) {
+        if (n.op == IF_PEN_UP || n.op == IF_PEN_DOWN) {
+            const bool holds = n.op == IF_PEN_UP ? s->pen_up == 1 : s->pen_up != 1;
+            if (n.children < 2) {
                 return 1;
             }
-            return node(n->children[holds ? 0 : 1]) ? 1 : 0;
+            const int first = Tree::first_child(at);
+            return node(tree, holds ? first : tree.next_sibling(first)) ? 1 : 0;
         }
         static constexpr int counts[] = {2, 3, 5, 10, 50, 100};
-        const int count = n->op >= REPEAT_2 && n->op <= REPEAT_100 ? counts[n->op - REPEAT_2] : 1;
+        const int count = n.op >= REPEAT_2 && n.op <= REPEAT_100 ? counts[n.op - REPEAT_2] : 1;
         if (count > 1) {
             ++s->repeat_blocks;
             s->repetitions += count;
         }
         for (int r = 0; r < count; ++r) {
-            if (n->num_children <= 0 || !n->children) {
+            if (n.children <= 0) {
                 return 1;
             }
-            for (int i = 0; i < n->num_children; ++i) {
-                if (n->children[i] && !node(n->children[i])) {
+            for (int c = Tree::first_child(at); c < tree.end(at); c = tree.next_sibling(c)) {
+                if (!node(tree, c)) {
                     return 0;
                 }
             }
@@ -161,7 +163,7 @@ struct Run {
 
 } // namespace
 
-TurtleResult reference_run(Surface* surface, const TurtleStart& start, const ExprNode* root,
+TurtleResult reference_run(Surface* surface, const TurtleStart& start, const Tree& program,
                            RunMode mode) {
     State state{start.origin_x,
                 start.origin_y,
@@ -189,7 +191,7 @@ TurtleResult reference_run(Surface* surface, const TurtleStart& start, const Exp
     Rect* rect = mode == RunMode::Measure ? &bounds : nullptr;
     Run run{surface, &state, rect};
     run.select_pen();
-    const int result = run.node(root);
+    const int result = program ? run.node(program, 0) : 1;
     if (rect) {
         inset_rect(rect, -2, -2);
     }
@@ -221,8 +223,8 @@ TurtleStart reference_fitted_start(const TurtleStart& start, const Rect& b, floa
     return fitted;
 }
 
-TurtleResult reference_draw_fitted(Surface* surface, const TurtleStart& start,
-                                   const ExprNode* program, float width, float height) {
+TurtleResult reference_draw_fitted(Surface* surface, const TurtleStart& start, const Tree& program,
+                                   float width, float height) {
     const Rect b = reference_run(surface, start, program, RunMode::Measure).bounds;
     return reference_run(surface, reference_fitted_start(start, b, width, height), program,
                          RunMode::Draw);

@@ -5,10 +5,10 @@
 
 #include "interp/surface.h"
 #include "interp/turtle.h"
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 // One run from start, as run_turtle makes it.
-TurtleResult reference_run(Surface* surface, const TurtleStart& start, const ExprNode* root,
+TurtleResult reference_run(Surface* surface, const TurtleStart& start, const Tree& program,
                            RunMode mode);
 
 // The start of the draw run that fits bounds into width x height in single
@@ -18,5 +18,5 @@ TurtleStart reference_fitted_start(const TurtleStart& start, const Rect& bounds,
 
 // Measure, fit into width x height, draw. Both runs get the surface: the
 // measure run selects pens but draws nothing. The draw run's result.
-TurtleResult reference_draw_fitted(Surface* surface, const TurtleStart& start,
-                                   const ExprNode* program, float width, float height);
+TurtleResult reference_draw_fitted(Surface* surface, const TurtleStart& start, const Tree& program,
+                                   float width, float height);

@@ -26,12 +26,12 @@ std::string repeated(const std::string& piece, int times) {
 
 void expect_reads(const ReadCase& c) {
     LogCapture log;
-    ExprTree root = parse_expr(c.text.c_str());
-    EXPECT_EQ(tree_shape(root.get()), c.shape) << c.name;
+    Tree root = parse_expr(c.text.c_str());
+    EXPECT_EQ(tree_shape(root), c.shape) << c.name;
     EXPECT_EQ(log.text(), c.log) << c.name;
     if (root) {
         std::string why;
-        EXPECT_TRUE(check_tree(root.get(), nullptr, &why)) << c.name << ": " << why;
+        EXPECT_TRUE(check_tree(root, &why)) << c.name << ": " << why;
     }
 }
 
@@ -176,19 +176,17 @@ TEST(Reader, SubTreeAndBlockMoveThePosition) {
     LogCapture log;
     const char* text = "  ( FWD_2 ) rest";
     const char* position = text;
-    ExprTree leaf = parse_sub_tree(&position);
-    EXPECT_EQ(tree_shape(leaf.get()), "FWD_2");
+    Tree leaf = parse_sub_tree(&position);
+    EXPECT_EQ(tree_shape(leaf), "FWD_2");
     EXPECT_STREQ(position, " rest");
 
     position = "x ( FWD_2 )";
-    EXPECT_EQ(parse_sub_tree(&position), nullptr);
+    EXPECT_FALSE(parse_sub_tree(&position));
     EXPECT_STREQ(position, "x ( FWD_2 )");
 
-    const ExprTree block(new_expr_node(FUNCTION));
-    block->op = BLOCK;
-    position = " ( PEN_UP )( PEN_DOWN ) ) after";
-    parse_expr_block(block.get(), &position);
-    EXPECT_EQ(tree_shape(block.get()), "BLOCK(PEN_UP,PEN_DOWN)");
+    position = "( BLOCK ( PEN_UP )( PEN_DOWN ) ) after";
+    const Tree block = parse_sub_tree(&position);
+    EXPECT_EQ(tree_shape(block), "BLOCK(PEN_UP,PEN_DOWN)");
     EXPECT_STREQ(position, " after");
     EXPECT_EQ(log.text(), "");
 }
@@ -202,20 +200,20 @@ std::string nested_text(int blocks) {
 
 TEST(Reader, NestingUpToTheLimitReads) {
     LogCapture log;
-    ExprTree root = parse_expr(nested_text(kMaxNestingDepth - 1).c_str());
+    Tree root = parse_expr(nested_text(kMaxNestingDepth - 1).c_str());
     EXPECT_EQ(log.text(), "");
-    EXPECT_EQ(tree_depth(root.get()), kMaxNestingDepth);
-    EXPECT_EQ(count_nodes(root.get()), kMaxNestingDepth);
-    EXPECT_EQ(nth_node(root.get(), kMaxNestingDepth - 1)->op, FWD_1);
+    EXPECT_EQ(tree_depth(root), kMaxNestingDepth);
+    EXPECT_EQ(count_nodes(root), kMaxNestingDepth);
+    EXPECT_EQ(root[nth_node(root, kMaxNestingDepth - 1)].op, FWD_1);
     std::string why;
-    EXPECT_TRUE(check_tree(root.get(), nullptr, &why)) << why;
+    EXPECT_TRUE(check_tree(root, &why)) << why;
 }
 
 TEST(Reader, NestingPastTheLimitIsRefusedOnce) {
     for (int blocks : {kMaxNestingDepth, 3 * kMaxNestingDepth}) {
         LogCapture log;
         const std::string text = nested_text(blocks);
-        ExprTree root = parse_expr(text.c_str());
+        Tree root = parse_expr(text.c_str());
         // The deepest allowed BLOCK meets the refused expression: one NESTED
         // line, then its own failed-child lines; everything above closes.
         size_t deepest_block = (kMaxNestingDepth - 1) * std::string("( BLOCK ").size();
@@ -226,11 +224,11 @@ TEST(Reader, NestingPastTheLimitIsRefusedOnce) {
                                   ">\nERROR: BAD CHILD - <" + text.substr(after, 32) + ">\nEXPR: " +
                                   block_start.substr(0, 96) + "\nparse_expr_block: UNSUCCESSFUL\n")
             << blocks;
-        EXPECT_EQ(tree_depth(root.get()), kMaxNestingDepth) << blocks;
-        EXPECT_EQ(count_nodes(root.get()), kMaxNestingDepth) << blocks;
-        EXPECT_EQ(count_function_nodes(root.get()), kMaxNestingDepth) << blocks;
+        EXPECT_EQ(tree_depth(root), kMaxNestingDepth) << blocks;
+        EXPECT_EQ(count_nodes(root), kMaxNestingDepth) << blocks;
+        EXPECT_EQ(count_function_nodes(root), kMaxNestingDepth) << blocks;
         std::string why;
-        EXPECT_TRUE(check_tree(root.get(), nullptr, &why)) << why;
+        EXPECT_TRUE(check_tree(root, &why)) << why;
     }
 }
 
@@ -240,9 +238,9 @@ TEST(Reader, RefusedExpressionIsSkippedWhole) {
     LogCapture log;
     const std::string deep = nested_text(kMaxNestingDepth + 5);
     const std::string text = "( REPEAT_2 ( PEN_UP ) " + deep + ")";
-    ExprTree root = parse_expr(text.c_str());
-    EXPECT_EQ(root->num_children, 2);
-    EXPECT_EQ(tree_depth(root.get()), kMaxNestingDepth);
+    Tree root = parse_expr(text.c_str());
+    EXPECT_EQ(root.root().children, 2);
+    EXPECT_EQ(tree_depth(root), kMaxNestingDepth);
     const std::string logged = log.text();
     EXPECT_EQ(logged.find("ERROR: NESTED TOO DEEP"), 0u);
     EXPECT_EQ(logged.find("NESTED", 10), std::string::npos);

@@ -8,26 +8,18 @@
 #include "tests/support/written_text.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
 
 namespace {
 
-std::string to_text(const ExprNode* root) {
-    char* text = expr_to_text(root);
-    std::string copy = text ? text : "(null)";
-    std::free(text);
-    return copy;
+std::string indented(const Tree& tree, const char* prefix) {
+    return written_text([&](std::FILE* stream) { write_expr(tree, stream, prefix); });
 }
 
-std::string indented(const ExprNode* root, const char* prefix) {
-    return written_text([&](std::FILE* stream) { write_expr(root, stream, prefix); });
-}
-
-std::string one_line(const ExprNode* root) {
-    return written_text([&](std::FILE* stream) { write_expr_line(root, stream); });
+std::string one_line(const Tree& tree) {
+    return written_text([&](std::FILE* stream) { write_expr_line(tree, stream); });
 }
 
 } // namespace
@@ -35,49 +27,49 @@ std::string one_line(const ExprNode* root) {
 TEST(Writer, Layouts) {
     struct Case {
         const char* name;
-        ExprTree program;
+        Tree program;
         std::string text;   // expr_to_text
         std::string stream; // write_expr, no prefix
         std::string line;   // write_expr_line
     } cases[] = {
         {"terminal", tree(FWD_10), "( FWD_10 )\n", "( FWD_10 )\n", " ( FWD_10 ) "},
         {"empty block", tree(BLOCK), "( BLOCK\n)\n", "( BLOCK\n)\n", " ( BLOCK  ) "},
-        {"nested", tree(BLOCK, {node(FWD_10), node(REPEAT_3, {node(RIGHT_90)})}),
+        {"nested", tree(BLOCK, {tree(FWD_10), tree(REPEAT_3, {tree(RIGHT_90)})}),
          "( BLOCK\n   ( FWD_10 )\n   ( REPEAT_3\n      ( RIGHT_90 )\n   )\n)\n",
          "( BLOCK\n    ( FWD_10 )\n    ( REPEAT_3\n        ( RIGHT_90 )\n    )\n)\n",
          " ( BLOCK  ( FWD_10 )  ( REPEAT_3  ( RIGHT_90 )  )  ) "},
         {"unknown code", tree(99), "( UNKNOWN[99] )\n", "( UNKNOWN[99] )\n", " ( UNKNOWN[99] ) "},
     };
     for (Case& c : cases) {
-        EXPECT_EQ(to_text(c.program.get()), c.text) << c.name;
-        EXPECT_EQ(indented(c.program.get(), nullptr), c.stream) << c.name;
-        EXPECT_EQ(indented(c.program.get(), ""), c.stream) << c.name;
-        EXPECT_EQ(one_line(c.program.get()), c.line) << c.name;
+        EXPECT_EQ(expr_to_text(c.program), c.text) << c.name;
+        EXPECT_EQ(indented(c.program, nullptr), c.stream) << c.name;
+        EXPECT_EQ(indented(c.program, ""), c.stream) << c.name;
+        EXPECT_EQ(one_line(c.program), c.line) << c.name;
     }
 }
 
 TEST(Writer, PrefixStartsEveryLine) {
-    ExprTree program = tree(IF_PEN_UP, {node(FWD_10), node(BLOCK)});
-    EXPECT_EQ(indented(program.get(), "----- "), "----- ( IF_PEN_UP\n"
-                                                 "-----     ( FWD_10 )\n"
-                                                 "-----     ( BLOCK\n"
-                                                 "-----     )\n"
-                                                 "----- )\n");
+    Tree program = tree(IF_PEN_UP, {tree(FWD_10), tree(BLOCK)});
+    EXPECT_EQ(indented(program, "----- "), "----- ( IF_PEN_UP\n"
+                                           "-----     ( FWD_10 )\n"
+                                           "-----     ( BLOCK\n"
+                                           "-----     )\n"
+                                           "----- )\n");
     // A visible prefix breaks a function root's block; a terminal root survives.
     LogCapture log;
-    ExprTree back = parse_expr(indented(program.get(), "----- ").c_str());
-    EXPECT_EQ(tree_shape(back.get()), "IF_PEN_UP()");
+    Tree back = parse_expr(indented(program, "----- ").c_str());
+    EXPECT_EQ(tree_shape(back), "IF_PEN_UP()");
     EXPECT_NE(log.text().find("parse_expr_block: UNSUCCESSFUL\n"), std::string::npos);
-    ExprTree leaf = tree(PEN_DOWN);
-    back = parse_expr(indented(leaf.get(), "----- ").c_str());
-    EXPECT_TRUE(trees_equal(back.get(), leaf.get()));
+    Tree leaf = tree(PEN_DOWN);
+    back = parse_expr(indented(leaf, "----- ").c_str());
+    EXPECT_TRUE(trees_equal(back, leaf));
 }
 
 TEST(Writer, UnknownCodeDoesNotReadBack) {
-    ExprTree program = tree(BLOCK, {node(PEN_UP), node(0)});
+    Tree program = tree(BLOCK, {tree(PEN_UP), tree(0)});
     LogCapture log;
-    ExprTree back = parse_expr(one_line(program.get()).c_str());
-    EXPECT_EQ(tree_shape(back.get()), "BLOCK()");
+    Tree back = parse_expr(one_line(program).c_str());
+    EXPECT_EQ(tree_shape(back), "BLOCK()");
     EXPECT_EQ(log.text().find("parse_sub_tree: UNKNOWN OP 'UNKNOWN[0]'"), 0u);
 }
 
@@ -85,14 +77,14 @@ TEST(Writer, UnknownCodeDoesNotReadBack) {
 // an empty tree included.
 TEST(Writer, LineTextIsTheLineWritersText) {
     std::mt19937 rng(7);
-    std::vector<ExprTree> programs;
-    programs.push_back(tree(BLOCK, {node(PEN_UP), node(0)}));
-    programs.push_back(nullptr);
+    std::vector<Tree> programs;
+    programs.push_back(tree(BLOCK, {tree(PEN_UP), tree(0)}));
+    programs.push_back(Tree());
     for (int i = 0; i < 500; ++i) {
         programs.push_back(random_tree(rng));
     }
-    for (const ExprTree& program : programs) {
-        EXPECT_EQ(expr_line_text(program.get()), one_line(program.get()));
+    for (const Tree& program : programs) {
+        EXPECT_EQ(expr_line_text(program), one_line(program));
     }
 }
 
@@ -100,27 +92,26 @@ TEST(Writer, RandomTreesReadBackFromEveryWriter) {
     std::mt19937 rng(20240611);
     struct Writer {
         const char* name;
-        std::string (*write)(const ExprNode*);
+        std::string (*write)(const Tree&);
     } writers[] = {
-        {"expr_to_text", to_text},
-        {"write_expr", [](const ExprNode* t) { return indented(t, ""); }},
-        {"write_expr blank prefix", [](const ExprNode* t) { return indented(t, " \t "); }},
+        {"expr_to_text", expr_to_text},
+        {"write_expr", [](const Tree& t) { return indented(t, ""); }},
+        {"write_expr blank prefix", [](const Tree& t) { return indented(t, " \t "); }},
         {"write_expr_line", one_line},
     };
     LogCapture log;
     int wide = 0;
     for (int i = 0; i < 3000; ++i) {
-        ExprTree program = random_tree(rng);
+        Tree program = random_tree(rng);
         std::string why;
-        ASSERT_TRUE(check_tree(program.get(), nullptr, &why)) << why;
+        ASSERT_TRUE(check_tree(program, &why)) << why;
         for (const Writer& w : writers) {
-            ExprTree back = parse_expr(w.write(program.get()).c_str());
-            ASSERT_TRUE(trees_equal(back.get(), program.get())) << w.name << "\n"
-                                                                << one_line(program.get());
-            ASSERT_TRUE(check_tree(back.get(), nullptr, &why)) << w.name << ": " << why;
+            Tree back = parse_expr(w.write(program).c_str());
+            ASSERT_TRUE(trees_equal(back, program)) << w.name << "\n" << one_line(program);
+            ASSERT_TRUE(check_tree(back, &why)) << w.name << ": " << why;
         }
-        for (int n = 0; n < count_function_nodes(program.get()); ++n) {
-            wide += nth_function_node(program.get(), n)->num_children > 32;
+        for (int n = 0; n < count_function_nodes(program); ++n) {
+            wide += program[nth_function_node(program, n)].children > 32;
         }
     }
     EXPECT_EQ(log.text(), "");
@@ -142,10 +133,10 @@ std::FILE* counting_stream(size_t* count) {
 
 TEST(Writer, TreesAtTheNestingLimitWriteAndReadBack) {
     const int levels = kMaxNestingDepth;
-    ExprTree program = nested_chain(levels - 1, BLOCK, FWD_1);
+    Tree program = nested_chain(levels - 1, BLOCK, FWD_1);
     LogCapture log;
-    ExprTree back = parse_expr(one_line(program.get()).c_str());
-    EXPECT_TRUE(trees_equal(back.get(), program.get()));
+    Tree back = parse_expr(one_line(program).c_str());
+    EXPECT_TRUE(trees_equal(back, program));
     EXPECT_EQ(log.text(), "");
 
     // Every BLOCK at depth d writes an opening and a closing line indented
@@ -159,11 +150,8 @@ TEST(Writer, TreesAtTheNestingLimitWriteAndReadBack) {
     };
     size_t count = 0;
     std::FILE* stream = counting_stream(&count);
-    write_expr(program.get(), stream, nullptr);
+    write_expr(program, stream, nullptr);
     std::fclose(stream);
     EXPECT_EQ(count, indented_size(4));
-    char* text = expr_to_text(program.get());
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(std::strlen(text), indented_size(3));
-    std::free(text);
+    EXPECT_EQ(expr_to_text(program).size(), indented_size(3));
 }

@@ -31,7 +31,7 @@ struct Shown {
 Shown shown(const BreedingSession& session) {
     Shown s{{}, session.marks(), session.generation()};
     for (int i = 0; i < session.lifer_count(); ++i) {
-        const ExprNode* program = session.current()->lifers[i].program;
+        const Tree& program = session.current()->lifers[i].program;
         s.programs.push_back(program ? expr_line_text(program) : "");
     }
     return s;

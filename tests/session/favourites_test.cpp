@@ -132,7 +132,7 @@ TEST_F(FavouritesTest, ALiferWithoutAProgramOrASessionWithoutAFileKeepsNothing) 
     EXPECT_TRUE(unrecorded.favourites().empty());
 
     auto session = new_session();
-    session->put_program(3, nullptr, JournalEvent::Paste);
+    session->put_program(3, Tree(), JournalEvent::Paste);
     EXPECT_FALSE(session->toggle_favourite(3));
     EXPECT_FALSE(session->toggle_favourite(-1));
     EXPECT_FALSE(session->toggle_favourite(12));

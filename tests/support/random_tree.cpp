@@ -7,6 +7,7 @@ namespace {
 struct Grower {
     std::mt19937& rng;
     const RandomTreeOptions& options;
+    TreeBuilder builder;
     int nodes = 0;
 
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
@@ -20,32 +21,29 @@ struct Grower {
         return pick(0, 4);
     }
 
-    ExprNode* grow(int depth) {
+    void grow(int depth) {
         ++nodes;
         bool function = depth < options.max_depth && nodes < options.max_nodes &&
                         std::bernoulli_distribution(options.function_share)(rng);
-        ExprNode* node = new_expr_node(function ? FUNCTION : TERMINAL);
-        node->op = static_cast<std::int8_t>(function ? pick(kLastTerminalCode + 1, kLastOpCode)
-                                                     : pick(1, kLastTerminalCode));
+        const int op =
+            function ? pick(kLastTerminalCode + 1, kLastOpCode) : pick(1, kLastTerminalCode);
         if (!function) {
-            return node;
+            builder.add(TERMINAL, op);
+            return;
         }
-        int count = child_count();
-        node->num_children = static_cast<std::int16_t>(count);
-        if (count > 0) {
-            node->children = new_child_array(count);
-            for (int i = 0; i < count; ++i) {
-                node->children[i] = grow(depth + 1);
-                node->children[i]->parent_slot = &node->children[i];
-            }
+        const int count = child_count();
+        builder.open(FUNCTION, op);
+        for (int i = 0; i < count; ++i) {
+            grow(depth + 1);
         }
-        return node;
+        builder.close();
     }
 };
 
 } // namespace
 
-ExprTree random_tree(std::mt19937& rng, const RandomTreeOptions& options) {
-    Grower grower{rng, options};
-    return ExprTree(grower.grow(1));
+Tree random_tree(std::mt19937& rng, const RandomTreeOptions& options) {
+    Grower grower{rng, options, {}};
+    grower.grow(1);
+    return grower.builder.finish();
 }

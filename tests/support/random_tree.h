@@ -1,9 +1,9 @@
 #pragma once
 // Random well-formed trees for tests: any of the 55 operations, kinds that
-// agree with the codes, fewer than 64 children, parent slots set. The same
+// agree with the codes, fewer than 64 children. The same
 // generator state always grows the same tree.
 
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 
 #include <random>
 
@@ -14,4 +14,4 @@ struct RandomTreeOptions {
     int max_children = 63;        // an occasional node gets up to this many
 };
 
-ExprTree random_tree(std::mt19937& rng, const RandomTreeOptions& options = {});
+Tree random_tree(std::mt19937& rng, const RandomTreeOptions& options = {});

@@ -2,49 +2,49 @@
 
 #include "programs/ops.h"
 
-#include <utility>
-#include <vector>
-
-ExprNode* node(int op, std::initializer_list<ExprNode*> children) {
-    ExprNode* made = new_expr_node(is_function_code(op) ? FUNCTION : TERMINAL);
-    made->op = static_cast<std::int8_t>(op);
-    int count = static_cast<int>(children.size());
-    made->num_children = static_cast<std::int16_t>(count);
-    if (count > 0) {
-        made->children = new_child_array(count);
-        int i = 0;
-        for (ExprNode* child : children) {
-            made->children[i] = child;
-            child->parent_slot = &made->children[i];
-            ++i;
-        }
+Tree tree(int op, std::initializer_list<Tree> children) {
+    TreeBuilder builder;
+    const int kind = is_function_code(op) ? FUNCTION : TERMINAL;
+    builder.open(kind, op);
+    for (const Tree& child : children) {
+        builder.add(child);
     }
-    return made;
+    builder.close();
+    return builder.finish();
 }
 
-ExprTree tree(int op, std::initializer_list<ExprNode*> children) {
-    return ExprTree(node(op, children));
-}
-
-ExprTree nested_chain(int levels, int function_op, int leaf_op) {
-    ExprTree inner = tree(leaf_op);
+Tree nested_chain(int levels, int function_op, int leaf_op) {
+    TreeBuilder builder;
     for (int i = 0; i < levels; ++i) {
-        inner = tree(function_op, {inner.release()});
+        builder.open(FUNCTION, function_op);
     }
-    return inner;
+    builder.add(is_function_code(leaf_op) ? FUNCTION : TERMINAL, leaf_op);
+    for (int i = 0; i < levels; ++i) {
+        builder.close();
+    }
+    return builder.finish();
 }
 
-std::string tree_shape(const ExprNode* root) {
-    if (!root) {
+namespace {
+
+std::string shape_at(const Tree& tree, int at) {
+    const TreeNode& node = tree[at];
+    if (node.kind == EMPTY_SLOT) {
         return "null";
     }
-    std::string shape = op_name(root->op);
-    if (root->kind == FUNCTION) {
+    std::string shape = op_name(node.op);
+    if (node.kind == FUNCTION) {
         shape += "(";
-        for (int i = 0; root->children && i < root->num_children; ++i) {
-            shape += (i ? "," : "") + tree_shape(root->children[i]);
+        for (int c = Tree::first_child(at); c < tree.end(at); c = tree.next_sibling(c)) {
+            shape += (c > Tree::first_child(at) ? "," : "") + shape_at(tree, c);
         }
         shape += ")";
     }
     return shape;
+}
+
+} // namespace
+
+std::string tree_shape(const Tree& tree) {
+    return tree ? shape_at(tree, 0) : "null";
 }

@@ -6,7 +6,7 @@
 // half a minute; the sanitizer build's, ten times slower, a short one.
 // ZORVANE_SOAK_CYCLES sets another count.
 
-#include "programs/expr_node.h"
+#include "programs/tree.h"
 #include "resources/ids.h"
 #include "tests/gui/command_fixture.h"
 #include "tests/hostile/hostile_support.h"
@@ -23,8 +23,8 @@ namespace {
 constexpr int kTurtles = 48;
 constexpr int kWarmUpCycles = 5;
 constexpr long kMostGrowthKb = 16 * 1024;
-// A node, its slot in its parent's child array and the allocator's overhead,
-// generously.
+// A node in its tree's vector and the vector's share of the allocator's
+// overhead, generously.
 constexpr long kBytesPerNode = 96;
 #ifdef __SANITIZE_ADDRESS__
 constexpr bool kMemoryMeasurable = false; // the sanitizer's quarantine holds freed memory

@@ -142,7 +142,7 @@ TEST_F(WindowInput, SettingsTooLargeToGrowAreRefusedInTheDialog) {
 }
 
 TEST_F(WindowInput, AnOverLargeStepLimitIsHeldAtTheMostWithAMessage) {
-    EditorWindow* editor = EditorWindow::create(copy_expr_tree(pop().lifers[5].program));
+    EditorWindow* editor = EditorWindow::create(Tree(pop().lifers[5].program));
     ASSERT_NE(editor, nullptr);
     for (const char* typed : {"1024000", "1024001", "99999999999", "99999999999999999999999"}) {
         alerts.clear();
