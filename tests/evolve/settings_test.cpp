@@ -1,5 +1,7 @@
 #include "evolve/settings.h"
 #include "evolve_fixtures.h"
+#include "tests/support/default_settings_log.h"
+#include "tests/support/written_text.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -130,25 +132,9 @@ TEST(Settings, TextsAndSlidersBecomePopParams) {
 }
 
 TEST(Settings, LogsTheTwelveLines) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&buffer, &size);
-    write_pop_params_log(stream, default_pop_params());
-    std::fclose(stream);
-    const std::string text(buffer, size);
-    std::free(buffer);
-    EXPECT_EQ(text, "PCROSS    = 0.800000\n"
-                    "PCOLOR    = 0.100000\n"
-                    "PMUTATE   = 0.200000\n"
-                    "PFNODE    = 0.750000\n"
-                    "MAX_CHILD = 4\n"
-                    "MAX_DEPTH = 9\n"
-                    "FWDMULT   = 0.500000\n"
-                    "TURNMULT   = 0.300000\n"
-                    "LOOPMULT   = 0.200000\n"
-                    "CLRMULT   = 0.100000\n"
-                    "RPTMULT   = 0.100000\n"
-                    "REPMULT   = 0.050000\n");
+    const std::string text =
+        written_text([](std::FILE* stream) { write_pop_params_log(stream, default_pop_params()); });
+    EXPECT_EQ(text, kDefaultSettingsLog);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/status_line.h"
 #include "platform/up_down.h"
 #include "resources/ids.h"
+#include "tests/support/default_settings_log.h"
 #include "tests/support/log_capture.h"
 #include "ui/main_window.h"
 #include "ui/remembered_choices.h"
@@ -71,18 +72,7 @@ TEST_F(SettingsDialogTest, NewPopulationLogsTheTwelveSettingsLines) {
     answer_dialogs([](ModalDialog& dialog) { dialog.press(res::kCmdOk); });
     LogCapture log;
     new_population_command();
-    EXPECT_EQ(log.text(), "PCROSS    = 0.800000\n"
-                          "PCOLOR    = 0.100000\n"
-                          "PMUTATE   = 0.200000\n"
-                          "PFNODE    = 0.750000\n"
-                          "MAX_CHILD = 4\n"
-                          "MAX_DEPTH = 9\n"
-                          "FWDMULT   = 0.500000\n"
-                          "TURNMULT   = 0.300000\n"
-                          "LOOPMULT   = 0.200000\n"
-                          "CLRMULT   = 0.100000\n"
-                          "RPTMULT   = 0.100000\n"
-                          "REPMULT   = 0.050000\n");
+    EXPECT_EQ(log.text(), kDefaultSettingsLog);
     ASSERT_EQ(logo_windows().size(), 1u);
     const PopulationWindow* window = logo_windows()[0];
     EXPECT_TRUE(logo_windows()[0]->isVisible());
