@@ -187,8 +187,8 @@ ProgramReader::texts(const std::vector<std::int64_t>& ids) {
         if (rows.count(id) != 0 || built.count(id) != 0) {
             continue;
         }
-        if (const auto kept = kept_.find(id); kept != kept_.end()) {
-            built.emplace(id, kept->second);
+        if (std::shared_ptr<const std::string> text = kept(id)) {
+            built.emplace(id, std::move(text));
             continue;
         }
         ProgramRow r = row(id);
@@ -237,9 +237,8 @@ ProgramReader::texts(const std::vector<std::int64_t>& ids) {
             damaged(id, "its text does not match its hash");
         }
         auto shared = std::make_shared<const std::string>(std::move(text));
-        kept_bytes_ += shared->size();
-        kept_.emplace(id, shared);
-        built.emplace(id, shared);
+        keep(id, shared);
+        built.emplace(id, std::move(shared));
         for (const auto& link : {r.base, r.donor}) {
             if (link) {
                 release(*link);
@@ -252,14 +251,32 @@ ProgramReader::texts(const std::vector<std::int64_t>& ids) {
     for (const std::int64_t id : ids) {
         out.push_back(built.at(id));
     }
-    // The oldest texts stay: a walk back through the generations asks for
-    // them next.
-    while (kept_bytes_ > kKeptTextBudget && !kept_.empty()) {
-        const auto newest = std::prev(kept_.end());
-        kept_bytes_ -= newest->second->size();
-        kept_.erase(newest);
-    }
     return out;
+}
+
+std::shared_ptr<const std::string> ProgramReader::kept(std::int64_t id) {
+    const auto found = kept_.find(id);
+    if (found == kept_.end()) {
+        return nullptr;
+    }
+    uses_.splice(uses_.begin(), uses_, found->second.use);
+    return found->second.text;
+}
+
+void ProgramReader::keep(std::int64_t id, std::shared_ptr<const std::string> text) {
+    const std::size_t size = text->size();
+    if (size > kKeptTextBudget || kept_.count(id) != 0) {
+        return;
+    }
+    kept_bytes_ += size;
+    uses_.push_front(id);
+    kept_.emplace(id, Kept{std::move(text), uses_.begin()});
+    while (kept_bytes_ > kKeptTextBudget) {
+        const auto oldest = kept_.find(uses_.back());
+        kept_bytes_ -= oldest->second.text->size();
+        kept_.erase(oldest);
+        uses_.pop_back();
+    }
 }
 
 void ProgramIndex::load(Database& db) {

@@ -9,7 +9,7 @@
 #include "journal/sqlite_db.h"
 
 #include <cstdint>
-#include <map>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,10 +69,21 @@ public:
 
 private:
     ProgramRow row(std::int64_t id);
+    // A text rebuilt before, now the most recently used; null when not kept.
+    std::shared_ptr<const std::string> kept(std::int64_t id);
+    void keep(std::int64_t id, std::shared_ptr<const std::string> text);
     Statement select_;
-    // Texts rebuilt by earlier calls, by id, up to a budget.
+    // Texts rebuilt by earlier calls, up to a budget, the least recently
+    // used dropped first: a walk through the generations, either way, next
+    // asks for the texts next to the ones it asked for last, and those are
+    // the bases of the rest.
     static constexpr std::size_t kKeptTextBudget = std::size_t{128} << 20;
-    std::map<std::int64_t, std::shared_ptr<const std::string>> kept_;
+    struct Kept {
+        std::shared_ptr<const std::string> text;
+        std::list<std::int64_t>::iterator use;
+    };
+    std::unordered_map<std::int64_t, Kept> kept_;
+    std::list<std::int64_t> uses_; // the most recent first
     std::size_t kept_bytes_ = 0;
 };
 

@@ -157,6 +157,17 @@ SessionReader::SessionReader(Database& db) try : db_(db), programs_(db) {
     throw SessionError(session_error_reason(error));
 }
 
+SessionReader::~SessionReader() = default;
+
+// Reset first: a check that threw may have left it within its rows.
+Statement& SessionReader::prepared(std::unique_ptr<Statement>& statement, const char* sql) {
+    if (!statement) {
+        statement = std::make_unique<Statement>(db_, sql);
+    }
+    statement->reset();
+    return *statement;
+}
+
 SessionSettings SessionReader::settings() {
     try {
         std::vector<Column> columns;
@@ -235,7 +246,7 @@ GenerationRecord SessionReader::generation(int number) {
                                        ", (SELECT count(*) FROM lifer WHERE live != 0 AND state = "
                                        "(SELECT max(id) FROM state WHERE generation = ?1)) "
                                        "FROM generation WHERE number = ?1";
-        Statement select(db_, sql.c_str());
+        Statement& select = prepared(generation_, sql.c_str());
         select.bind(1, std::int64_t{number});
         if (!select.step()) {
             throw SessionError("the session holds no generation " + std::to_string(number));
@@ -263,7 +274,8 @@ GenerationRecord SessionReader::generation(int number) {
                 bad_generation(number, "its parent " + std::to_string(parent) +
                                            " is not an earlier generation");
             }
-            Statement exists(db_, "SELECT 1 FROM generation WHERE number = ?1");
+            Statement& exists =
+                prepared(generation_exists_, "SELECT 1 FROM generation WHERE number = ?1");
             exists.bind(1, parent);
             if (!exists.step()) {
                 bad_generation(number,
@@ -300,10 +312,10 @@ int SessionReader::newest_generation() {
     return all.back().number;
 }
 
-StateRecord SessionReader::newest_state(int generation) {
+StateRecord SessionReader::newest_state(int generation, Texts texts) {
     std::int64_t id = 0;
     try {
-        Statement select(db_, "SELECT max(id) FROM state WHERE generation = ?1");
+        Statement& select = prepared(newest_of_, "SELECT max(id) FROM state WHERE generation = ?1");
         select.bind(1, std::int64_t{generation});
         id = select.step() && !select.is_null(0) ? select.integer(0) : 0;
         select.reset();
@@ -314,35 +326,34 @@ StateRecord SessionReader::newest_state(int generation) {
         this->generation(generation);
         bad_generation(generation, "it has no state");
     }
-    return state(id);
+    return state(id, texts);
 }
 
-StateRecord SessionReader::latest_state() {
-    return state(newest_state_id());
+StateRecord SessionReader::latest_state(Texts texts) {
+    return state(newest_state_id(), texts);
 }
 
-std::optional<StateRecord> SessionReader::parent_state(int generation) {
+std::optional<StateRecord> SessionReader::parent_state(int generation, Texts texts) {
     const GenerationRecord g = this->generation(generation);
     if (!g.parent_state) {
         return std::nullopt;
     }
-    StateRecord parent = state(*g.parent_state);
+    StateRecord parent = state(*g.parent_state, texts);
     if (!g.parent || parent.generation != *g.parent) {
         bad_generation(generation, "it was bred from a state of another generation");
     }
     return parent;
 }
 
-StateRecord SessionReader::state(std::int64_t id) {
+StateRecord SessionReader::state(std::int64_t id, Texts texts) {
     if (pop_size_ < 0) {
         settings();
     }
     StateRecord state;
     state.id = id;
-    std::vector<std::int64_t> ids;
     try {
         static const std::string sql = select_of(kStateColumns) + " FROM state WHERE id = ?1";
-        Statement select(db_, sql.c_str());
+        Statement& select = prepared(state_, sql.c_str());
         select.bind(1, id);
         if (!select.step()) {
             throw SessionError("the session holds no state " + std::to_string(id));
@@ -357,7 +368,8 @@ StateRecord SessionReader::state(std::int64_t id) {
             damaged("state " + std::to_string(id) + " has no generation");
         }
         state.generation = static_cast<int>(generation);
-        Statement exists(db_, "SELECT 1 FROM generation WHERE number = ?1");
+        Statement& exists =
+            prepared(generation_exists_, "SELECT 1 FROM generation WHERE number = ?1");
         exists.bind(1, generation);
         if (!exists.step()) {
             bad_generation(state.generation, "the generation is missing");
@@ -373,7 +385,7 @@ StateRecord SessionReader::state(std::int64_t id) {
 
         static const std::string lifer_sql =
             select_of(kLiferColumns) + " FROM lifer WHERE state = ?1 ORDER BY lifer";
-        Statement lifers(db_, lifer_sql.c_str());
+        Statement& lifers = prepared(lifers_, lifer_sql.c_str());
         lifers.bind(1, id);
         while (lifers.step()) {
             const int index = static_cast<int>(state.lifers.size());
@@ -386,7 +398,6 @@ StateRecord SessionReader::state(std::int64_t id) {
             LiferRecord lifer_row;
             if (!lifers.is_null(1)) {
                 lifer_row.program_id = lifers.integer(1);
-                ids.push_back(*lifer_row.program_id);
             }
             lifer_row.fitness = lifers.real(2);
             lifer_row.scaled_fitness = lifers.real(3);
@@ -416,19 +427,41 @@ StateRecord SessionReader::state(std::int64_t id) {
         throw SessionError("generation " + std::to_string(state.generation) + ": " +
                            session_error_reason(error));
     }
-    std::vector<std::shared_ptr<const std::string>> texts;
-    try {
-        texts = programs_.texts(ids);
-    } catch (const SqlError& error) {
-        bad_generation(state.generation, session_error_reason(error));
+    if (texts == Texts::All) {
+        std::vector<int> all(state.lifers.size());
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            all[i] = static_cast<int>(i);
+        }
+        read_texts(state, all);
     }
+    return state;
+}
+
+void SessionReader::read_texts(StateRecord& state, const std::vector<int>& lifers) {
+    std::vector<std::int64_t> ids;
+    for (const int i : lifers) {
+        if (const auto& id = state.lifers.at(static_cast<std::size_t>(i)).program_id) {
+            ids.push_back(*id);
+        }
+    }
+    const std::vector<std::shared_ptr<const std::string>> texts =
+        program_texts(state.generation, ids);
     std::size_t next = 0;
-    for (LiferRecord& lifer : state.lifers) {
+    for (const int i : lifers) {
+        LiferRecord& lifer = state.lifers[static_cast<std::size_t>(i)];
         if (lifer.program_id) {
             lifer.program = texts[next++];
         }
     }
-    return state;
+}
+
+std::vector<std::shared_ptr<const std::string>>
+SessionReader::program_texts(int generation, const std::vector<std::int64_t>& ids) {
+    try {
+        return programs_.texts(ids);
+    } catch (const SqlError& error) {
+        bad_generation(generation, session_error_reason(error));
+    }
 }
 
 std::vector<FavouriteRecord> SessionReader::favourites(std::optional<std::int64_t> state) {

@@ -13,11 +13,17 @@
 #include <string>
 #include <vector>
 
+// Whether a state is read with its lifers' program texts, or with their
+// rows alone (program ids, fitness, parentage) for a reader that then reads
+// only the texts it shows (read_texts).
+enum class Texts { All, None };
+
 // The queries, on a connection someone else holds (the journal reads its
 // own file through one).
 class SessionReader {
 public:
     explicit SessionReader(Database& db);
+    ~SessionReader();
 
     SessionSettings settings();
     bool closed_cleanly();
@@ -26,13 +32,20 @@ public:
     // Throws SessionError when the session has no such generation.
     GenerationRecord generation(int number);
     // The newest state of a generation: what its window showed last.
-    StateRecord newest_state(int generation);
+    StateRecord newest_state(int generation, Texts texts = Texts::All);
     // The newest state of the session: what the window showed when it was
     // last written (what recovery reopens).
-    StateRecord latest_state();
-    StateRecord state(std::int64_t id);
+    StateRecord latest_state(Texts texts = Texts::All);
+    StateRecord state(std::int64_t id, Texts texts = Texts::All);
     // The state a generation was bred from (its parent's state), if any.
-    std::optional<StateRecord> parent_state(int generation);
+    std::optional<StateRecord> parent_state(int generation, Texts texts = Texts::All);
+    // Reads the texts of these lifers of a state read without them (a
+    // lifer's text read before is read again).
+    void read_texts(StateRecord& state, const std::vector<int>& lifers);
+    // The texts of these programs of a generation, in order; a text that
+    // does not read back throws SessionError naming the generation.
+    std::vector<std::shared_ptr<const std::string>>
+    program_texts(int generation, const std::vector<std::int64_t>& ids);
     std::int64_t newest_state_id();
     int newest_generation();
     // The favourites a state shows (the newest state's: the session's),
@@ -40,9 +53,13 @@ public:
     std::vector<FavouriteRecord> favourites(std::optional<std::int64_t> state = std::nullopt);
 
 private:
+    // A query prepared once per reader: a walk through the generations runs
+    // the same few for each.
+    Statement& prepared(std::unique_ptr<Statement>& statement, const char* sql);
     Database& db_;
     ProgramReader programs_;
     int pop_size_ = -1;
+    std::unique_ptr<Statement> generation_, generation_exists_, newest_of_, state_, lifers_;
 };
 
 // A session file opened read-only, for the tool and the History window.
