@@ -52,7 +52,8 @@ std::string lineage_line(const StateRecord& state, int index) {
         json.add_null("edit");
     }
     json.add_real("fitness", lifer.fitness);
-    json.add_string("program", lifer.program ? *lifer.program : std::string());
+    static const std::string none;
+    json.add_string("program", lifer.program ? *lifer.program : none);
     return json.text() + "\n";
 }
 
