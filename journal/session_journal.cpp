@@ -63,19 +63,16 @@ SessionJournal::~SessionJournal() = default;
 
 std::unique_ptr<SessionJournal> SessionJournal::open_existing(const std::string& path) {
     std::unique_ptr<Database> db = open_session_database(path, true);
-    std::optional<SessionSettings> settings;
-    std::optional<StateRecord> newest;
-    std::vector<FavouriteRecord> favourites;
-    int newest_generation = 0;
-    {
-        SessionReader reader(*db);
-        settings = reader.settings();
-        newest = reader.latest_state();
-        newest_generation = reader.newest_generation();
-        favourites = reader.favourites();
-    }
-    std::unique_ptr<SessionJournal> journal(new SessionJournal(path, *settings, std::move(db)));
+    // The reader stays with the journal, so that the texts read here are at
+    // hand for the window's first read.
+    auto reader = std::make_unique<SessionReader>(*db);
+    const SessionSettings settings = reader->settings();
+    const std::optional<StateRecord> newest = reader->latest_state();
+    const int newest_generation = reader->newest_generation();
+    std::vector<FavouriteRecord> favourites = reader->favourites();
+    std::unique_ptr<SessionJournal> journal(new SessionJournal(path, settings, std::move(db)));
     SessionJournal& j = *journal;
+    j.written_reader_ = std::move(reader);
     try {
         j.index_.load(*j.db_);
         j.statements_ = std::make_unique<JournalStatements>(*j.db_);
@@ -388,8 +385,7 @@ SessionJournal::StateRows SessionJournal::newest_rows_of(int generation) {
         return rows;
     }
     try {
-        SessionReader reader(*db_);
-        const StateRecord newest = reader.newest_state(generation);
+        const StateRecord newest = written_reader().newest_state(generation);
         rows.state = newest.id;
         rows.generation = generation;
         for (const LiferRecord& lifer : newest.lifers) {
@@ -605,19 +601,24 @@ SessionJournal::Step SessionJournal::step_of(std::int64_t state) {
     return step;
 }
 
-StateRecord SessionJournal::read_state(std::int64_t state) {
-    SessionReader reader(written());
-    return reader.state(state);
+SessionReader& SessionJournal::written_reader() {
+    Database& db = written();
+    if (!written_reader_) {
+        written_reader_ = std::make_unique<SessionReader>(db);
+    }
+    return *written_reader_;
+}
+
+StateRecord SessionJournal::read_state(std::int64_t state, Texts texts) {
+    return written_reader().state(state, texts);
 }
 
 std::vector<FavouriteRecord> SessionJournal::read_favourites(std::int64_t state) {
-    SessionReader reader(written());
-    return reader.favourites(state);
+    return written_reader().favourites(state);
 }
 
 GenerationRecord SessionJournal::read_generation(int generation) {
-    SessionReader reader(written());
-    return reader.generation(generation);
+    return written_reader().generation(generation);
 }
 
 bool SessionJournal::rename_unmade(std::string path) {
