@@ -21,6 +21,14 @@ inline constexpr int kMaxChain = 128;
 
 std::uint64_t program_hash(std::string_view text);
 
+// A text's hash and its count of "(", one per node (no operation's name
+// holds one), in the one pass over its bytes that the hash takes anyway.
+struct TextDigest {
+    std::uint64_t hash;
+    int nodes;
+};
+TextDigest digest_program(std::string_view text);
+
 // One row of the program table.
 struct ProgramRow {
     std::int64_t id = 0;
@@ -45,7 +53,7 @@ struct KnownText {
 // The row that stores `text` under `id`: its difference from the first
 // offered text, its middle taken from any offered text that holds it; a
 // whole text when no base is worth it.
-ProgramRow encode_program(std::int64_t id, const std::string& text,
+ProgramRow encode_program(std::int64_t id, std::uint64_t hash, const std::string& text,
                           const std::vector<const KnownText*>& candidates);
 
 // Adds rows to the table through one prepared statement.
@@ -98,6 +106,12 @@ public:
     std::optional<std::int64_t> find(std::uint64_t hash, const std::string& text,
                                      const std::unordered_map<std::int64_t, KnownText>& memory,
                                      ProgramReader* reader) const;
+    // The same, as far as the texts at hand decide it: none when the first
+    // stored text it would compare is not at hand (find() then reads it).
+    // It reads nothing, so the workers may ask it together.
+    std::optional<std::int64_t>
+    find_known(std::uint64_t hash, const std::string& text,
+               const std::unordered_map<std::int64_t, KnownText>& memory) const;
     void add(std::uint64_t hash, std::int64_t id) { ids_.emplace(hash, id); }
     std::int64_t take_id() { return next_id_++; }
 

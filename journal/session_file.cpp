@@ -60,8 +60,10 @@ std::string what_is_held(int type) {
 }
 
 // Throws "the file is damaged (<row>: <column> holds text)" for a column of
-// the row that holds other than it must.
-void check_row(const Statement& row, std::span<const Column> columns, const std::string& where) {
+// the row that holds other than it must; where() names the row, made only
+// then.
+template <class Where>
+void check_row(const Statement& row, std::span<const Column> columns, const Where& where) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const Holds holds = columns[i].holds;
         const int type = row.type(static_cast<int>(i));
@@ -71,7 +73,7 @@ void check_row(const Statement& row, std::span<const Column> columns, const std:
             (type == SQLITE_NULL &&
              (holds == Holds::IntegerOrNull || holds == Holds::NumberOrNull));
         if (!fits) {
-            damaged(where + ": " + columns[i].name + " holds " + what_is_held(type));
+            damaged(where() + ": " + columns[i].name + " holds " + what_is_held(type));
         }
     }
 }
@@ -178,7 +180,7 @@ SessionSettings SessionReader::settings() {
         if (!select.step()) {
             damaged("no settings");
         }
-        check_row(select, columns, "settings");
+        check_row(select, columns, [] { return std::string("settings"); });
         SessionSettings settings;
         PopParams& p = settings.params;
         for (std::size_t i = 0; i < std::size(kSettings); ++i) {
@@ -252,7 +254,7 @@ GenerationRecord SessionReader::generation(int number) {
             throw SessionError("the session holds no generation " + std::to_string(number));
         }
         const std::string row = "generation " + std::to_string(number);
-        check_row(select, kGenerationColumns, row);
+        check_row(select, kGenerationColumns, [&] { return row; });
         GenerationRecord g;
         g.number = number;
         const bool has_parent = !select.is_null(0);
@@ -358,7 +360,7 @@ StateRecord SessionReader::state(std::int64_t id, Texts texts) {
         if (!select.step()) {
             throw SessionError("the session holds no state " + std::to_string(id));
         }
-        check_row(select, kStateColumns, "state " + std::to_string(id));
+        check_row(select, kStateColumns, [&] { return "state " + std::to_string(id); });
         const std::int64_t generation = select.integer(0);
         const std::int64_t event = select.integer(1);
         const std::int64_t lifer = select.integer(2);
@@ -389,9 +391,10 @@ StateRecord SessionReader::state(std::int64_t id, Texts texts) {
         lifers.bind(1, id);
         while (lifers.step()) {
             const int index = static_cast<int>(state.lifers.size());
-            check_row(lifers, kLiferColumns,
-                      "generation " + std::to_string(generation) + ", lifer " +
-                          std::to_string(index));
+            check_row(lifers, kLiferColumns, [&] {
+                return "generation " + std::to_string(generation) + ", lifer " +
+                       std::to_string(index);
+            });
             if (lifers.integer(0) != index || index >= pop_size_) {
                 bad_generation(state.generation, lifer_problem(index, "missing or out of place"));
             }
@@ -503,7 +506,7 @@ std::vector<FavouriteRecord> SessionReader::favourites(std::optional<std::int64_
         select.bind(1, holder);
         while (select.step()) {
             const std::string row = "favourite of state " + std::to_string(holder);
-            check_row(select, columns, row);
+            check_row(select, columns, [&] { return row; });
             const std::int64_t lifer = select.integer(1);
             const std::int64_t generation = select.integer(2);
             const std::int64_t nodes = select.integer(5);

@@ -14,6 +14,29 @@
 #include <unistd.h>
 #include <unordered_set>
 
+namespace {
+
+// A state's lifer rows go in kLiferBatch at a time, one statement step for
+// them all, in lifer order as one row at a time would put them.
+constexpr int kLiferBatch = 64;
+constexpr int kLiferColumns = 12;
+
+// INSERT INTO lifer for that many rows.
+std::string lifer_insert(int rows) {
+    std::string sql = "INSERT INTO lifer (state, lifer, program, fitness, scaled_fitness, nodes, "
+                      "live, origin, parent_a, parent_b, crossed, mutated) VALUES ";
+    for (int r = 0; r < rows; ++r) {
+        sql += r == 0 ? "(" : ", (";
+        for (int c = 1; c <= kLiferColumns; ++c) {
+            sql += (c == 1 ? "?" : ", ?") + std::to_string(r * kLiferColumns + c);
+        }
+        sql += ")";
+    }
+    return sql;
+}
+
+} // namespace
+
 // The journal's prepared statements, made once per connection and reused.
 struct JournalStatements {
     explicit JournalStatements(Database& db)
@@ -22,9 +45,7 @@ struct JournalStatements {
                          "worst, mean_nodes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
           state(db, "INSERT INTO state (id, generation, event, lifer, selection) "
                     "VALUES (?1, ?2, ?3, ?4, ?5)"),
-          lifer(db, "INSERT INTO lifer (state, lifer, program, fitness, scaled_fitness, nodes, "
-                    "live, origin, parent_a, parent_b, crossed, mutated) "
-                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"),
+          lifer(db, lifer_insert(1).c_str()), lifers(db, lifer_insert(kLiferBatch).c_str()),
           selection(db, "UPDATE state SET selection = ?2 WHERE id = ?1"),
 
           closed(db, "UPDATE session SET closed_cleanly = ?1 WHERE id = 1") {}
@@ -32,6 +53,7 @@ struct JournalStatements {
     Statement generation;
     Statement state;
     Statement lifer;
+    Statement lifers; // kLiferBatch rows
     Statement selection;
     Statement closed;
     // Made once the file has the step table: a version 1 file takes it with
@@ -126,6 +148,8 @@ SessionJournal::rows_of(const PopulationView& view, const Bases& bases, const Co
     std::vector<LiferRow> rows(count);
     std::vector<std::shared_ptr<const std::string>> texts(count);
     std::vector<std::uint64_t> hashes(count);
+    // Found on the workers among the texts at hand, where that decides it.
+    std::vector<std::optional<std::int64_t>> found(count);
     // The work goes by the size of the texts, which the last generation's
     // foretell: a thread for every 256 KB (or 32 lifers), fewer would not pay
     // for starting it.
@@ -152,10 +176,11 @@ SessionJournal::rows_of(const PopulationView& view, const Bases& bases, const Co
                 given != nullptr && (*given)[i]
                     ? (*given)[i]
                     : std::make_shared<const std::string>(expr_line_text(lifer.program));
-            // Every node writes one "(" and no operation's name holds one, so
-            // the text counts the nodes without a second walk.
-            rows[i].nodes = static_cast<int>(std::count(text->begin(), text->end(), '('));
-            hashes[i] = program_hash(*text);
+            // The text counts the nodes without a second walk of the tree.
+            const TextDigest digest = digest_program(*text);
+            rows[i].nodes = digest.nodes;
+            hashes[i] = digest.hash;
+            found[i] = index_.find_known(digest.hash, *text, known_);
             texts[i] = std::move(text);
         }
     });
@@ -166,9 +191,10 @@ SessionJournal::rows_of(const PopulationView& view, const Bases& bases, const Co
         if (!texts[i]) {
             continue;
         }
-        if (const auto found = index_.find(hashes[i], *texts[i], known_, reader_.get())) {
-            rows[i].program = *found;
-            remember(*found, kMaxChain, texts[i]);
+        if (const auto id =
+                found[i] ? found[i] : index_.find(hashes[i], *texts[i], known_, reader_.get())) {
+            rows[i].program = *id;
+            remember(*id, kMaxChain, texts[i]);
             continue;
         }
         std::vector<const KnownText*>& offered = candidates.emplace_back();
@@ -198,8 +224,8 @@ SessionJournal::rows_of(const PopulationView& view, const Bases& bases, const Co
     std::vector<ProgramRow> encoded(fresh.size());
     parallel_for(static_cast<int>(fresh.size()), threads, [&](int k, int) {
         const std::size_t i = fresh[static_cast<std::size_t>(k)];
-        encoded[static_cast<std::size_t>(k)] =
-            encode_program(*rows[i].program, *texts[i], candidates[static_cast<std::size_t>(k)]);
+        encoded[static_cast<std::size_t>(k)] = encode_program(
+            *rows[i].program, hashes[i], *texts[i], candidates[static_cast<std::size_t>(k)]);
     });
     for (ProgramRow& row : encoded) {
         known_[row.id].depth = row.depth;
@@ -691,22 +717,28 @@ void SessionJournal::write_pending() {
             };
             s.step->bind(1, state.id).bind(2, link(state.prior)).bind(3, link(state.copy_of)).run();
         }
-        for (std::size_t i = 0; i < state.lifers.size(); ++i) {
-            const LiferRow& row = state.lifers[i];
-            const Parentage& p = row.parentage;
-            s.lifer.bind(1, state.id)
-                .bind(2, static_cast<std::int64_t>(i))
-                .bind(3, row.program)
-                .bind(4, row.fitness)
-                .bind(5, row.scaled_fitness)
-                .bind(6, std::int64_t{row.nodes})
-                .bind(7, std::int64_t{row.live})
-                .bind(8, std::int64_t{static_cast<int>(p.origin)})
-                .bind(9, std::int64_t{p.parent_a})
-                .bind(10, std::int64_t{p.parent_b})
-                .bind(11, std::int64_t{p.crossed})
-                .bind(12, std::int64_t{p.mutated})
-                .run();
+        const std::size_t count = state.lifers.size();
+        for (std::size_t i = 0; i < count;) {
+            const bool batch = count - i >= static_cast<std::size_t>(kLiferBatch);
+            Statement& insert = batch ? s.lifers : s.lifer;
+            const std::size_t end = batch ? i + kLiferBatch : i + 1;
+            for (int first = 0; i < end; ++i, first += kLiferColumns) {
+                const LiferRow& row = state.lifers[i];
+                const Parentage& p = row.parentage;
+                insert.bind(first + 1, state.id)
+                    .bind(first + 2, static_cast<std::int64_t>(i))
+                    .bind(first + 3, row.program)
+                    .bind(first + 4, row.fitness)
+                    .bind(first + 5, row.scaled_fitness)
+                    .bind(first + 6, std::int64_t{row.nodes})
+                    .bind(first + 7, std::int64_t{row.live})
+                    .bind(first + 8, std::int64_t{static_cast<int>(p.origin)})
+                    .bind(first + 9, std::int64_t{p.parent_a})
+                    .bind(first + 10, std::int64_t{p.parent_b})
+                    .bind(first + 11, std::int64_t{p.crossed})
+                    .bind(first + 12, std::int64_t{p.mutated});
+            }
+            insert.run();
         }
     }
     for (const auto& [state, lifer] : pending_.selections) {
