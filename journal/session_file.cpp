@@ -243,11 +243,13 @@ std::vector<GenerationRecord> SessionReader::generations() {
 }
 
 GenerationRecord SessionReader::generation(int number) {
+    return generation_row(number, true);
+}
+
+GenerationRecord SessionReader::generation_row(int number, bool count_live) {
     try {
-        static const std::string sql = select_of(kGenerationColumns) +
-                                       ", (SELECT count(*) FROM lifer WHERE live != 0 AND state = "
-                                       "(SELECT max(id) FROM state WHERE generation = ?1)) "
-                                       "FROM generation WHERE number = ?1";
+        static const std::string sql =
+            select_of(kGenerationColumns) + " FROM generation WHERE number = ?1";
         Statement& select = prepared(generation_, sql.c_str());
         select.bind(1, std::int64_t{number});
         if (!select.step()) {
@@ -269,8 +271,16 @@ GenerationRecord SessionReader::generation(int number) {
         g.mean = select.real(3);
         g.worst = select.real(4);
         g.mean_nodes = select.real(5);
-        g.live = static_cast<int>(select.integer(6));
         select.reset();
+        if (count_live) {
+            Statement& live =
+                prepared(live_, "SELECT count(*) FROM lifer WHERE live != 0 AND state = "
+                                "(SELECT max(id) FROM state WHERE generation = ?1)");
+            live.bind(1, std::int64_t{number});
+            live.step();
+            g.live = static_cast<int>(live.integer(0));
+            live.reset();
+        }
         if (has_parent) {
             if (!fits_int(parent, 0, number - 1)) {
                 bad_generation(number, "its parent " + std::to_string(parent) +
@@ -336,7 +346,7 @@ StateRecord SessionReader::latest_state(Texts texts) {
 }
 
 std::optional<StateRecord> SessionReader::parent_state(int generation, Texts texts) {
-    const GenerationRecord g = this->generation(generation);
+    const GenerationRecord g = generation_row(generation, false);
     if (!g.parent_state) {
         return std::nullopt;
     }

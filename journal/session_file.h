@@ -56,10 +56,12 @@ private:
     // A query prepared once per reader: a walk through the generations runs
     // the same few for each.
     Statement& prepared(std::unique_ptr<Statement>& statement, const char* sql);
+    // The generation's row, with its live lifers counted or not.
+    GenerationRecord generation_row(int number, bool count_live);
     Database& db_;
     ProgramReader programs_;
     int pop_size_ = -1;
-    std::unique_ptr<Statement> generation_, generation_exists_, newest_of_, state_, lifers_;
+    std::unique_ptr<Statement> generation_, live_, generation_exists_, newest_of_, state_, lifers_;
 };
 
 // A session file opened read-only, for the tool and the History window.
