@@ -137,15 +137,25 @@ std::vector<std::vector<std::int64_t>> lineage_programs(std::size_t rows) {
     return ids;
 }
 
-// The floor: the same programs decoded once each, oldest first, so that
-// each one's base is at hand when it is decoded.
-void decode_once(benchmark::State& bench, std::size_t rows) {
+// The distinct programs of the lineage's first rows, oldest first.
+std::vector<std::int64_t> lineage_ids(std::size_t rows) {
     std::vector<std::int64_t> ids;
     for (const std::vector<std::int64_t>& row : lineage_programs(rows)) {
         ids.insert(ids.end(), row.begin(), row.end());
     }
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+std::size_t distinct_programs(std::size_t rows) {
+    return lineage_ids(rows).size();
+}
+
+// The floor: the same programs decoded once each, oldest first, so that
+// each one's base is at hand when it is decoded.
+void decode_once(benchmark::State& bench, std::size_t rows) {
+    const std::vector<std::int64_t> ids = lineage_ids(rows);
     const BredSession& session = long_session();
     for (auto _ : bench) {
         SessionFile file(session.path);
@@ -165,36 +175,33 @@ void BM_FirstScreenDecodeFloor(benchmark::State& bench) {
 }
 
 // zorvane-cli lineage without its JSON: the walk with every ancestor's text.
+// Counted as its floor counts, by distinct program, so that the ratio is
+// that of the two runs.
 void BM_Lineage(benchmark::State& bench) {
     const BredSession& session = long_session();
-    std::size_t ancestors = 0;
     for (auto _ : bench) {
         SessionFile file(session.path);
         AncestryWalk walk(file.reader(), kLongGeneration, 0, Texts::All);
-        ancestors = 0;
         while (const std::optional<AncestorGeneration> generation = walk.next()) {
-            ancestors += generation->lifers.size();
+            benchmark::DoNotOptimize(generation->state.lifers.data());
         }
     }
-    bench.counters[kItemsCounter] = static_cast<double>(ancestors);
+    bench.counters[kItemsCounter] = static_cast<double>(distinct_programs(SIZE_MAX));
 }
 
 // The Lineage window's reading until its first screen is drawn: every
 // row's parentage, then the texts of the first rows' tiles.
 void BM_LineageFirstScreen(benchmark::State& bench) {
     const BredSession& session = long_session();
-    std::size_t programs = 0;
     for (auto _ : bench) {
         SessionFile file(session.path);
         std::vector<AncestorGeneration> ancestry =
             lifer_ancestry(file.reader(), kLongGeneration, 0, Texts::None);
-        programs = 0;
         for (std::size_t row = 0; row < std::min(kFirstScreenRows, ancestry.size()); ++row) {
             file.reader().read_texts(ancestry[row].state, ancestry[row].lifers);
-            programs += ancestry[row].lifers.size();
         }
     }
-    bench.counters[kItemsCounter] = static_cast<double>(programs);
+    bench.counters[kItemsCounter] = static_cast<double>(distinct_programs(kFirstScreenRows));
 }
 
 void register_session_reads() {
