@@ -46,6 +46,8 @@ int run_gallery(int argc, char** argv) {
     }
     std::optional<GalleryFailure> failure;
     try {
+        // The pages read the generations as they are written: all of one state.
+        const ReadTransaction snapshot = session->reader().snapshot();
         GallerySession gallery = session_gallery(
             session->reader(), std::filesystem::path(session->path()).stem().string());
         failure = write_gallery(gallery, *out);

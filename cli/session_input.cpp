@@ -44,6 +44,7 @@ bool generation_option(const ParsedArgs& args, std::optional<int>* generation,
 std::optional<StateRecord> read_session_state(SessionFile& session, std::optional<int> generation) {
     try {
         SessionReader& reader = session.reader();
+        const ReadTransaction snapshot = reader.snapshot();
         return reader.newest_state(generation ? *generation : reader.newest_generation());
     } catch (const SessionError& error) {
         input_error(session.path(), error.what());

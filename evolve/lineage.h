@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-// How a lifer's program came to be what it is.
+// How a lifer's program came to be what it is. The numbers are stored in
+// session files.
 enum class LiferOrigin : std::uint8_t {
     Fresh = 0,   // grown at random (generation 0) or loaded as a population
     Bred = 1,    // copied from parent_a, crossed with parent_b when crossed
@@ -13,6 +14,7 @@ enum class LiferOrigin : std::uint8_t {
     Pasted = 3,  // replaced by Paste
     Loaded = 4,  // replaced by Load Turtle
 };
+inline constexpr int kLastLiferOrigin = static_cast<int>(LiferOrigin::Loaded);
 
 struct Parentage {
     LiferOrigin origin = LiferOrigin::Fresh;

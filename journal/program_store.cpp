@@ -150,15 +150,15 @@ ProgramWriter::ProgramWriter(Database& db)
 
 void ProgramWriter::insert(const ProgramRow& row) {
     insert_.bind(1, row.id)
-        .bind(2, static_cast<std::int64_t>(row.hash))
+        .bind(2, row.hash)
         .bind(3, row.length)
-        .bind(4, std::int64_t{row.depth})
+        .bind(4, row.depth)
         .bind(5, row.base)
         .bind(6, row.head)
         .bind(7, row.tail)
         .bind(8, row.donor)
         .bind(9, row.donor_at)
-        .bind(10, std::string_view(row.text))
+        .bind(10, row.text)
         .run();
 }
 

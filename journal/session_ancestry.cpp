@@ -14,7 +14,7 @@ std::vector<int> inherited_parents(const Parentage& parentage) {
 }
 
 AncestryWalk::AncestryWalk(SessionReader& reader, int generation, int lifer, Texts texts)
-    : reader_(reader), texts_(texts),
+    : reader_(reader), snapshot_(reader.snapshot()), texts_(texts),
       state_(reader.newest_state(generation, Texts::None)), wanted_{lifer} {
     if (lifer < 0 || lifer >= static_cast<int>(state_->lifers.size())) {
         throw SessionError("generation " + std::to_string(generation) + " has no lifer " +

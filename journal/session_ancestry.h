@@ -37,6 +37,8 @@ public:
 
 private:
     SessionReader& reader_;
+    // The walk sees one state of the file while a writer appends.
+    const ReadTransaction snapshot_;
     Texts texts_;
     std::optional<StateRecord> state_;
     std::set<int> wanted_;

@@ -152,6 +152,7 @@ void check_numbers(Database& db, const char* sql, std::int64_t low, std::int64_t
 
 // Preparing the program query is the first time the tables are looked at.
 SessionReader::SessionReader(Database& db) try : db_(db), programs_(db) {
+    const ReadTransaction read(db);
     check_numbers(db, "SELECT min(number), max(number) FROM generation", 0, kMaxGeneration,
                   "generation number");
     check_numbers(db, "SELECT min(id), max(id) FROM state", 1, kMaxStateId, "state id");
@@ -225,6 +226,7 @@ bool SessionReader::closed_cleanly() {
 }
 
 std::vector<GenerationRecord> SessionReader::generations() {
+    const ReadTransaction read(db_);
     std::vector<std::int64_t> numbers;
     try {
         Statement select(db_, "SELECT number FROM generation ORDER BY number");
@@ -247,11 +249,12 @@ GenerationRecord SessionReader::generation(int number) {
 }
 
 GenerationRecord SessionReader::generation_row(int number, bool count_live) {
+    const ReadTransaction read(db_);
     try {
         static const std::string sql =
             select_of(kGenerationColumns) + " FROM generation WHERE number = ?1";
         Statement& select = prepared(generation_, sql.c_str());
-        select.bind(1, std::int64_t{number});
+        select.bind(1, number);
         if (!select.step()) {
             throw SessionError("the session holds no generation " + std::to_string(number));
         }
@@ -276,7 +279,7 @@ GenerationRecord SessionReader::generation_row(int number, bool count_live) {
             Statement& live =
                 prepared(live_, "SELECT count(*) FROM lifer WHERE live != 0 AND state = "
                                 "(SELECT max(id) FROM state WHERE generation = ?1)");
-            live.bind(1, std::int64_t{number});
+            live.bind(1, number);
             live.step();
             g.live = static_cast<int>(live.integer(0));
             live.reset();
@@ -325,10 +328,11 @@ int SessionReader::newest_generation() {
 }
 
 StateRecord SessionReader::newest_state(int generation, Texts texts) {
+    const ReadTransaction read(db_);
     std::int64_t id = 0;
     try {
         Statement& select = prepared(newest_of_, "SELECT max(id) FROM state WHERE generation = ?1");
-        select.bind(1, std::int64_t{generation});
+        select.bind(1, generation);
         id = select.step() && !select.is_null(0) ? select.integer(0) : 0;
         select.reset();
     } catch (const SqlError& error) {
@@ -342,10 +346,12 @@ StateRecord SessionReader::newest_state(int generation, Texts texts) {
 }
 
 StateRecord SessionReader::latest_state(Texts texts) {
+    const ReadTransaction read(db_);
     return state(newest_state_id(), texts);
 }
 
 std::optional<StateRecord> SessionReader::parent_state(int generation, Texts texts) {
+    const ReadTransaction read(db_);
     const GenerationRecord g = generation_row(generation, false);
     if (!g.parent_state) {
         return std::nullopt;
@@ -361,6 +367,7 @@ StateRecord SessionReader::state(std::int64_t id, Texts texts) {
     if (pop_size_ < 0) {
         settings();
     }
+    const ReadTransaction read(db_);
     StateRecord state;
     state.id = id;
     try {
@@ -418,7 +425,7 @@ StateRecord SessionReader::state(std::int64_t id, Texts texts) {
             const std::int64_t origin = lifers.integer(6);
             const std::int64_t parent_a = lifers.integer(7);
             const std::int64_t parent_b = lifers.integer(8);
-            if (!fits_int(nodes, 0, INT32_MAX) || !fits_int(origin, 0, 4)) {
+            if (!fits_int(nodes, 0, INT32_MAX) || !fits_int(origin, 0, kLastLiferOrigin)) {
                 bad_generation(state.generation, lifer_problem(index, "out of range"));
             }
             if (!fits_int(parent_a, -1, pop_size_ - 1) || !fits_int(parent_b, -1, pop_size_ - 1)) {
@@ -470,6 +477,7 @@ void SessionReader::read_texts(StateRecord& state, const std::vector<int>& lifer
 
 std::vector<std::shared_ptr<const std::string>>
 SessionReader::program_texts(int generation, const std::vector<std::int64_t>& ids) {
+    const ReadTransaction read(db_);
     try {
         return programs_.texts(ids);
     } catch (const SqlError& error) {
@@ -481,6 +489,7 @@ std::vector<FavouriteRecord> SessionReader::favourites(std::optional<std::int64_
     if (pop_size_ < 0) {
         settings();
     }
+    const ReadTransaction read(db_);
     std::vector<FavouriteRecord> kept;
     std::vector<std::int64_t> ids;
     try {
@@ -494,10 +503,10 @@ std::vector<FavouriteRecord> SessionReader::favourites(std::optional<std::int64_
         Statement set(db_,
                       "SELECT max(id) FROM state WHERE id <= ?1 AND event IN (?2, ?3, ?4, ?5)");
         set.bind(1, state.value_or(kMaxStateId))
-            .bind(2, std::int64_t{static_cast<int>(JournalEvent::Undo)})
-            .bind(3, std::int64_t{static_cast<int>(JournalEvent::Redo)})
-            .bind(4, std::int64_t{static_cast<int>(JournalEvent::KeepFavourite)})
-            .bind(5, std::int64_t{static_cast<int>(JournalEvent::LetGoFavourite)});
+            .bind(2, JournalEvent::Undo)
+            .bind(3, JournalEvent::Redo)
+            .bind(4, JournalEvent::KeepFavourite)
+            .bind(5, JournalEvent::LetGoFavourite);
         if (!set.step() || set.is_null(0)) {
             return kept;
         }

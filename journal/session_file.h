@@ -19,11 +19,16 @@
 enum class Texts { All, None };
 
 // The queries, on a connection someone else holds (the journal reads its
-// own file through one).
+// own file through one). Each reads in a read transaction of its own, so it
+// sees one state of the file while another program appends; a read of
+// several calls holds a snapshot() around them.
 class SessionReader {
 public:
     explicit SessionReader(Database& db);
     ~SessionReader();
+
+    // Every call while it lives reads the same state of the file.
+    [[nodiscard]] ReadTransaction snapshot() { return ReadTransaction(db_); }
 
     SessionSettings settings();
     bool closed_cleanly();

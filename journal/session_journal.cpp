@@ -88,11 +88,18 @@ std::unique_ptr<SessionJournal> SessionJournal::open_existing(const std::string&
     // The reader stays with the journal, so that the texts read here are at
     // hand for the window's first read.
     auto reader = std::make_unique<SessionReader>(*db);
-    const SessionSettings settings = reader->settings();
-    const std::optional<StateRecord> newest = reader->latest_state();
-    const int newest_generation = reader->newest_generation();
-    std::vector<FavouriteRecord> favourites = reader->favourites();
-    std::unique_ptr<SessionJournal> journal(new SessionJournal(path, settings, std::move(db)));
+    std::optional<SessionSettings> settings;
+    std::optional<StateRecord> newest;
+    std::vector<FavouriteRecord> favourites;
+    int newest_generation = 0;
+    {
+        const ReadTransaction read(*db);
+        settings = reader->settings();
+        newest = reader->latest_state();
+        newest_generation = reader->newest_generation();
+        favourites = reader->favourites();
+    }
+    std::unique_ptr<SessionJournal> journal(new SessionJournal(path, *settings, std::move(db)));
     SessionJournal& j = *journal;
     j.written_reader_ = std::move(reader);
     try {
@@ -689,8 +696,8 @@ void SessionJournal::write_pending() {
         s.program.insert(p);
     }
     for (const GenerationRecord& g : pending_.generations) {
-        s.generation.bind(1, std::int64_t{g.number})
-            .bind(2, g.parent ? std::optional<std::int64_t>(*g.parent) : std::nullopt)
+        s.generation.bind(1, g.number)
+            .bind(2, g.parent)
             .bind(3, g.parent_state)
             .bind(4, g.best)
             .bind(5, g.mean)
@@ -700,10 +707,10 @@ void SessionJournal::write_pending() {
     }
     for (const PendingState& state : pending_.states) {
         s.state.bind(1, state.id)
-            .bind(2, std::int64_t{state.generation})
-            .bind(3, std::int64_t{static_cast<int>(state.event)})
-            .bind(4, std::int64_t{state.lifer})
-            .bind(5, std::int64_t{state.selection})
+            .bind(2, state.generation)
+            .bind(3, state.event)
+            .bind(4, state.lifer)
+            .bind(5, state.selection)
             .run();
         // Only where Undo does not go back to the state written before.
         if (state.prior != state.id - 1 || state.copy_of != 0) {
@@ -726,33 +733,33 @@ void SessionJournal::write_pending() {
                 const LiferRow& row = state.lifers[i];
                 const Parentage& p = row.parentage;
                 insert.bind(first + 1, state.id)
-                    .bind(first + 2, static_cast<std::int64_t>(i))
+                    .bind(first + 2, i)
                     .bind(first + 3, row.program)
                     .bind(first + 4, row.fitness)
                     .bind(first + 5, row.scaled_fitness)
-                    .bind(first + 6, std::int64_t{row.nodes})
-                    .bind(first + 7, std::int64_t{row.live})
-                    .bind(first + 8, std::int64_t{static_cast<int>(p.origin)})
-                    .bind(first + 9, std::int64_t{p.parent_a})
-                    .bind(first + 10, std::int64_t{p.parent_b})
-                    .bind(first + 11, std::int64_t{p.crossed})
-                    .bind(first + 12, std::int64_t{p.mutated});
+                    .bind(first + 6, row.nodes)
+                    .bind(first + 7, row.live)
+                    .bind(first + 8, p.origin)
+                    .bind(first + 9, p.parent_a)
+                    .bind(first + 10, p.parent_b)
+                    .bind(first + 11, p.crossed)
+                    .bind(first + 12, p.mutated);
             }
             insert.run();
         }
     }
     for (const auto& [state, lifer] : pending_.selections) {
-        s.selection.bind(1, state).bind(2, std::int64_t{lifer}).run();
+        s.selection.bind(1, state).bind(2, lifer).run();
     }
     if (pending_.closed) {
-        s.closed.bind(1, std::int64_t{*pending_.closed}).run();
+        s.closed.bind(1, *pending_.closed).run();
     }
     if (!pending_.favourite_sets.empty()) {
         need_version_2_tables();
         Statement favourite(*db_, "INSERT INTO favourite (state, kept, lifer) VALUES (?1, ?2, ?3)");
         for (const auto& [state, favourites] : pending_.favourite_sets) {
             for (const FavouriteRecord& f : favourites) {
-                favourite.bind(1, state).bind(2, f.kept).bind(3, std::int64_t{f.lifer}).run();
+                favourite.bind(1, state).bind(2, f.kept).bind(3, f.lifer).run();
             }
         }
     }

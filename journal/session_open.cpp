@@ -158,6 +158,9 @@ std::unique_ptr<Database> open_session_database(const std::string& path, bool wr
                                          std::to_string(kSessionVersion) + ")"
                                    : "not a Zorvane session file");
         }
+        // The pages only: a row that breaks a CHECK is the readers' to find,
+        // and they name the row and column.
+        db->exec("PRAGMA ignore_check_constraints = ON");
         Statement check(*db, "PRAGMA quick_check(1)");
         if (check.step() && check.text(0) != "ok") {
             std::string problem(check.text(0));
@@ -165,6 +168,7 @@ std::unique_ptr<Database> open_session_database(const std::string& path, bool wr
             throw SessionError("the file is damaged (" + problem + ")");
         }
         check.reset();
+        db->exec("PRAGMA ignore_check_constraints = OFF");
         if (writable) {
             set_session_pragmas(*db);
         }

@@ -34,7 +34,7 @@ enum class JournalEvent : std::uint8_t {
     KeepFavourite = 12, // a lifer of the generation kept as a favourite
     LetGoFavourite = 13,
 };
-inline constexpr int kLastJournalEvent = 13;
+inline constexpr int kLastJournalEvent = static_cast<int>(JournalEvent::LetGoFavourite);
 
 // "created", "bred", "mutate", "paste", "load", "all_retire", ...
 const char* journal_event_name(JournalEvent event);

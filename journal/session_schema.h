@@ -10,7 +10,10 @@
 
 // Version 2 adds the step table (how Undo goes back), the file last used and
 // the favourites; version 1 files are read as they are, and take the tables
-// when they are first needed.
+// when they are first needed. Files of either version made before the tables
+// explained their columns and checked the range of events and origins keep
+// the table text they were made with: the readers check every value
+// themselves, so such a file reads and takes new rows as any other.
 inline constexpr int kSessionVersion = 2;
 inline constexpr int kOldestSessionVersion = 1;
 inline constexpr std::int32_t kSessionApplicationId = 0x5a765331; // "ZvS1"

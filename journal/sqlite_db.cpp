@@ -41,7 +41,7 @@ Statement::~Statement() {
     sqlite3_finalize(statement_);
 }
 
-Statement& Statement::bind(int index, std::int64_t value) {
+Statement& Statement::bind_integer(int index, std::int64_t value) {
     db_.check(sqlite3_bind_int64(statement_, index, value));
     return *this;
 }
@@ -57,13 +57,17 @@ Statement& Statement::bind(int index, std::string_view text) {
     return *this;
 }
 
-Statement& Statement::bind(int index, std::nullopt_t) {
-    db_.check(sqlite3_bind_null(statement_, index));
+Statement& Statement::bind(int index, std::span<const std::byte> blob) {
+    // SQLite takes a null pointer, as an empty span may hold, for NULL.
+    db_.check(blob.empty() ? sqlite3_bind_zeroblob64(statement_, index, 0)
+                           : sqlite3_bind_blob64(statement_, index, blob.data(), blob.size(),
+                                                 SQLITE_TRANSIENT));
     return *this;
 }
 
-Statement& Statement::bind(int index, std::optional<std::int64_t> value) {
-    return value ? bind(index, *value) : bind(index, std::nullopt);
+Statement& Statement::bind(int index, std::nullopt_t) {
+    db_.check(sqlite3_bind_null(statement_, index));
+    return *this;
 }
 
 bool Statement::step() {
@@ -121,4 +125,20 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     db_.exec("COMMIT");
     open_ = false;
+}
+
+// A deferred BEGIN touches no file and fails only when misused; should it,
+// the reads go on a statement at a time.
+ReadTransaction::ReadTransaction(Database& db)
+    : db_(sqlite3_get_autocommit(db.handle()) != 0 &&
+                  sqlite3_exec(db.handle(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK
+              ? &db
+              : nullptr) {}
+
+// COMMIT ends a read; ROLLBACK should it fail, so that no read stays open.
+ReadTransaction::~ReadTransaction() {
+    if (db_ != nullptr &&
+        sqlite3_exec(db_->handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }

@@ -1,15 +1,18 @@
 #pragma once
 // The few owning wrappers the journal keeps around SQLite's C API: a
-// connection, a prepared statement and a transaction. Every failure throws
-// SqlError with SQLite's own message; the journal's public functions turn
-// it into their one-line reason.
+// connection, a prepared statement, and a transaction to write or to read.
+// Every failure throws SqlError with SQLite's own message; the journal's
+// public functions turn it into their one-line reason.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 class SqlError : public std::runtime_error {
 public:
@@ -45,12 +48,22 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    // Parameters count from 1, as in SQLite.
-    Statement& bind(int index, std::int64_t value);
+    // Parameters count from 1, as in SQLite. Whole numbers, bools and enums
+    // go in as 64-bit integers (an enum as its number; an unsigned 64-bit
+    // value, the program hash, as its bits), fractions as doubles; an empty
+    // optional is NULL.
+    // (enable_if rather than a constraint: Qt's moc reads this header.)
+    template <class T, std::enable_if_t<std::is_integral_v<T> || std::is_enum_v<T>, int> = 0>
+    Statement& bind(int index, T value) {
+        return bind_integer(index, static_cast<std::int64_t>(value));
+    }
     Statement& bind(int index, double value);
     Statement& bind(int index, std::string_view text);
+    Statement& bind(int index, std::span<const std::byte> blob);
     Statement& bind(int index, std::nullopt_t);
-    Statement& bind(int index, std::optional<std::int64_t> value);
+    template <class T> Statement& bind(int index, const std::optional<T>& value) {
+        return value ? bind(index, *value) : bind(index, std::nullopt);
+    }
 
     // True while a row is there to read; resets after the last one.
     bool step();
@@ -66,6 +79,8 @@ public:
     std::string_view text(int column) const;
 
 private:
+    Statement& bind_integer(int index, std::int64_t value);
+
     Database& db_;
     sqlite3_stmt* statement_ = nullptr;
 };
@@ -83,4 +98,19 @@ public:
 private:
     Database& db_;
     bool open_ = true;
+};
+
+// BEGIN ... COMMIT around a read of several statements, so that it sees the
+// file in one state while another connection appends to it. Within a
+// transaction the connection has open already (the writer's own, or a read
+// around this one) it begins none.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Database* const db_; // null: another transaction holds the read
 };

@@ -1,7 +1,7 @@
 #include "platform/command_window.h"
 
 #include "platform/icons.h"
-#include "resources/accelerators.h"
+#include "resources/commands.h"
 #include "resources/menus.h"
 
 #include <QDragEnterEvent>
@@ -42,13 +42,13 @@ std::vector<std::string> dropped_files(const QMimeData* data) {
     return paths;
 }
 
-QKeySequence accelerator_keys(const Accelerator& accelerator) {
+QKeySequence key_sequence(const CommandKey& command_key) {
     // Qt's key codes for letters and for "/" and "?" are their ASCII codes.
-    const auto key = static_cast<Qt::Key>(static_cast<unsigned char>(accelerator.key));
+    const auto key = static_cast<Qt::Key>(static_cast<unsigned char>(command_key.key));
     Qt::KeyboardModifiers modifiers = Qt::AltModifier;
-    if (accelerator.modifier == Accelerator::Ctrl) {
+    if (command_key.modifier == CommandKey::Ctrl) {
         modifiers = Qt::ControlModifier;
-    } else if (accelerator.modifier == Accelerator::CtrlShift) {
+    } else if (command_key.modifier == CommandKey::CtrlShift) {
         modifiers = Qt::ControlModifier | Qt::ShiftModifier;
     }
     return QKeySequence(QKeyCombination(modifiers, key));
@@ -79,11 +79,17 @@ CommandWindow::CommandWindow(int menu_id, const char* class_name, QWidget* paren
             }
         }
     }
-    for (const Accelerator& accelerator : accelerator_table()) {
-        auto* shortcut = new QShortcut(accelerator_keys(accelerator), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        const int id = accelerator.command;
-        connect(shortcut, &QShortcut::activated, this, [this, id] { send_command(id); });
+    // Every row's keys, whatever the window's menu shows.
+    for (const CommandRow& row : kCommandRows) {
+        for (const CommandKey& key : row.keys) {
+            if (key.modifier == CommandKey::None) {
+                continue;
+            }
+            auto* shortcut = new QShortcut(key_sequence(key), this);
+            shortcut->setContext(Qt::WindowShortcut);
+            const int id = row.id;
+            connect(shortcut, &QShortcut::activated, this, [this, id] { send_command(id); });
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A top-level window that takes commands by id: from its menu (built from a
-// menu resource) and from the one accelerator table, which every such window
-// applies to its own keys. A command the window does not handle does nothing.
+// menu resource) and from the keys of every command row, which every such
+// window applies to its own keys. A command the window does not handle does
+// nothing.
 
 #include <QMainWindow>
 #include <functional>
@@ -24,6 +25,9 @@ public:
     // Greys the menu items whose commands cannot run now (and those greyed in
     // the menu resource); done whenever a menu opens.
     void update_command_states();
+
+    // Closes the window, as its Close and Exit commands do.
+    void close_window() { close(); }
 
 protected:
     virtual bool on_command(int id) = 0;

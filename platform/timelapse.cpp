@@ -165,6 +165,7 @@ QImage timelapse_frame(const StateRecord& state, const SessionSettings& settings
 
 std::vector<unsigned char> session_timelapse(SessionReader& reader, int generation, bool grid,
                                              AnimationFormat format) {
+    const ReadTransaction snapshot = reader.snapshot();
     const SessionSettings settings = reader.settings();
     const std::vector<int> line = session_line(reader, generation);
     std::unique_ptr<AnimationWriter> writer;

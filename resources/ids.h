@@ -1,5 +1,5 @@
 #pragma once
-// Resource and command ids. Menus, accelerators, dialogs and handlers all name
+// Resource and command ids. Menus, command rows, dialogs and handlers all name
 // these; the numbers are the program's own and appear in no other place.
 
 namespace res {

@@ -1,76 +1,87 @@
 #include "resources/menus.h"
 
-#include "resources/ids.h"
+#include "resources/commands.h"
+
+#include <array>
+#include <cstddef>
 
 namespace {
 
-constexpr MenuItem kSeparator{nullptr, 0, false};
+// A separator in a menu's list of command ids.
+constexpr int kSeparator = 0;
 
-constexpr MenuItem kMainFile[] = {
-    {"&New Population...\tCtl+N", res::kCmdNewPopulation, false},
-    {"&Open Session...", res::kCmdOpenSession, false},
-    kSeparator,
-    {"E&xit\tCtl+Q", res::kCmdExit, false},
-};
-constexpr MenuItem kMainHelp[] = {
-    {"&About ...", res::kCmdAbout, false},
-};
+// The items of a popup of menu menu_id, from its command ids in order; a
+// command without its row does not compile.
+template <std::size_t N>
+consteval std::array<MenuItem, N> menu_items(int menu_id, const int (&ids)[N]) {
+    std::array<MenuItem, N> items{};
+    for (std::size_t i = 0; i < N; ++i) {
+        if (ids[i] == kSeparator) {
+            items[i] = {nullptr, 0, false};
+            continue;
+        }
+        const int row = find_command_row(menu_id, ids[i]);
+        if (row < 0) {
+            throw "a menu item without a command row";
+        }
+        items[i] = {kCommandRows[row].text, kCommandRows[row].id, kCommandRows[row].grayed};
+    }
+    return items;
+}
+
+constexpr int kMainFileIds[] = {res::kCmdNewPopulation, res::kCmdOpenSession, kSeparator,
+                                res::kCmdExit};
+constexpr int kMainHelpIds[] = {res::kCmdAbout};
+constexpr auto kMainFile = menu_items(res::kMainMenu, kMainFileIds);
+constexpr auto kMainHelp = menu_items(res::kMainMenu, kMainHelpIds);
 constexpr MenuPopup kMainPopups[] = {{"&File", kMainFile}, {"&Help", kMainHelp}};
 
-constexpr MenuItem kLogoFile[] = {
-    {"&New Population...\tCtrl+N", res::kCmdLogoNewPopulation, false},
+constexpr int kLogoFileIds[] = {
+    res::kCmdLogoNewPopulation,
     kSeparator,
-    {"&Evolve Population\tCtl+E", res::kCmdEvolve, false},
-    {"&Revert Population\tCtl+R", res::kCmdRevert, false},
-    {"Evolve Five Generations\tCtl+F", res::kCmdEvolveFive, false},
+    res::kCmdEvolve,
+    res::kCmdRevert,
+    res::kCmdEvolveFive,
     kSeparator,
-    {"&All Turtles Retire\tCtl+K", res::kCmdAllRetire, false},
-    {"All Turtles &Live\tCtl+L", res::kCmdAllLive, false},
+    res::kCmdAllRetire,
+    res::kCmdAllLive,
     kSeparator,
-    {"E&dit Turtle\tCtl+D", res::kCmdEditTurtle, false},
-    {"&Mutate Turtle\tCtl+M", res::kCmdMutate, false},
+    res::kCmdEditTurtle,
+    res::kCmdMutate,
     kSeparator,
-    {"&Load Turtle...\tCtl+O", res::kCmdLoadTurtle, false},
-    {"&Save Turtle...\tCtl+S", res::kCmdSaveTurtle, false},
-    {"Save Turtle EPS...", res::kCmdSaveTurtleEps, false},
-    {"Save Turtle Meta&file", res::kCmdSaveTurtleMetafile, false},
-    {"Save Turtle PN&G...", res::kCmdSaveTurtlePng, false},
-    {"Save Turtle S&VG...", res::kCmdSaveTurtleSvg, false},
+    res::kCmdLoadTurtle,
+    res::kCmdSaveTurtle,
+    res::kCmdSaveTurtleEps,
+    res::kCmdSaveTurtleMetafile,
+    res::kCmdSaveTurtlePng,
+    res::kCmdSaveTurtleSvg,
     kSeparator,
-    {"&Save Population...", res::kCmdSavePopulation, false},
-    {"L&oad Population...", res::kCmdLoadPopulation, false},
-    {"Save Timelapse...", res::kCmdSaveTimelapse, false},
+    res::kCmdSavePopulation,
+    res::kCmdLoadPopulation,
+    res::kCmdSaveTimelapse,
     kSeparator,
-    {"&History...\tCtrl+H", res::kCmdHistory, false},
-    {"&Lineage...\tCtrl+G", res::kCmdLineage, false},
-    {"Save Gallery...", res::kCmdSaveGallery, false},
+    res::kCmdHistory,
+    res::kCmdLineage,
+    res::kCmdSaveGallery,
     kSeparator,
-    {"&Print Turtle\tCtl+P", res::kCmdPrintTurtle, false},
+    res::kCmdPrintTurtle,
     kSeparator,
-    {"&Close Window\tCtrl+W", res::kCmdCloseWindow, false},
+    res::kCmdCloseWindow,
 };
-constexpr MenuItem kLogoEdit[] = {
-    {"&Undo\tCtrl+Z", res::kCmdUndo, false},
-    {"&Redo\tCtrl+Shift+Z", res::kCmdRedo, false},
-    kSeparator,
-    {"Cut", res::kCmdCut, true},
-    {"&Copy\tCtl+C", res::kCmdCopy, false},
-    {"&Paste\tCtl+V", res::kCmdPaste, false},
-    {"Delete", res::kCmdDelete, true},
-    kSeparator,
-    {"Keep as &Favourite\tCtrl+B", res::kCmdKeepFavourite, false},
+constexpr int kLogoEditIds[] = {
+    res::kCmdUndo,  res::kCmdRedo,   kSeparator, res::kCmdCut,           res::kCmdCopy,
+    res::kCmdPaste, res::kCmdDelete, kSeparator, res::kCmdKeepFavourite,
 };
+constexpr auto kLogoFile = menu_items(res::kLogoMenu, kLogoFileIds);
+constexpr auto kLogoEdit = menu_items(res::kLogoMenu, kLogoEditIds);
 constexpr MenuPopup kLogoPopups[] = {{"&File", kLogoFile}, {"Edit", kLogoEdit}};
 
-constexpr MenuItem kEngineFile[] = {
-    {"&Print Turtle...\tCtl+P", res::kCmdPrintTurtle, false},
-    {"Save Turtle EPS...", res::kCmdSaveTurtleEps, false},
-    {"Save Turtle &Animation...", res::kCmdSaveTurtleAnimation, false},
-    kSeparator,
-    {"&Lineage...\tCtrl+G", res::kCmdLineage, false},
-    kSeparator,
-    {"&Close\tCtl+W", res::kCmdClose, false},
+constexpr int kEngineFileIds[] = {
+    res::kCmdPrintTurtle, res::kCmdSaveTurtleEps, res::kCmdSaveTurtleAnimation,
+    kSeparator,           res::kCmdLineage,       kSeparator,
+    res::kCmdClose,
 };
+constexpr auto kEngineFile = menu_items(res::kEngineMenu, kEngineFileIds);
 constexpr MenuPopup kEnginePopups[] = {{"File", kEngineFile}};
 
 constexpr MenuResource kMenus[] = {

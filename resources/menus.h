@@ -1,5 +1,6 @@
 #pragma once
 // Menu resources as data: popups of items, built into menu bars by platform/.
+// Each item is a command's row (commands.h) laid out in its popup.
 
 #include <span>
 

@@ -90,7 +90,7 @@ void EditorCanvas::resizeEvent(QResizeEvent*) {
 }
 
 EditorWindow::EditorWindow(ExprTree program)
-    : CommandWindow(res::kEngineMenu, load_string(res::kStrEngineClass)),
+    : CommandTableWindow(res::kEngineMenu, load_string(res::kStrEngineClass)),
       program_(std::move(program)), turtle_state_(initial_turtle_state()),
       step_scale_(program_steps(program_.get())), canvas_(new EditorCanvas(*this, this)),
       redraw_(new QPushButton(canvas_)), step_edit_(nullptr), step_slider_(nullptr) {
@@ -201,60 +201,48 @@ void EditorWindow::paint(QPaintDevice* device, const QRect& area) {
                       QRectF(0, kEditorDrawTop, client.width(), height));
 }
 
+bool EditorWindow::check_program(const char* message) {
+    if (!program_) {
+        MessageAlert(this, message);
+    }
+    return program_ != nullptr;
+}
+
 void EditorWindow::print() {
+    if (!check_program("FATAL, turtle expression is NULL!")) {
+        return;
+    }
     turtle_state_.max_steps = step_limit_;
     print_turtle(this, &turtle_state_, program_.get());
 }
 
 void EditorWindow::save_eps() {
+    if (!check_program("You must select a turtle to save.")) {
+        return;
+    }
     turtle_state_.max_steps = step_limit_;
     save_turtle_eps(this, &turtle_state_, program_.get());
 }
 
 void EditorWindow::save_animation() {
+    if (!check_program("You must select a turtle to save.")) {
+        return;
+    }
     turtle_state_.max_steps = step_limit_;
     save_turtle_animation(this, &turtle_state_, program_.get());
 }
 
-bool EditorWindow::on_command(int id) {
-    switch (id) {
-    case res::kEngineRedraw:
-        redraw();
-        return true;
-    case res::kCmdPrintTurtle:
-        if (program_) {
-            print();
-        } else {
-            MessageAlert(this, "FATAL, turtle expression is NULL!");
-        }
-        return true;
-    case res::kCmdSaveTurtleEps:
-        if (program_) {
-            save_eps();
-        } else {
-            MessageAlert(this, "You must select a turtle to save.");
-        }
-        return true;
-    case res::kCmdSaveTurtleAnimation:
-        if (program_) {
-            save_animation();
-        } else {
-            MessageAlert(this, "You must select a turtle to save.");
-        }
-        return true;
-    case res::kCmdClose:
-        close();
-        return true;
-    case res::kCmdLineage:
-        show_lineage();
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool EditorWindow::command_enabled(int id) const {
-    return id != res::kCmdLineage || session_lifer_.has_value();
+std::span<const CommandBinding<EditorWindow>> EditorWindow::commands() {
+    using W = EditorWindow;
+    static constexpr CommandBinding<W> kCommands[] = {
+        {res::kEngineRedraw, &W::redraw},
+        {res::kCmdPrintTurtle, &W::print},
+        {res::kCmdSaveTurtleEps, &W::save_eps},
+        {res::kCmdSaveTurtleAnimation, &W::save_animation},
+        {res::kCmdClose, &W::close_window},
+        {res::kCmdLineage, &W::show_lineage, &W::has_session_lifer},
+    };
+    return kCommands;
 }
 
 void EditorWindow::show_lineage() {

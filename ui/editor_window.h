@@ -12,8 +12,8 @@
 // draws the whole program and puts the slider at its end.
 
 #include "interp/turtle.h"
-#include "platform/command_window.h"
 #include "programs/expr_node.h"
+#include "ui/command_table.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -69,7 +69,7 @@ private:
     EditorWindow& editor_;
 };
 
-class EditorWindow : public CommandWindow {
+class EditorWindow : public CommandTableWindow<EditorWindow> {
     Q_OBJECT
 public:
     // Opens (not yet shown) an editor that takes program over, or reports why
@@ -99,16 +99,16 @@ public:
         int lifer;
     };
     void set_session_lifer(SessionLifer lifer) { session_lifer_ = std::move(lifer); }
+    bool has_session_lifer() const { return session_lifer_.has_value(); }
 
     // "Redraw...": the limit from the field, shown by the slider too.
     void redraw();
     // A slider move: the limit from the slider, shown by the field too.
     void slide(int position);
 
-protected:
-    bool on_command(int id) override;
-    // Lineage only for a lifer of a session.
-    bool command_enabled(int id) const override;
+    // Every command the window takes, by id; Lineage only for a lifer of a
+    // session.
+    static std::span<const CommandBinding<EditorWindow>> commands();
 
 private:
     friend class EditorCanvas;
@@ -118,8 +118,10 @@ private:
     void paint(QPaintDevice* device, const QRect& area);
     // Places the slider in what the band leaves right of the button.
     void place_slider(int client_width);
+    // False, after alerting message over the window, when it has no program.
+    bool check_program(const char* message);
     // Prints, or saves as EPS or as the turtle drawing itself, with the
-    // current step limit.
+    // current step limit; without a program, alerts instead.
     void print();
     void save_eps();
     void save_animation();

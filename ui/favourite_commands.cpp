@@ -44,6 +44,8 @@ void PopulationWindow::save_gallery() {
             throw SessionError(unwritten);
         }
         SessionFile file(session_path());
+        // The pages read the generations as they are written: all of one state.
+        const ReadTransaction snapshot = file.reader().snapshot();
         GallerySession gallery = session_gallery(file.reader(), session_->name());
         failure = write_gallery(gallery, folder);
     } catch (const SessionError& error) {

@@ -31,15 +31,9 @@ public:
     }
 };
 
-// The About box (dialog 103); Dismiss, Enter and Escape close it.
-void show_about_box(QWidget* owner) {
-    AboutHandler handler;
-    run_dialog(owner, res::kAboutDialog, handler);
-}
-
 } // namespace
 
-MainWindow::MainWindow() : CommandWindow(res::kMainMenu, load_string(res::kStrMainClass)) {
+MainWindow::MainWindow() : CommandTableWindow(res::kMainMenu, load_string(res::kStrMainClass)) {
     setWindowTitle(QString::fromUtf8(load_string(res::kStrMainTitle)));
     setCentralWidget(new StatusLine(this));
     set_outer_geometry(this, QRect(10, 10, 480, 75));
@@ -55,23 +49,29 @@ bool MainWindow::close_population_windows() {
     return true;
 }
 
-bool MainWindow::on_command(int id) {
-    switch (id) {
-    case res::kCmdNewPopulation:
-        new_population_command();
-        return true;
-    case res::kCmdOpenSession:
-        open_session_command(this);
-        return true;
-    case res::kCmdAbout:
-        show_about_box(this);
-        return true;
-    case res::kCmdExit:
-        close();
-        return true;
-    default:
-        return false;
-    }
+void MainWindow::new_population() {
+    new_population_command();
+}
+
+void MainWindow::open_session() {
+    open_session_command(this);
+}
+
+// The About box (dialog 103); Dismiss, Enter and Escape close it.
+void MainWindow::show_about() {
+    AboutHandler handler;
+    run_dialog(this, res::kAboutDialog, handler);
+}
+
+std::span<const CommandBinding<MainWindow>> MainWindow::commands() {
+    using W = MainWindow;
+    static constexpr CommandBinding<W> kCommands[] = {
+        {res::kCmdNewPopulation, &W::new_population},
+        {res::kCmdOpenSession, &W::open_session},
+        {res::kCmdAbout, &W::show_about},
+        {res::kCmdExit, &W::close_window},
+    };
+    return kCommands;
 }
 
 // Each population window writes what is waiting first, and one whose

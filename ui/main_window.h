@@ -3,20 +3,27 @@
 // commands are New Population, Open Session, About and Exit. Closing it ends the program,
 // whatever other windows are open.
 
-#include "platform/command_window.h"
+#include "ui/command_table.h"
 
 namespace zorvane {
 
-class MainWindow : public CommandWindow {
+class MainWindow : public CommandTableWindow<MainWindow> {
     Q_OBJECT
 public:
     MainWindow();
 
+    // Every command the window takes, by id.
+    static std::span<const CommandBinding<MainWindow>> commands();
+
 protected:
-    bool on_command(int id) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Its commands: New Population, Open Session and the About box.
+    void new_population();
+    void open_session();
+    void show_about();
+
     // False when one of them would rather stay open.
     static bool close_population_windows();
 };

@@ -11,7 +11,7 @@
 namespace zorvane {
 
 bool PopulationWindow::can_revert() const {
-    return session_->can_revert();
+    return session_ && session_->can_revert();
 }
 
 void PopulationWindow::evolve_pop() {

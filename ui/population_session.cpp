@@ -165,6 +165,14 @@ void PopulationWindow::redo() {
     step(false);
 }
 
+bool PopulationWindow::can_undo() const {
+    return session_ && (session_->can_undo() || !sessions_before_.empty());
+}
+
+bool PopulationWindow::can_redo() const {
+    return session_ && (session_->can_redo() || !sessions_after_.empty());
+}
+
 void PopulationWindow::step(bool back) {
     std::vector<std::string>& from = back ? sessions_before_ : sessions_after_;
     std::vector<std::string>& to = back ? sessions_after_ : sessions_before_;

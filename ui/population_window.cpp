@@ -21,54 +21,9 @@
 
 namespace zorvane {
 
-namespace {
-
-struct Command {
-    int id;
-    void (PopulationWindow::*run)(); // null: taken and ignored
-};
-
-constexpr Command kCommands[] = {
-    {res::kCmdEvolve, &PopulationWindow::evolve_pop},
-    {res::kCmdRevert, &PopulationWindow::revert_pop},
-    {res::kCmdEvolveFive, &PopulationWindow::evolve_five},
-    {res::kCmdAllRetire, &PopulationWindow::all_retire},
-    {res::kCmdAllLive, &PopulationWindow::all_live},
-    {res::kCmdEditTurtle, &PopulationWindow::edit_turtle},
-    {res::kCmdMutate, &PopulationWindow::mutate_turtle},
-    {res::kCmdLoadTurtle, &PopulationWindow::load_turtle},
-    {res::kCmdSaveTurtle, &PopulationWindow::save_turtle},
-    {res::kCmdSaveTurtleEps, &PopulationWindow::save_turtle_eps},
-    {res::kCmdSaveTurtleMetafile, &PopulationWindow::save_turtle_metafile},
-    {res::kCmdSaveTurtlePng, &PopulationWindow::save_turtle_png},
-    {res::kCmdSaveTurtleSvg, &PopulationWindow::save_turtle_svg},
-    {res::kCmdSavePopulation, &PopulationWindow::save_pop},
-    {res::kCmdLoadPopulation, &PopulationWindow::load_pop},
-    {res::kCmdPrintTurtle, &PopulationWindow::print_turtle},
-    {res::kCmdCopy, &PopulationWindow::copy_turtle},
-    {res::kCmdPaste, &PopulationWindow::paste_turtle},
-    {res::kCmdHistory, &PopulationWindow::show_history},
-    {res::kCmdUndo, &PopulationWindow::undo},
-    {res::kCmdRedo, &PopulationWindow::redo},
-    {res::kCmdLineage, &PopulationWindow::show_lineage},
-    {res::kCmdSaveTimelapse, &PopulationWindow::save_timelapse},
-    {res::kCmdKeepFavourite, &PopulationWindow::keep_favourite},
-    {res::kCmdSaveGallery, &PopulationWindow::save_gallery},
-    // Ctrl+N and Ctrl+W reach the window with the main window's and the
-    // editor's ids.
-    {res::kCmdLogoNewPopulation, &PopulationWindow::open_new_population},
-    {res::kCmdNewPopulation, &PopulationWindow::open_new_population},
-    {res::kCmdCloseWindow, &PopulationWindow::close_window},
-    {res::kCmdClose, &PopulationWindow::close_window},
-    // The editor's redraw id reaches this window too and is swallowed.
-    {res::kEngineRedraw, nullptr},
-};
-
-} // namespace
-
 // num_turtles is 16 bits wide; the settings never give more than that.
 PopulationWindow::PopulationWindow(const PopParams& params)
-    : CommandWindow(res::kLogoMenu, load_string(res::kStrLogoClass)),
+    : CommandTableWindow(res::kLogoMenu, load_string(res::kStrLogoClass)),
       view_(new PopulationView(*this)), status_bar_(new PopulationStatusBar(this)),
       num_turtles_(static_cast<std::int16_t>(params.pop_size & 0xFFFF)) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -242,36 +197,43 @@ void PopulationWindow::open_new_population() {
     new_population_command();
 }
 
-void PopulationWindow::close_window() {
-    close();
-}
-
-bool PopulationWindow::on_command(int id) {
-    for (const Command& command : kCommands) {
-        if (command.id == id) {
-            if (command.run) {
-                (this->*command.run)();
-            }
-            return true;
-        }
-    }
-    return false;
-}
-
-bool PopulationWindow::command_enabled(int id) const {
-    if (!session_) {
-        return id != res::kCmdRevert && id != res::kCmdUndo && id != res::kCmdRedo;
-    }
-    switch (id) {
-    case res::kCmdRevert:
-        return can_revert();
-    case res::kCmdUndo:
-        return session_->can_undo() || !sessions_before_.empty();
-    case res::kCmdRedo:
-        return session_->can_redo() || !sessions_after_.empty();
-    default:
-        return true;
-    }
+std::span<const CommandBinding<PopulationWindow>> PopulationWindow::commands() {
+    using W = PopulationWindow;
+    static constexpr CommandBinding<W> kCommands[] = {
+        {res::kCmdEvolve, &W::evolve_pop},
+        {res::kCmdRevert, &W::revert_pop, &W::can_revert},
+        {res::kCmdEvolveFive, &W::evolve_five},
+        {res::kCmdAllRetire, &W::all_retire},
+        {res::kCmdAllLive, &W::all_live},
+        {res::kCmdEditTurtle, &W::edit_turtle},
+        {res::kCmdMutate, &W::mutate_turtle},
+        {res::kCmdLoadTurtle, &W::load_turtle},
+        {res::kCmdSaveTurtle, &W::save_turtle},
+        {res::kCmdSaveTurtleEps, &W::save_turtle_eps},
+        {res::kCmdSaveTurtleMetafile, &W::save_turtle_metafile},
+        {res::kCmdSaveTurtlePng, &W::save_turtle_png},
+        {res::kCmdSaveTurtleSvg, &W::save_turtle_svg},
+        {res::kCmdSavePopulation, &W::save_pop},
+        {res::kCmdLoadPopulation, &W::load_pop},
+        {res::kCmdPrintTurtle, &W::print_turtle},
+        {res::kCmdCopy, &W::copy_turtle},
+        {res::kCmdPaste, &W::paste_turtle},
+        {res::kCmdHistory, &W::show_history},
+        {res::kCmdUndo, &W::undo, &W::can_undo},
+        {res::kCmdRedo, &W::redo, &W::can_redo},
+        {res::kCmdLineage, &W::show_lineage},
+        {res::kCmdSaveTimelapse, &W::save_timelapse},
+        {res::kCmdKeepFavourite, &W::keep_favourite},
+        {res::kCmdSaveGallery, &W::save_gallery},
+        {res::kCmdLogoNewPopulation, &W::open_new_population},
+        {res::kCmdCloseWindow, &W::close_window},
+        // Ctrl+N and Ctrl+W send the main window's and the editor's ids.
+        {res::kCmdNewPopulation, &W::open_new_population},
+        {res::kCmdClose, &W::close_window},
+        // The editor's redraw id reaches this window too and is swallowed.
+        {res::kEngineRedraw, nullptr},
+    };
+    return kCommands;
 }
 
 } // namespace zorvane

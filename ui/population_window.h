@@ -20,8 +20,8 @@
 #include "interp/turtle.h"
 #include "journal/session_records.h"
 #include "platform/cell_grid.h"
-#include "platform/command_window.h"
 #include "session/breeding_session.h"
+#include "ui/command_table.h"
 
 #include <QImage>
 #include <QPointer>
@@ -38,7 +38,7 @@ namespace zorvane {
 class PopulationStatusBar;
 class PopulationView;
 
-class PopulationWindow : public CommandWindow {
+class PopulationWindow : public CommandTableWindow<PopulationWindow> {
     Q_OBJECT
 public:
     // Creates the window (not yet shown) with a new random population, or
@@ -153,8 +153,12 @@ public:
     void paint(QPaintDevice* device, const QRect& area, int scroll);
 
     // Whether the other buffer holds a generation to go back to: not before
-    // the first Evolve.
+    // the first Evolve, nor before the window has its session.
     bool can_revert() const;
+    // Whether Undo or Redo has a step to take, within the session or across
+    // a Load Population.
+    bool can_undo() const;
+    bool can_redo() const;
 
     // The session's generation and the live and retired counts on the
     // status bar, whose hint goes once a generation was bred.
@@ -172,7 +176,6 @@ public:
     void load_pop();
     // New Population from this window's menu, as from the main window's.
     void open_new_population();
-    void close_window();
 
     // The commands on the selected lifer (lifer_commands.cpp).
     void mutate_turtle();
@@ -201,15 +204,14 @@ public:
     void keep_favourite();
     void save_gallery();
 
+    // Every command the window takes, by id.
+    static std::span<const CommandBinding<PopulationWindow>> commands();
+
 signals:
     // The session file holds a new state: what the window now shows.
     void session_written();
 
 protected:
-    bool on_command(int id) override;
-    // Revert only once a generation was bred; Undo and Redo when there is a
-    // step to take.
-    bool command_enabled(int id) const override;
     // Closing tries once more to write what is waiting, and asks before it
     // leaves commands unwritten.
     void closeEvent(QCloseEvent* event) override;

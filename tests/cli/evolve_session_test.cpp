@@ -3,6 +3,7 @@
 // cannot breed with, and a stop asked for by a signal.
 
 #include "cli_support.h"
+#include "journal/session_records.h"
 #include "session/session_lock.h"
 #include "tests/support/sqlite_shell.h"
 
@@ -158,10 +159,16 @@ TEST(EvolveSession, RetiredMarksDoNotChangeTheRun) {
         ASSERT_EQ(result.exit_code, 0) << session << ": " << result.err;
     }
     EXPECT_EQ(read_file(folder.file("marked.zvs.lpf")), read_file(folder.file("run.zvs.lpf")));
+    std::string events;
+    for (const JournalEvent event :
+         {JournalEvent::Created, JournalEvent::Bred, JournalEvent::Bred, JournalEvent::AllLive,
+          JournalEvent::Bred, JournalEvent::Bred}) {
+        events += (events.empty() ? "" : ",") + std::to_string(static_cast<int>(event));
+    }
     EXPECT_EQ(
         sqlite_shell(folder.file("marked.zvs"),
                      "SELECT group_concat(event) FROM (SELECT event FROM state ORDER BY id);"),
-        "0,1,1,6,1,1\n");
+        events + "\n");
 }
 
 // A session numbered up to one below the last generation number: each run

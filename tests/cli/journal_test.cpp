@@ -79,6 +79,28 @@ TEST(Journal, EachGenerationExportsAsAFreshRunOfThatLength) {
     }
 }
 
+// Every row a run writes is the row the same run wrote before the tables
+// explained themselves: that run's file, rebuilt from its SQL, holds them.
+TEST(Journal, ARunWritesTheRowsTheSameRunWroteBefore) {
+    ScratchDir folder;
+    run_ok({"evolve", "--turtles", "8", "--depth", "4", "--seed", "0.5", "--generations", "3",
+            "--journal", "new.zvs", "-o", "new.lpf"},
+           folder.path());
+    make_version2_before_comments(folder.file("old.zvs"));
+    const auto rows = [&folder](const char* name) {
+        std::vector<std::string> inserts;
+        for (const std::string& line : split_lines(sqlite_shell(folder.file(name), ".dump\n"))) {
+            if (line.rfind("INSERT INTO ", 0) == 0) {
+                inserts.push_back(line);
+            }
+        }
+        return inserts;
+    };
+    const std::vector<std::string> before = rows("old.zvs");
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(rows("new.zvs"), before);
+}
+
 TEST(Journal, HistoryHoldsTheFiguresOfTheStatsFile) {
     ScratchDir folder;
     run_ok(with({"evolve", "--seed", "0.5", "--generations", "4", "--journal", "run.zvs", "--stats",

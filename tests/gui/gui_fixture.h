@@ -3,6 +3,7 @@
 // leaves no seam installed and no window open, and small helpers.
 
 #include "evolve/population.h"
+#include "platform/command_window.h"
 #include "platform/modal_dialog.h"
 #include "ui/population_view.h"
 #include "ui/population_window.h"
@@ -27,6 +28,19 @@ protected:
     // A window of pop_size lifers (default settings otherwise), shown with a
     // client area of the given size and exposed.
     PopulationWindow* open_logo_window(int pop_size, QSize client);
+};
+
+// A window that only notes the commands it receives.
+class RecordingWindow : public CommandWindow {
+public:
+    explicit RecordingWindow(int menu_id) : CommandWindow(menu_id, "RecordingWindow") {}
+    std::vector<int> received;
+
+protected:
+    bool on_command(int id) override {
+        received.push_back(id);
+        return false;
+    }
 };
 
 PopParams params_of_size(int pop_size);

@@ -64,19 +64,6 @@ TEST_F(ShellTest, TheMainWindowIsAStripWithItsTitleMenuAndStatusLine) {
     EXPECT_EQ(band, QRect(4, 21, 472, 17));
 }
 
-// A window that only notes the commands it receives.
-class RecordingWindow : public CommandWindow {
-public:
-    explicit RecordingWindow(int menu_id) : CommandWindow(menu_id, "RecordingWindow") {}
-    std::vector<int> received;
-
-protected:
-    bool on_command(int id) override {
-        received.push_back(id);
-        return false;
-    }
-};
-
 TEST_F(ShellTest, MenusAreBuiltFromTheirTablesAndSendTheirIds) {
     for (const int menu_id : {res::kMainMenu, res::kLogoMenu, res::kEngineMenu}) {
         const MenuResource* menu = find_menu(menu_id);

@@ -70,10 +70,14 @@ std::vector<Case> cases() {
             write_file(path, bytes);
         };
     };
-    const auto changed = [](const char* sql) {
+    // Past the tables' CHECKs, as another program or a damaged page may go.
+    const auto changed = [](std::string sql) {
         return [sql](const std::string& path) {
             make_session(path);
-            run_sql(path, [sql](Database& db) { db.exec(sql); });
+            run_sql(path, [&sql](Database& db) {
+                db.exec("PRAGMA ignore_check_constraints = ON");
+                db.exec(sql.c_str());
+            });
         };
     };
     return {
@@ -119,8 +123,16 @@ std::vector<Case> cases() {
         {"a lifer out of place",
          changed("UPDATE lifer SET lifer = 9 WHERE state = 4 AND lifer = 2"),
          "generation 3: lifer 2: missing or out of place"},
-        {"an unknown origin", changed("UPDATE lifer SET origin = 9 WHERE state = 1 AND lifer = 1"),
+        {"an unknown origin",
+         changed("UPDATE lifer SET origin = " + std::to_string(kLastLiferOrigin + 1) +
+                 " WHERE state = 1 AND lifer = 1"),
          "generation 0: lifer 1: out of range"},
+        {"a negative origin", changed("UPDATE lifer SET origin = -1 WHERE state = 2 AND lifer = 3"),
+         "generation 1: lifer 3: out of range"},
+        {"an unknown event",
+         changed("UPDATE state SET event = " + std::to_string(kLastJournalEvent + 1) +
+                 " WHERE id = 3"),
+         "generation 2: state 3 is out of range"},
         {"a missing program", changed("DELETE FROM program WHERE id = 1"),
          "generation 3: the file is damaged (program 1: missing)"},
         {"a changed program", changed("UPDATE program SET text = ' ( FWD_10 ) ' WHERE id = 2"),
@@ -186,10 +198,7 @@ std::vector<Case> cases() {
                  Statement update(db, "UPDATE program SET base = NULL, donor = NULL, depth = 0, "
                                       "text = ?1, length = ?2, hash = ?3 WHERE id = "
                                       "(SELECT program FROM lifer WHERE state = 4 AND lifer = 0)");
-                 update.bind(1, std::string_view(text))
-                     .bind(2, static_cast<std::int64_t>(text.size()))
-                     .bind(3, static_cast<std::int64_t>(program_hash(text)))
-                     .run();
+                 update.bind(1, text).bind(2, text.size()).bind(3, program_hash(text)).run();
              });
          },
          ": the program text does not read"},

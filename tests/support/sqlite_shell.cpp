@@ -37,3 +37,8 @@ std::string sqlite_shell(const std::string& path, const std::string& sql) {
     EXPECT_TRUE(sent && WIFEXITED(status) && WEXITSTATUS(status) == 0) << sql;
     return text;
 }
+
+void make_version2_before_comments(const std::string& path) {
+    sqlite_shell(path,
+                 ".read '" ZORVANE_SOURCE_DIR "/tests/journal/version2_before_comments.sql'\n");
+}
