@@ -388,8 +388,9 @@ void HistoryWindow::picture_visible_items() {
             const auto fittest = std::max_element(
                 state.lifers.begin(), state.lifers.end(),
                 [](const LiferRecord& a, const LiferRecord& b) { return a.fitness < b.fitness; });
-            if (fittest != state.lifers.end() && !fittest->program) {
-                reader()->read_texts(state, {static_cast<int>(fittest - state.lifers.begin())});
+            SessionReader* file = reader();
+            if (fittest != state.lifers.end() && !fittest->program && file) {
+                file->read_texts(state, {static_cast<int>(fittest - state.lifers.begin())});
             }
             if (fittest != state.lifers.end() && fittest->program) {
                 icons_[generation] = lifer_icon(*fittest, ratio);
