@@ -11,21 +11,22 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <unistd.h>
 #include <unordered_set>
 
 namespace {
 
-// A state's lifer rows go in kLiferBatch at a time, one statement step for
-// them all, in lifer order as one row at a time would put them.
-constexpr int kLiferBatch = 64;
+// A state's lifer rows go in up to kLiferBatch at a time, one statement
+// step for them all, in lifer order as one row at a time would put them.
+constexpr std::size_t kLiferBatch = 64;
 constexpr int kLiferColumns = 12;
 
 // INSERT INTO lifer for that many rows.
-std::string lifer_insert(int rows) {
+std::string lifer_insert(std::size_t rows) {
     std::string sql = "INSERT INTO lifer (state, lifer, program, fitness, scaled_fitness, nodes, "
                       "live, origin, parent_a, parent_b, crossed, mutated) VALUES ";
-    for (int r = 0; r < rows; ++r) {
+    for (std::size_t r = 0; r < rows; ++r) {
         sql += r == 0 ? "(" : ", (";
         for (int c = 1; c <= kLiferColumns; ++c) {
             sql += (c == 1 ? "?" : ", ?") + std::to_string(r * kLiferColumns + c);
@@ -45,15 +46,23 @@ struct JournalStatements {
                          "worst, mean_nodes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
           state(db, "INSERT INTO state (id, generation, event, lifer, selection) "
                     "VALUES (?1, ?2, ?3, ?4, ?5)"),
-          lifer(db, lifer_insert(1).c_str()), lifers(db, lifer_insert(kLiferBatch).c_str()),
-          selection(db, "UPDATE state SET selection = ?2 WHERE id = ?1"),
+          db(db), selection(db, "UPDATE state SET selection = ?2 WHERE id = ?1"),
 
           closed(db, "UPDATE session SET closed_cleanly = ?1 WHERE id = 1") {}
     ProgramWriter program;
     Statement generation;
     Statement state;
-    Statement lifer;
-    Statement lifers; // kLiferBatch rows
+    // The insert of that many lifer rows, made when first needed: a
+    // session's states are all of one size, so it needs one or two.
+    Statement& lifer_insert_of(std::size_t rows) {
+        std::unique_ptr<Statement>& insert = lifer_inserts[rows];
+        if (!insert) {
+            insert = std::make_unique<Statement>(db, lifer_insert(rows).c_str());
+        }
+        return *insert;
+    }
+    Database& db;
+    std::map<std::size_t, std::unique_ptr<Statement>> lifer_inserts;
     Statement selection;
     Statement closed;
     // Made once the file has the step table: a version 1 file takes it with
@@ -726,9 +735,8 @@ void SessionJournal::write_pending() {
         }
         const std::size_t count = state.lifers.size();
         for (std::size_t i = 0; i < count;) {
-            const bool batch = count - i >= static_cast<std::size_t>(kLiferBatch);
-            Statement& insert = batch ? s.lifers : s.lifer;
-            const std::size_t end = batch ? i + kLiferBatch : i + 1;
+            const std::size_t end = i + std::min(kLiferBatch, count - i);
+            Statement& insert = s.lifer_insert_of(end - i);
             for (int first = 0; i < end; ++i, first += kLiferColumns) {
                 const LiferRow& row = state.lifers[i];
                 const Parentage& p = row.parentage;
