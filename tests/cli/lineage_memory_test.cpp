@@ -19,6 +19,11 @@ constexpr int kGenerations = 160;
 constexpr std::size_t kTextBytes = std::size_t{256} << 10;
 // The lineage prints nearly every text: 8 x 161 x 256 KB, some 330 MB.
 constexpr long kPeakBound = 224L << 20;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kMemoryMeasurable = false; // the sanitizers' shadow and quarantine are memory too
+#else
+constexpr bool kMemoryMeasurable = true;
+#endif
 
 // Lifer i of each generation is its parent i's text with a stamp of its own
 // in the middle, so the file keeps it as a short difference.
@@ -75,7 +80,10 @@ TEST(LineageMemory, ALongLineageIsPrintedWithinItsBound) {
     ASSERT_EQ(wait4(child, &status, 0, &usage), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_LT(usage.ru_maxrss * 1024L, kPeakBound) << usage.ru_maxrss / 1024 << " MB at its peak";
+    if (kMemoryMeasurable) {
+        EXPECT_LT(usage.ru_maxrss * 1024L, kPeakBound)
+            << usage.ru_maxrss / 1024 << " MB at its peak";
+    }
 }
 
 } // namespace
