@@ -283,6 +283,16 @@ ProgramReader::texts(const std::vector<std::int64_t>& ids) {
     return out;
 }
 
+void ProgramReader::forget(const std::vector<std::int64_t>& ids) {
+    for (const std::int64_t id : ids) {
+        if (const auto found = kept_.find(id); found != kept_.end()) {
+            kept_bytes_ -= found->second.text->size();
+            uses_.erase(found->second.use);
+            kept_.erase(found);
+        }
+    }
+}
+
 std::shared_ptr<const std::string> ProgramReader::kept(std::int64_t id) {
     const auto found = kept_.find(id);
     if (found == kept_.end()) {

@@ -74,6 +74,8 @@ public:
     explicit ProgramReader(Database& db);
     // The texts of these ids, in order (an id may repeat).
     std::vector<std::shared_ptr<const std::string>> texts(const std::vector<std::int64_t>& ids);
+    // Gives up the room of texts the caller will not ask for again.
+    void forget(const std::vector<std::int64_t>& ids);
 
 private:
     ProgramRow row(std::int64_t id);

@@ -39,6 +39,25 @@ std::optional<AncestorGeneration> AncestryWalk::next() {
     }
     state_ = reader_.parent_state(ancestors.state.generation, Texts::None);
     wanted_ = std::move(parents);
+    if (texts_ == Texts::All) {
+        // A walk back asks for these texts again only where a parent holds
+        // the same program (a copy); the room is for the bases it needs next.
+        std::set<std::int64_t> next;
+        for (const int i : wanted_) {
+            if (const auto& id = state_ ? state_->lifers[static_cast<std::size_t>(i)].program_id
+                                        : std::nullopt) {
+                next.insert(*id);
+            }
+        }
+        std::vector<std::int64_t> done;
+        for (const int i : ancestors.lifers) {
+            const auto& id = ancestors.state.lifers[static_cast<std::size_t>(i)].program_id;
+            if (id && next.count(*id) == 0) {
+                done.push_back(*id);
+            }
+        }
+        reader_.forget_texts(done);
+    }
     return ancestors;
 }
 

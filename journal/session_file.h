@@ -51,6 +51,8 @@ public:
     // does not read back throws SessionError naming the generation.
     std::vector<std::shared_ptr<const std::string>>
     program_texts(int generation, const std::vector<std::int64_t>& ids);
+    // The reader need keep these texts no longer for a later read.
+    void forget_texts(const std::vector<std::int64_t>& ids) { programs_.forget(ids); }
     std::int64_t newest_state_id();
     int newest_generation();
     // The favourites a state shows (the newest state's: the session's),
