@@ -27,10 +27,9 @@ struct Frame {
 const std::vector<Frame>& drawn_frames() {
     static const std::vector<Frame> frames = [] {
         const ExprTree program = parse_expr(kProgram);
-        TurtleState state = initial_turtle_state();
         const zorvane::AnimationTiming timing;
         const DrawingFrames drawing =
-            drawing_frames(&state, program.get(), kSize.width(), kSize.height(),
+            drawing_frames(TurtleStart{}, program.get(), kSize.width(), kSize.height(),
                            zorvane::drawing_frame_count(AnimationFormat::Png, timing));
         std::vector<Frame> kept;
         zorvane::for_each_drawing_frame(drawing, kSize, timing,
@@ -45,10 +44,9 @@ const std::vector<Frame>& drawn_frames() {
 
 void BM_Animation(benchmark::State& bench, AnimationFormat format) {
     const ExprTree program = parse_expr(kProgram);
-    TurtleState state = initial_turtle_state();
     for (auto _ : bench) {
         benchmark::DoNotOptimize(
-            zorvane::turtle_animation(format, &state, program.get(), kSize, {}));
+            zorvane::turtle_animation(format, TurtleStart{}, program.get(), kSize, {}));
     }
     bench.counters[kItemsCounter] = static_cast<double>(drawn_frames().size());
 }

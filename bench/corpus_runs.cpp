@@ -29,14 +29,14 @@ std::vector<Segment> segments_of(const RecordingSurface& surface) {
 // The floor must do the interpreter's work, no less: same bounds, same end.
 void check_floor(const std::string& name, const ExprNode* program,
                  const std::vector<FlatAction>& trace) {
-    TurtleState state = initial_turtle_state();
-    Rect bounds;
-    reference_run(nullptr, &state, program, &bounds);
+    const TurtleResult walked = reference_run(nullptr, TurtleStart{}, program, RunMode::Measure);
+    const Rect& bounds = walked.bounds;
     const FlatResult flat = run_flat(trace);
     if (flat.bounds.left != bounds.left || flat.bounds.right != bounds.right ||
-        flat.bounds.top != bounds.top || flat.bounds.bottom != bounds.bottom || flat.x != state.x ||
-        flat.y != state.y || flat.turns != state.turns ||
-        flat.color_changes != state.color_changes || flat.fwd_distance != state.fwd_distance) {
+        flat.bounds.top != bounds.top || flat.bounds.bottom != bounds.bottom ||
+        flat.x != walked.x || flat.y != walked.y || flat.turns != walked.counters.turns ||
+        flat.color_changes != walked.counters.color_changes ||
+        flat.fwd_distance != walked.counters.fwd_distance) {
         std::fprintf(stderr, "bench: the floor loop disagrees with the interpreter on %s\n",
                      name.c_str());
         std::exit(1);
@@ -50,8 +50,7 @@ CorpusRuns make_runs() {
         runs.traces.push_back(trace_terminals(entry.program.get(), kDefaultMaxSteps));
         check_floor(entry.name, entry.program.get(), runs.traces.back());
         RecordingSurface surface;
-        TurtleState state = initial_turtle_state();
-        reference_draw_fitted(&surface, &state, entry.program.get(), 88, 88);
+        reference_draw_fitted(&surface, TurtleStart{}, entry.program.get(), 88, 88);
         runs.segments.push_back(segments_of(surface));
         runs.total_steps += static_cast<double>(runs.traces.back().size());
         runs.total_segments += static_cast<double>(runs.segments.back().size());

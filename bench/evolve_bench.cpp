@@ -22,7 +22,6 @@ namespace {
 struct EvolveFixture {
     PopParams params = default_pop_params();
     FitnessMultipliers multipliers = fitness_multipliers(params);
-    TurtleState state = initial_turtle_state();
     RandomStream start;
     PopulationPtr base;
     PopulationPtr buffers[2];
@@ -43,7 +42,7 @@ struct EvolveFixture {
         score_population(base.get(), scoring(), threads);
     }
 
-    Scoring scoring() { return {&state, multipliers, cell_pointers.data()}; }
+    Scoring scoring() { return {TurtleStart{}, multipliers, cell_pointers.data()}; }
 
     // Breeding alone: its draws stay on one thread, in the random stream's
     // order; the children are built on all of them.
@@ -67,7 +66,7 @@ struct EvolveFixture {
         other = buffers[1].get();
         driver.evolve(current, other, generations - 1, {}, scoring());
     }
-    Scoring measure_only() { return {&state, multipliers, nullptr}; }
+    Scoring measure_only() { return {TurtleStart{}, multipliers, nullptr}; }
 
     // Five Evolves one after the other, each with its pictures.
     void five_evolves(int threads) {

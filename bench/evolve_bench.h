@@ -11,13 +11,20 @@ std::string evolve_name(int lifers, int threads, int generations);
 inline constexpr const char* kFiveEvolvesName = "evolve/4800/five-evolves";
 // That command run as a process.
 inline constexpr const char* kCliEvolveName = "process/cli-evolve-4800x5";
-// `zorvane-cli sheet` of 480 lifers, and one Ghostscript process drawing
-// those lifers' EPS files.
-inline constexpr const char* kCliSheetName = "process/cli-sheet-480";
-inline constexpr const char* kGhostscriptSheetName = "process/gs-480-eps";
+// `zorvane-cli evolve --generations 1000` of the default 48 lifers.
+inline constexpr const char* kCliLongEvolveName = "process/cli-evolve-48x1000";
+// "process/cli-sheet-480": `zorvane-cli sheet` of that many lifers, and
+// "process/gs-480-eps": one Ghostscript process drawing their EPS files.
+std::string cli_sheet_name(int lifers);
+std::string ghostscript_sheet_name(int lifers);
 
 // "scaling/compute-only/threads:16": the machine's ceiling for the same.
 std::string scaling_name(int threads);
+
+// One empty parallel_for call on every thread, and the thread starts and
+// joins it would cost without the pool.
+inline constexpr const char* kEmptyCallName = "parallel/empty-call";
+inline constexpr const char* kThreadStartsName = "parallel/thread-starts";
 
 // "journal/write/48": the journal's write of one bred generation.
 std::string journal_write_name(int lifers);

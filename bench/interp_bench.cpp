@@ -22,12 +22,10 @@ BENCHMARK(BM_InterpFloor)->Name("interp/floor")->Unit(benchmark::kMillisecond)->
 
 void BM_InterpMeasure(benchmark::State& bench) {
     const CorpusRuns& runs = corpus_runs();
-    TurtleState state = initial_turtle_state();
+    const TurtleStart start;
     for (auto _ : bench) {
         for (const ExprNode* program : runs.programs) {
-            Rect bounds;
-            reset_turtle(&state);
-            run_turtle(nullptr, &state, program, &bounds);
+            const Rect bounds = run_turtle(nullptr, start, program, RunMode::Measure).bounds;
             benchmark::DoNotOptimize(bounds);
         }
     }

@@ -26,7 +26,6 @@ namespace {
 struct JournalFixture {
     PopParams params = default_pop_params();
     FitnessMultipliers multipliers;
-    TurtleState turtle = initial_turtle_state();
     ProgramTexts texts;
     PopulationPtr parents;
     PopulationPtr child;
@@ -44,7 +43,7 @@ struct JournalFixture {
     }
 
     Scoring measure(bool with_texts) {
-        return {&turtle, multipliers, nullptr, with_texts ? &texts : nullptr};
+        return {TurtleStart{}, multipliers, nullptr, with_texts ? &texts : nullptr};
     }
 
     // One Evolve of the parents into the child, with another stream each

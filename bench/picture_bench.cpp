@@ -56,13 +56,12 @@ BENCHMARK(BM_PictureQPainterLines)
 void BM_PictureStraightforward(benchmark::State& bench) {
     const CorpusRuns& runs = corpus_runs();
     QImage image(kCell, kCell, QImage::Format_RGB32);
-    TurtleState state = initial_turtle_state();
     for (auto _ : bench) {
         for (const ExprNode* program : runs.programs) {
             image.fill(Qt::white);
             QPainter painter(&image);
             zorvane::PainterSurface surface(painter);
-            reference_draw_fitted(&surface, &state, program, kCell, kCell);
+            reference_draw_fitted(&surface, TurtleStart{}, program, kCell, kCell);
         }
     }
     bench.counters[kItemsCounter] = runs.total_segments;
@@ -81,10 +80,9 @@ void BM_PictureFast(benchmark::State& bench) {
     const CorpusRuns& runs = corpus_runs();
     CellImage cell;
     MoveLog log;
-    TurtleState state = initial_turtle_state();
     for (auto _ : bench) {
         for (const ExprNode* program : runs.programs) {
-            make_cell_picture(&state, program, &log, &cell);
+            make_cell_picture(TurtleStart{}, program, &log, &cell);
             benchmark::DoNotOptimize(cell.pixels);
         }
     }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -24,7 +25,9 @@ extern char** environ;
 
 namespace {
 
-constexpr int kSheetLifers = 480;
+// A small sheet, where Ghostscript's start-up is a good part of its time,
+// and a large one, where it is not.
+constexpr int kSheetSizes[] = {480, 4800};
 
 // True when the program ran and exited with 0; its output goes to /dev/null.
 bool run_quietly(const std::vector<std::string>& args) {
@@ -45,20 +48,20 @@ bool run_quietly(const std::vector<std::string>& args) {
            WEXITSTATUS(status) == 0;
 }
 
-// A scratch folder with 480 lifers grown at the default settings from seed
-// 0.5: one population file, and one EPS file per lifer as Save Turtle
-// PostScript writes it.
+// A scratch folder with lifers grown at the default settings from seed 0.5:
+// one population file, and one EPS file per lifer as Save Turtle PostScript
+// writes it.
 struct SheetFiles {
     std::string folder;
     std::string population;
     std::vector<std::string> eps;
 
-    SheetFiles() {
+    explicit SheetFiles(int lifers) {
         char name[] = "/tmp/zorvane-bench-XXXXXX";
         folder = mkdtemp(name) ? name : "/tmp";
         population = folder + "/sheet.lpf";
         PopParams params = default_pop_params();
-        params.pop_size = kSheetLifers;
+        params.pop_size = lifers;
         const PopulationPtr pop = new_population(params);
         RandomStream random;
         random.seed_random(0.5);
@@ -67,12 +70,12 @@ struct SheetFiles {
         write_pop(stream, *pop);
         std::fclose(stream);
         for (int i = 0; i < pop->params.pop_size; ++i) {
-            TurtleState state = initial_turtle_state();
-            Rect bounds;
-            run_turtle(nullptr, &state, pop->lifers[i].program, &bounds);
+            const TurtleStart start;
+            const Rect bounds =
+                run_turtle(nullptr, start, pop->lifers[i].program, RunMode::Measure).bounds;
             eps.push_back(folder + "/lifer" + std::to_string(i) + ".eps");
             std::FILE* file = std::fopen(eps.back().c_str(), "w");
-            write_eps(file, pop->lifers[i].program, bounds, state.max_steps);
+            write_eps(file, pop->lifers[i].program, bounds, start.max_steps);
             std::fclose(file);
         }
     }
@@ -82,9 +85,10 @@ struct SheetFiles {
     }
 };
 
-const SheetFiles& sheet_files() {
-    static const SheetFiles files;
-    return files;
+// Made once per size, when a benchmark first needs it.
+const SheetFiles& sheet_files(int lifers) {
+    static std::map<int, SheetFiles> files;
+    return files.try_emplace(lifers, lifers).first->second;
 }
 
 void run_or_fail(benchmark::State& bench, const std::vector<std::string>& args) {
@@ -97,37 +101,62 @@ void run_or_fail(benchmark::State& bench, const std::vector<std::string>& args) 
 }
 
 void BM_CliEvolve(benchmark::State& bench) {
-    const std::string out = sheet_files().folder + "/evolved.lpf";
+    const std::string out = sheet_files(kSheetSizes[0]).folder + "/evolved.lpf";
     run_or_fail(bench, {ZORVANE_CLI_PATH, "evolve", "--turtles", "4800", "--generations", "5",
                         "--seed", "0.5", "-o", out});
     bench.counters[kItemsCounter] = 4800;
 }
 BENCHMARK(BM_CliEvolve)->Name(kCliEvolveName)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CliSheet(benchmark::State& bench) {
-    const SheetFiles& files = sheet_files();
+void BM_CliLongEvolve(benchmark::State& bench) {
+    const std::string out = sheet_files(kSheetSizes[0]).folder + "/evolved-long.lpf";
+    run_or_fail(bench,
+                {ZORVANE_CLI_PATH, "evolve", "--generations", "1000", "--seed", "0.5", "-o", out});
+    bench.counters[kItemsCounter] = 48;
+}
+BENCHMARK(BM_CliLongEvolve)->Name(kCliLongEvolveName)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CliSheet(benchmark::State& bench, int lifers) {
+    const SheetFiles& files = sheet_files(lifers);
     run_or_fail(bench, {ZORVANE_CLI_PATH, "sheet", files.population, "-o",
                         files.folder + "/sheet.png", "--columns", "10"});
-    bench.counters[kItemsCounter] = kSheetLifers;
+    bench.counters[kItemsCounter] = lifers;
 }
-BENCHMARK(BM_CliSheet)->Name(kCliSheetName)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_GhostscriptSheet(benchmark::State& bench) {
-    const SheetFiles& files = sheet_files();
+void BM_GhostscriptSheet(benchmark::State& bench, int lifers) {
+    const SheetFiles& files = sheet_files(lifers);
     std::vector<std::string> args = {"gs",
                                      "-q",
                                      "-dNOPAUSE",
                                      "-dBATCH",
                                      "-sDEVICE=png16m",
                                      "-r9",
-                                     "-sOutputFile=" + files.folder + "/gs%03d.png"};
+                                     "-sOutputFile=" + files.folder + "/gs%04d.png"};
     args.insert(args.end(), files.eps.begin(), files.eps.end());
     run_or_fail(bench, args);
-    bench.counters[kItemsCounter] = kSheetLifers;
+    bench.counters[kItemsCounter] = lifers;
 }
-BENCHMARK(BM_GhostscriptSheet)
-    ->Name(kGhostscriptSheetName)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+
+void register_sheets() {
+    for (const int lifers : kSheetSizes) {
+        benchmark::RegisterBenchmark(cli_sheet_name(lifers).c_str(), BM_CliSheet, lifers)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(ghostscript_sheet_name(lifers).c_str(), BM_GhostscriptSheet,
+                                     lifers)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+}
+
+const bool registered = (register_sheets(), true);
 
 } // namespace
+
+std::string cli_sheet_name(int lifers) {
+    return "process/cli-sheet-" + std::to_string(lifers);
+}
+
+std::string ghostscript_sheet_name(int lifers) {
+    return "process/gs-" + std::to_string(lifers) + "-eps";
+}

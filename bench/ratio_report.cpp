@@ -75,6 +75,18 @@ void RatioReporter::Finalize() {
             std::fprintf(out, "| %s | %.2f %s | %.2f %s | %.1fx faster |\n", c.what.c_str(),
                          per_item * 1e9, c.unit.c_str(), ref_per_item * 1e9, c.unit.c_str(),
                          ref_per_item / per_item);
+        } else if (c.kind == Comparison::CeilingShare) {
+            const auto ceiling = figures_.find(c.ceiling);
+            const auto ceiling_reference = figures_.find(c.ceiling_reference);
+            if (ceiling == figures_.end() || ceiling_reference == figures_.end()) {
+                continue;
+            }
+            const double efficiency = ref_per_item / (c.threads * per_item);
+            const double ceiling_efficiency = ceiling_reference->second.seconds_per_iteration /
+                                              (c.threads * ceiling->second.seconds_per_iteration);
+            std::fprintf(out, "| %s | %.0f%% efficiency on %d | %.0f%% (the ceiling) | %.2fx |\n",
+                         c.what.c_str(), 100.0 * efficiency, c.threads, 100.0 * ceiling_efficiency,
+                         efficiency / ceiling_efficiency);
         } else {
             std::fprintf(out, "| %s | %.2f ms | %.2f ms (1 thread) | %.0f%% efficiency on %d |\n",
                          c.what.c_str(), fm.seconds_per_iteration * 1e3,

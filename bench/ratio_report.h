@@ -23,11 +23,17 @@ struct Comparison {
         CombinedRatio,
         SpeedUp,    // reference time / measured time
         Efficiency, // reference (one thread) time / (threads x measured time)
+        // the Efficiency of measured against reference, over that of
+        // ceiling against ceiling_reference: the share of what the machine
+        // allows
+        CeilingShare,
         Throughput, // measured items per second / 1e6, no reference
         PlainTime   // measured time per iteration in ms, no reference
     } kind;
-    int threads = 1;                  // Efficiency only
-    std::string added_reference = {}; // CombinedRatio only
+    int threads = 1;                    // Efficiency and CeilingShare
+    std::string added_reference = {};   // CombinedRatio only
+    std::string ceiling = {};           // CeilingShare only
+    std::string ceiling_reference = {}; // CeilingShare only
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {

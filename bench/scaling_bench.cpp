@@ -20,11 +20,11 @@ void BM_ComputeScaling(benchmark::State& bench, int threads) {
     const CorpusRuns& runs = corpus_runs();
     for (auto _ : bench) {
         parallel_for(kRuns, threads, [&](int item, int) {
-            TurtleState state = initial_turtle_state();
-            Rect bounds;
             // The first 64 grown programs, again and again.
-            run_turtle(nullptr, &state, runs.programs[static_cast<std::size_t>(item % 64)],
-                       &bounds);
+            const Rect bounds =
+                run_turtle(nullptr, TurtleStart{},
+                           runs.programs[static_cast<std::size_t>(item % 64)], RunMode::Measure)
+                    .bounds;
             benchmark::DoNotOptimize(bounds);
         });
     }

@@ -51,7 +51,7 @@ constexpr int kMaxFps = 50; // browsers slow down GIF frames shorter than 2 hund
 struct AnimateRequest {
     std::string out;
     zorvane::AnimationFormat format = zorvane::AnimationFormat::Svg;
-    TurtleState state = initial_turtle_state();
+    TurtleStart start;
     int width = kDefaultPictureSize;
     int height = kDefaultPictureSize;
     zorvane::AnimationTiming timing;
@@ -90,7 +90,7 @@ bool request_from(const ParsedArgs& args, AnimateRequest* request, std::string* 
         !seconds_option(args, "--hold", 0, &request->timing.hold, problem)) {
         return false;
     }
-    request->state.max_steps = max_steps;
+    request->start.max_steps = max_steps;
     std::int64_t fps = request->timing.fps;
     if (const auto text = args.get("--fps"); text && !parse_integer(*text, 1, kMaxFps, &fps)) {
         *problem = "--fps takes a whole number from 1 to " + std::to_string(kMaxFps) + ", not '" +
@@ -120,7 +120,7 @@ int run_animate(int argc, char** argv) {
         return kExitBadInput;
     }
     const std::vector<unsigned char> bytes =
-        zorvane::turtle_animation(request.format, &request.state, program.get(),
+        zorvane::turtle_animation(request.format, request.start, program.get(),
                                   QSize(request.width, request.height), request.timing);
     CliFileReport report;
     if (bytes.empty()) {

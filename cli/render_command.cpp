@@ -52,7 +52,7 @@ const OptionSpec kOptions[] = {{"-o"}, {"--max-steps"}, {"--size"}, {"--pen"}, {
 struct RenderRequest {
     std::string out;
     OutputFormat format;
-    TurtleState state;
+    TurtleStart start;
     int width = kDefaultPictureSize;
     int height = kDefaultPictureSize;
     std::string map_code = "LM";
@@ -98,9 +98,8 @@ bool request_from(const ParsedArgs& args, RenderRequest* request, std::string* p
     if (!max_steps_option(args, &max_steps, problem)) {
         return false;
     }
-    request->state = initial_turtle_state();
-    request->state.max_steps = max_steps;
-    request->state.init_pen_width = request->format == OutputFormat::Emf ? 1 : 0;
+    request->start.max_steps = max_steps;
+    request->start.pen_width = request->format == OutputFormat::Emf ? 1 : 0;
     if (!size_option(args, &request->width, &request->height, problem)) {
         return false;
     }
@@ -111,7 +110,7 @@ bool request_from(const ParsedArgs& args, RenderRequest* request, std::string* p
                        std::to_string(kMaxMetafilePenWidth) + ", not '" + *text + "'";
             return false;
         }
-        request->state.init_pen_width = static_cast<std::int32_t>(pen);
+        request->start.pen_width = static_cast<std::int32_t>(pen);
     }
     if (const auto code = args.get("--map")) {
         if (*code != "LM" && *code != "HM" && *code != "LE" && *code != "HE" && *code != "TX") {
@@ -126,10 +125,10 @@ bool request_from(const ParsedArgs& args, RenderRequest* request, std::string* p
 bool save_picture(RenderRequest& request, const ExprNode* program, CliFileReport& report) {
     QByteArray bytes;
     if (request.format == OutputFormat::Svg) {
-        bytes = zorvane::fitted_svg(&request.state, program, QSize(request.width, request.height));
+        bytes = zorvane::fitted_svg(request.start, program, QSize(request.width, request.height));
     } else {
         const QImage image =
-            zorvane::fitted_image(&request.state, program, QSize(request.width, request.height));
+            zorvane::fitted_image(request.start, program, QSize(request.width, request.height));
         bytes = image.isNull() ? QByteArray() : zorvane::png_bytes(image);
     }
     if (bytes.isEmpty()) {
@@ -153,16 +152,15 @@ bool save_one_lifer(const std::string& path, ExprNode* program, CliFileReport& r
 }
 
 bool save_render(RenderRequest& request, ExprNode* program, CliFileReport& report) {
-    reset_turtle(&request.state);
     switch (request.format) {
     case OutputFormat::Png:
     case OutputFormat::Svg:
         return save_picture(request, program, report);
     case OutputFormat::Eps:
-        return save_eps_path(request.out, &request.state, program, report);
+        return save_eps_path(request.out, request.start, program, report);
     case OutputFormat::Emf:
-        return save_metafile_path(request.out, &request.state, program,
-                                  map_mode_for_code(request.map_code), request.state.init_pen_width,
+        return save_metafile_path(request.out, request.start, program,
+                                  map_mode_for_code(request.map_code), request.start.pen_width,
                                   report);
     case OutputFormat::Txt:
         return save_turtle_path(request.out, program, report);

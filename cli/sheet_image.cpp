@@ -15,7 +15,6 @@ namespace {
 struct RowPainter {
     QImage band;
     QImage picture = zorvane::new_cell_picture();
-    TurtleState turtle = initial_turtle_state();
     MoveLog log;
 };
 
@@ -40,7 +39,7 @@ std::vector<unsigned char> population_sheet_png(const Population& pop, int count
         painter.translate(0, -top);
         const int first = top / zorvane::kCellPitch * columns;
         for (int i = first; i < std::min(first + columns, cells); ++i) {
-            make_program_picture(&row.turtle, pop.lifers[i].program, &row.log, cell);
+            make_program_picture(TurtleStart{}, pop.lifers[i].program, &row.log, cell);
             zorvane::paint_cell(painter, zorvane::grid_cell_rect(i, columns), row.picture,
                                 zorvane::CellMark::Live);
         }

@@ -10,27 +10,19 @@
 void score_population(Population* pop, const Scoring& scoring, int threads) {
     const int count = pop->params.pop_size;
     if (count > 0) {
-        struct Worker {
-            TurtleState state;
-            MoveLog log;
-        };
         if (scoring.texts != nullptr) {
             scoring.texts->assign(static_cast<std::size_t>(count), nullptr);
         }
-        std::vector<Worker> workers(static_cast<std::size_t>(std::max(threads, 1)),
-                                    Worker{*scoring.turtle, {}});
+        std::vector<MoveLog> logs(static_cast<std::size_t>(std::max(threads, 1)));
         parallel_for(count, threads, [&](int i, int w) {
-            Worker& worker = workers[static_cast<std::size_t>(w)];
             Lifer& lifer = pop->lifers[i];
-            make_program_picture(&worker.state, lifer.program, &worker.log,
-                                 scoring.cells ? scoring.cells[i] : nullptr);
-            lifer.fitness = evaluate_fitness(worker.state, scoring.multipliers);
+            const TurtleResult result = make_program_picture(
+                scoring.start, lifer.program, &logs[static_cast<std::size_t>(w)],
+                scoring.cells ? scoring.cells[i] : nullptr);
+            lifer.fitness = evaluate_fitness(result.counters, scoring.multipliers);
             if (scoring.texts != nullptr && lifer.program != nullptr) {
                 (*scoring.texts)[static_cast<std::size_t>(i)] =
                     std::make_shared<const std::string>(expr_line_text(lifer.program));
-            }
-            if (i == count - 1) {
-                *scoring.turtle = worker.state;
             }
         });
     }

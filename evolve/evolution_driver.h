@@ -20,23 +20,22 @@
 #include <span>
 #include <utility>
 
-// What scoring works with: the turtle every run starts from (left as the last
-// lifer's run leaves it, as if the lifers had run in order), the fitness
+// What scoring works with: the turtle every run starts from, the fitness
 // weights, and the cells to draw into: null to measure only, else one entry
 // per lifer, a null entry leaving that cell alone (its lifer is scored all
 // the same). When texts is set, scoring also leaves there each lifer's
 // one-line program text (null for no program), made while its tree is in the
 // cache, for the journal.
 struct Scoring {
-    TurtleState* turtle;
+    TurtleStart start;
     FitnessMultipliers multipliers;
     CellImage* const* cells;
     ProgramTexts* texts = nullptr;
 };
 
 // Every lifer's fitness from its run, and its picture with cells, shared out
-// among threads (each with its own turtle and scratch space; the results do
-// not depend on their number), then the scaling. Draws nothing from the
+// among threads (each with its own scratch space; the results do not depend
+// on their number), then the scaling. Draws nothing from the
 // random stream.
 void score_population(Population* pop, const Scoring& scoring, int threads = hardware_threads());
 
@@ -73,7 +72,7 @@ public:
             breed(*current, &*other);
             std::swap(current, other);
             const bool last = g == generations - 1;
-            score(&*current, {scoring.turtle, scoring.multipliers, last ? scoring.cells : nullptr,
+            score(&*current, {scoring.start, scoring.multipliers, last ? scoring.cells : nullptr,
                               scoring.texts});
             if (done) {
                 done(*current);

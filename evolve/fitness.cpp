@@ -13,13 +13,13 @@ FitnessMultipliers fitness_multipliers(const PopParams& params) {
             params.clrmult, params.rptmult,  params.repmult};
 }
 
-double evaluate_fitness(const TurtleState& state, const FitnessMultipliers& m) {
-    const double forward = capped(state.fwd_distance, 50000) * 0.002 * m.fwdmult;
-    const double turns = capped(state.turns, 10000) * 0.01 * m.turnmult;
-    const double loops = capped(state.loops, 500) * 0.2 * m.loopmult;
-    const double colours = capped(state.color_changes, 2000) * 0.05 * m.clrmult;
-    const double repeat_blocks = capped(state.repeat_blocks, 1000) * 0.1 * m.rptmult;
-    const double repetitions = capped(state.repetitions, 50000) * 0.002 * m.repmult;
+double evaluate_fitness(const TurtleCounters& counters, const FitnessMultipliers& m) {
+    const double forward = capped(counters.fwd_distance, 50000) * 0.002 * m.fwdmult;
+    const double turns = capped(counters.turns, 10000) * 0.01 * m.turnmult;
+    const double loops = capped(counters.loops, 500) * 0.2 * m.loopmult;
+    const double colours = capped(counters.color_changes, 2000) * 0.05 * m.clrmult;
+    const double repeat_blocks = capped(counters.repeat_blocks, 1000) * 0.1 * m.rptmult;
+    const double repetitions = capped(counters.repetitions, 50000) * 0.002 * m.repmult;
     // The order of addition fixes the last bits, and so every later draw.
     return ((((repetitions + repeat_blocks) + colours) + turns) + loops) + forward;
 }

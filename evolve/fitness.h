@@ -16,9 +16,9 @@ struct FitnessMultipliers {
 
 FitnessMultipliers fitness_multipliers(const PopParams& params);
 
-// Six counters of the run, each capped, normalised to at most 100 and
+// Six counters of a run, each capped, normalised to at most 100 and
 // weighted; 0 or more (at most 600 with every multiplier at 1).
-double evaluate_fitness(const TurtleState& state, const FitnessMultipliers& multipliers);
+double evaluate_fitness(const TurtleCounters& counters, const FitnessMultipliers& multipliers);
 
 // Maps the raw fitness linearly so that the worst lifers get 0 and the best 1,
 // and sets fitness_sum. When every lifer scores the same, every weight is 1

@@ -2,7 +2,6 @@
 
 #include "parallel/parallel_for.h"
 
-#include <algorithm>
 #include <new>
 
 PopulationPtr new_population(const PopParams& params) {
@@ -25,9 +24,7 @@ Population::~Population() {
 }
 
 void free_population_programs(Population* pop, int threads) {
-    // Freeing a generation of a large population takes long enough to share
-    // out; each lifer's tree is its own.
-    threads = std::min(threads, 1 + pop->params.pop_size / 32);
+    // Each lifer's tree is its own.
     parallel_for(pop->params.pop_size, threads, [pop](int i, int) {
         free_expr_tree(pop->lifers[i].program);
         pop->lifers[i].program = nullptr;

@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_text.h"
 #include "interp/cell_picture.h"
-#include "interp/fit.h"
+#include "interp/fitted_drawing.h"
 #include "interp/recording_surface.h"
 #include "interp/turtle.h"
 #include "programs/reader.h"
@@ -65,21 +65,22 @@ void expect(bool holds, const std::string& what) {
     }
 }
 
-void check_run(const TurtleState& s, int result, const char* run) {
+void check_run(const TurtleResult& r, std::int64_t max_steps, const char* run) {
     const std::string in = std::string(" in the ") + run + " run";
-    if (result == 0) {
-        expect(s.steps == s.max_steps + 1, "stopped with steps " + std::to_string(s.steps) + in);
+    const TurtleCounters& c = r.counters;
+    if (!r.finished) {
+        expect(c.steps == max_steps + 1, "stopped with steps " + std::to_string(c.steps) + in);
     } else {
-        expect(s.steps <= s.max_steps, "ran to its end past the limit" + in);
+        expect(c.steps <= max_steps, "ran to its end past the limit" + in);
     }
-    expect(s.heading >= -360 && s.heading <= 360, "heading " + std::to_string(s.heading) + in);
-    expect(s.turns == s.right_turns + s.left_turns, "turn counters disagree" + in);
-    expect(s.loops == s.pos_loops + s.neg_loops, "loop counters disagree" + in);
-    expect(s.turns >= 0 && s.color_changes >= 0 && s.repeat_blocks >= 0 && s.repetitions >= 0,
+    expect(r.heading >= -360 && r.heading <= 360, "heading " + std::to_string(r.heading) + in);
+    expect(c.turns == c.right_turns + c.left_turns, "turn counters disagree" + in);
+    expect(c.loops == c.pos_loops + c.neg_loops, "loop counters disagree" + in);
+    expect(c.turns >= 0 && c.color_changes >= 0 && c.repeat_blocks >= 0 && c.repetitions >= 0,
            "a counter went negative" + in);
 }
 
-bool same_counters(const TurtleState& a, const TurtleState& b) {
+bool same_counters(const TurtleCounters& a, const TurtleCounters& b) {
     return a.steps == b.steps && a.turns == b.turns && a.loops == b.loops &&
            a.color_changes == b.color_changes && a.repeat_blocks == b.repeat_blocks &&
            a.repetitions == b.repetitions && a.fwd_distance == b.fwd_distance;
@@ -90,7 +91,7 @@ bool same_rect(const Rect& a, const Rect& b) {
 }
 
 // The run against the straightforward walk's run of the same program.
-void expect_as_walked(const TurtleState& run, const TurtleState& walked, const char* what) {
+void expect_as_walked(const TurtleResult& run, const TurtleResult& walked, const char* what) {
     const std::string difference = turtle_difference(run, walked);
     expect(difference.empty(), std::string(what) + " differs from the walk's: " + difference);
 }
@@ -99,7 +100,7 @@ void expect_as_walked(const TurtleState& run, const TurtleState& walked, const c
 // REPEAT_100 of REPEAT_100s of an empty BLOCK has no step to stop it), so it
 // is the oracle only where that stays short: each entry of the root or pass
 // of a loop leads to at most one entry of each node before the next pass.
-bool walk_is_short(const ExprNode* program, const TurtleState& measured) {
+bool walk_is_short(const ExprNode* program, const TurtleCounters& measured) {
     constexpr double kMostEntries = 1 << 20;
     return measured.repetitions >= 0 &&
            count_nodes(program) * (1.0 + measured.repetitions) <= kMostEntries;
@@ -130,71 +131,57 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    TurtleState measured = initial_turtle_state();
-    measured.max_steps = max_steps;
-    reset_turtle(&measured);
-    Rect bounds{};
-    const int measure_result = run_turtle(nullptr, &measured, program.get(), &bounds);
-    check_run(measured, measure_result, "measure");
+    TurtleStart start;
+    start.max_steps = max_steps;
+    const TurtleResult measured = run_turtle(nullptr, start, program.get(), RunMode::Measure);
+    const Rect& bounds = measured.bounds;
+    check_run(measured, max_steps, "measure");
     expect(bounds.left <= -2 && bounds.top <= -2 && bounds.right >= 2 && bounds.bottom >= 2,
            "bounds do not hold the grown origin");
 
-    TurtleState drawn = initial_turtle_state();
-    drawn.max_steps = max_steps;
-    reset_turtle(&drawn);
     CheckingSurface free_surface(0);
-    const int draw_result = run_turtle(&free_surface, &drawn, program.get(), nullptr);
-    check_run(drawn, draw_result, "draw");
-    expect(draw_result == measure_result && same_counters(measured, drawn),
+    const TurtleResult drawn = run_turtle(&free_surface, start, program.get(), RunMode::Draw);
+    check_run(drawn, max_steps, "draw");
+    expect(drawn.finished == measured.finished && same_counters(measured.counters, drawn.counters),
            "measure and draw runs disagree");
-    expect(free_surface.lines <= drawn.steps, "more lines than steps");
+    expect(free_surface.lines <= drawn.counters.steps, "more lines than steps");
 
-    TurtleState cell = initial_turtle_state();
-    cell.max_steps = max_steps;
     CheckingSurface cell_surface(kCell);
-    draw_fitted(&cell_surface, &cell, program.get(), kCell, kCell);
+    const TurtleResult cell = draw_fitted(&cell_surface, start, program.get(), kCell, kCell);
 
     static CellImage plain_pixels;
     static CellImage fast_pixels;
-    TurtleState plain = initial_turtle_state();
-    plain.max_steps = max_steps;
     fill_cell(&plain_pixels, kCellWhite);
     CellSurface plain_surface(&plain_pixels);
-    draw_fitted(&plain_surface, &plain, program.get(), kCell, kCell);
-    TurtleState fast = initial_turtle_state();
-    fast.max_steps = max_steps;
+    const TurtleResult plain = draw_fitted(&plain_surface, start, program.get(), kCell, kCell);
     MoveLog log;
-    make_cell_picture(&fast, program.get(), &log, &fast_pixels);
-    expect(same_counters(plain, fast) && plain.x == fast.x && plain.y == fast.y,
+    const TurtleResult fast = make_cell_picture(start, program.get(), &log, &fast_pixels);
+    expect(same_counters(plain.counters, fast.counters) && plain.x == fast.x && plain.y == fast.y,
            "the fast cell picture's run disagrees with the plain one");
     expect(std::memcmp(plain_pixels.pixels, fast_pixels.pixels, sizeof plain_pixels.pixels) == 0,
            "the fast cell picture's pixels differ from the plain one's");
 
-    if (walk_is_short(program.get(), measured)) {
-        TurtleState walked = initial_turtle_state();
-        walked.max_steps = max_steps;
-        reset_turtle(&walked);
-        Rect walked_bounds{};
-        expect(reference_run(nullptr, &walked, program.get(), &walked_bounds) == measure_result,
+    if (walk_is_short(program.get(), measured.counters)) {
+        const TurtleResult walked_measure =
+            reference_run(nullptr, start, program.get(), RunMode::Measure);
+        expect(walked_measure.finished == measured.finished,
                "the measure run's result differs from the walk's");
-        expect(same_rect(bounds, walked_bounds), "the measured bounds differ from the walk's");
-        expect_as_walked(measured, walked, "the measure run's turtle");
+        expect(same_rect(bounds, walked_measure.bounds),
+               "the measured bounds differ from the walk's");
+        expect_as_walked(measured, walked_measure, "the measure run's turtle");
 
-        walked = initial_turtle_state();
-        walked.max_steps = max_steps;
-        reset_turtle(&walked);
         RecordingSurface walked_surface;
-        reference_run(&walked_surface, &walked, program.get(), nullptr);
-        expect_as_walked(drawn, walked, "the draw run's turtle");
+        const TurtleResult walked_draw =
+            reference_run(&walked_surface, start, program.get(), RunMode::Draw);
+        expect_as_walked(drawn, walked_draw, "the draw run's turtle");
         expect_calls_as_walked(free_surface, walked_surface, "the draw run");
 
-        walked = initial_turtle_state();
-        walked.max_steps = max_steps;
         walked_surface.calls.clear();
-        reference_draw_fitted(&walked_surface, &walked, program.get(), kCell, kCell);
-        expect_as_walked(cell, walked, "the fitted cell's turtle");
+        const TurtleResult walked_cell =
+            reference_draw_fitted(&walked_surface, start, program.get(), kCell, kCell);
+        expect_as_walked(cell, walked_cell, "the fitted cell's turtle");
         expect_calls_as_walked(cell_surface, walked_surface, "the fitted cell");
-        expect_as_walked(fast, walked, "the fast cell picture's turtle");
+        expect_as_walked(fast, walked_cell, "the fast cell picture's turtle");
     }
 
     return 0;

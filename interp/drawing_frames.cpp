@@ -1,6 +1,7 @@
 #include "interp/drawing_frames.h"
 
 #include "interp/fit.h"
+#include "interp/fitted_drawing.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,33 +25,30 @@ std::span<const SurfaceCall> DrawingFrames::added_by(std::size_t frame) const {
     return std::span<const SurfaceCall>(calls).subspan(begin, ends[frame] - begin);
 }
 
-DrawingFrames drawing_frames(TurtleState* state, const ExprNode* program, float width, float height,
-                             int frames) {
+DrawingFrames drawing_frames(const TurtleStart& start, const ExprNode* program, float width,
+                             float height, int frames) {
     DrawingFrames drawing;
     // Measured without the surface, which would otherwise get the measure
     // run's pens too, calls that no step-limited draw run makes.
-    Rect bounds;
-    reset_turtle(state);
-    run_turtle(nullptr, state, program, &bounds);
-    apply_fit(state, fit_bounds(bounds, width, height));
     RecordingSurface whole;
-    run_turtle(&whole, state, program, nullptr);
+    TurtleStart placed;
+    const TurtleResult finished = draw_placed(start, program, [&](const Rect& bounds) {
+        placed = fitted_start(start, fit_bounds(bounds, width, height));
+        return PicturePlace{placed, &whole};
+    });
     drawing.calls = std::move(whole.calls);
-    const TurtleState finished = *state;
     // A run stopped by its limit counts the step past it.
-    const std::int64_t steps = std::min(finished.steps, finished.max_steps);
+    const std::int64_t steps = std::min(finished.counters.steps, start.max_steps);
     const auto count = static_cast<std::int64_t>(std::max(frames, 1));
     drawing.ends.reserve(static_cast<std::size_t>(count));
-    TurtleState limited = finished;
+    TurtleStart limited = placed;
     for (std::int64_t i = 1; i < count; ++i) {
-        reset_turtle(&limited);
         limited.max_steps = steps * i / count;
         CountingSurface counter;
-        run_turtle(&counter, &limited, program, nullptr);
+        run_turtle(&counter, limited, program, RunMode::Draw);
         drawing.ends.push_back(counter.calls);
     }
     drawing.ends.push_back(drawing.calls.size());
-    *state = finished;
     return drawing;
 }
 

@@ -21,12 +21,11 @@ struct DrawingFrames {
     std::span<const SurfaceCall> added_by(std::size_t frame) const;
 };
 
-// The program within the state's step limit, fitted into width x height as
+// The program within start's step limit, fitted into width x height as
 // draw_fitted fits it, cut into `frames` frames (at least 1): the draw run's
-// calls alone, without the pens draw_fitted's measure run also selects. The
-// state is left as the whole draw run leaves it.
-DrawingFrames drawing_frames(TurtleState* state, const ExprNode* program, float width, float height,
-                             int frames);
+// calls alone, without the pens draw_fitted's measure run also selects.
+DrawingFrames drawing_frames(const TurtleStart& start, const ExprNode* program, float width,
+                             float height, int frames);
 
 // Makes the calls on surface, in order.
 void replay_calls(std::span<const SurfaceCall> calls, Surface* surface);

@@ -11,19 +11,11 @@ TurtleFit fit_bounds(const Rect& bounds, float width, float height, float dx, fl
     return fit;
 }
 
-void apply_fit(TurtleState* state, const TurtleFit& fit) {
-    reset_turtle(state);
-    state->origin_x = static_cast<double>(fit.origin_x);
-    state->origin_y = static_cast<double>(fit.origin_y);
-    state->x_scale = static_cast<double>(fit.x_scale);
-    state->y_scale = -static_cast<double>(fit.y_scale);
-}
-
-int draw_fitted(Surface* surface, TurtleState* state, const ExprNode* program, float width,
-                float height, float dx, float dy) {
-    Rect bounds;
-    reset_turtle(state);
-    run_turtle(surface, state, program, &bounds);
-    apply_fit(state, fit_bounds(bounds, width, height, dx, dy));
-    return run_turtle(surface, state, program, nullptr);
+TurtleStart fitted_start(const TurtleStart& start, const TurtleFit& fit) {
+    TurtleStart fitted = start;
+    fitted.origin_x = static_cast<double>(fit.origin_x);
+    fitted.origin_y = static_cast<double>(fit.origin_y);
+    fitted.x_scale = static_cast<double>(fit.x_scale);
+    fitted.y_scale = -static_cast<double>(fit.y_scale);
+    return fitted;
 }

@@ -5,7 +5,6 @@
 // precision, so these do too.
 
 #include "interp/rect.h"
-#include "interp/surface.h"
 #include "interp/turtle.h"
 
 struct TurtleFit {
@@ -19,11 +18,5 @@ struct TurtleFit {
 // oy = bottom * sy + dy.
 TurtleFit fit_bounds(const Rect& bounds, float width, float height, float dx = 0, float dy = 0);
 
-// reset_turtle, then origin and scales from the fit (y scale negated).
-void apply_fit(TurtleState* state, const TurtleFit& fit);
-
-// The grid's and editor's picture: reset, measure, fit into width x height
-// (shifted by dx, dy), reset, draw. The state then holds the draw run's
-// counters. Returns the draw run's result.
-int draw_fitted(Surface* surface, TurtleState* state, const ExprNode* program, float width,
-                float height, float dx = 0, float dy = 0);
+// start with the fit's origin and scales (y scale negated).
+TurtleStart fitted_start(const TurtleStart& start, const TurtleFit& fit);

@@ -2,33 +2,32 @@
 
 #include "interp/round_coordinate.h"
 
-void replay_moves(const MoveLog& log, TurtleState* state, Surface* surface) {
-    double x = state->origin_x;
-    double y = state->origin_y;
+ReplayEnd replay_moves(const MoveLog& log, const TurtleStart& start, Surface* surface) {
+    double x = start.origin_x;
+    double y = start.origin_y;
     for (const LoggedMove& move : log.moves) {
         if (move.kind == LoggedMove::SelectPen) {
-            surface->select_pen(log.pen_width, (move.colour >> 16) & 0xFF,
+            surface->select_pen(start.pen_width, (move.colour >> 16) & 0xFF,
                                 (move.colour >> 8) & 0xFF, move.colour & 0xFF);
             continue;
         }
         const double old_x = x;
         const double old_y = y;
-        x += move.dx * state->x_scale;
-        y += move.dy * state->y_scale;
+        x += move.dx * start.x_scale;
+        y += move.dy * start.y_scale;
         if (move.kind == LoggedMove::PenDownMove) {
             surface->move_to(round_coordinate(old_x), round_coordinate(old_y));
             surface->line_to(round_coordinate(x), round_coordinate(y));
         }
     }
-    state->x = x;
-    state->y = y;
+    return {x, y};
 }
 
-void replay_moves_into_cell(const MoveLog& log, TurtleState* state, CellImage* cell) {
-    const double x_scale = state->x_scale;
-    const double y_scale = state->y_scale;
-    double x = state->origin_x;
-    double y = state->origin_y;
+ReplayEnd replay_moves_into_cell(const MoveLog& log, const TurtleStart& start, CellImage* cell) {
+    const double x_scale = start.x_scale;
+    const double y_scale = start.y_scale;
+    double x = start.origin_x;
+    double y = start.origin_y;
     // The rounded end of one move is the rounded start of the next.
     std::int32_t from_x = round_coordinate(x);
     std::int32_t from_y = round_coordinate(y);
@@ -48,6 +47,5 @@ void replay_moves_into_cell(const MoveLog& log, TurtleState* state, CellImage* c
         from_x = to_x;
         from_y = to_y;
     }
-    state->x = x;
-    state->y = y;
+    return {x, y};
 }

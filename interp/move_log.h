@@ -23,16 +23,21 @@ struct LoggedMove {
 
 struct MoveLog {
     std::vector<LoggedMove> moves;
-    std::int32_t pen_width = 0; // no operation changes it during a run
 };
 
 // The log is made by measure_and_log (turtle.h), the interpreter's own
 // measure run.
 
-// The draw run, from the state's origin with its scales, on any surface:
-// the same calls in the same order as run_turtle in draw mode would make.
-// The state's x and y end where that run would leave them.
-void replay_moves(const MoveLog& log, TurtleState* state, Surface* surface);
+// Where a replay leaves the turtle: where the draw run would.
+struct ReplayEnd {
+    double x;
+    double y;
+};
+
+// The draw run from start's origin with its scales and pen width (no
+// operation changes the width during a run), on any surface: the same calls
+// in the same order as run_turtle in draw mode would make.
+ReplayEnd replay_moves(const MoveLog& log, const TurtleStart& start, Surface* surface);
 
 // The same, drawn straight into a cell with its own line loop.
-void replay_moves_into_cell(const MoveLog& log, TurtleState* state, CellImage* cell);
+ReplayEnd replay_moves_into_cell(const MoveLog& log, const TurtleStart& start, CellImage* cell);

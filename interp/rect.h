@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// Bounds of a path, in the state's coordinates; y grows with bottom.
+// Bounds of a path, in the run's surface coordinates; y grows with bottom.
 struct Rect {
     std::int32_t left;
     std::int32_t top;

@@ -7,6 +7,7 @@
 #include "programs/error_log.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -42,11 +43,11 @@ struct Loop {
 // A pass that ran no terminal left the turtle as it was, so each pass still
 // to come would only count the same repeat entries again; count them at once
 // instead of running nested empty loops for ever.
-void count_repeated_passes(TurtleState* state, const PassStart& pass, int rounds) {
-    const std::int64_t blocks = state->repeat_blocks - std::int64_t{pass.repeat_blocks};
-    const std::int64_t repetitions = state->repetitions - std::int64_t{pass.repetitions};
-    add_count(&state->repeat_blocks, blocks * rounds);
-    add_count(&state->repetitions, repetitions * rounds);
+void count_repeated_passes(TurtleCounters* counters, const PassStart& pass, int rounds) {
+    const std::int64_t blocks = counters->repeat_blocks - std::int64_t{pass.repeat_blocks};
+    const std::int64_t repetitions = counters->repetitions - std::int64_t{pass.repetitions};
+    add_count(&counters->repeat_blocks, blocks * rounds);
+    add_count(&counters->repetitions, repetitions * rounds);
 }
 
 // What changes at nearly every step, held in locals during a run so that no
@@ -66,28 +67,31 @@ struct Hot {
     HeadingTrig trig; // cos and sin of heading
     Rect bounds;
     std::int32_t pen_up;
-    double fwd_distance;
-    std::int64_t turns, right_turns, left_turns, loops, pos_loops, neg_loops, color_changes;
+    double fwd_distance = 0;
+    std::int64_t turns = 0, right_turns = 0, left_turns = 0, loops = 0, pos_loops = 0,
+                 neg_loops = 0, color_changes = 0;
 };
 
-// One run: draws on surface (may be null) in draw mode, collects bounds in
-// measure mode (rect given), and records the moves when log is given.
+// One run from start: draws on surface (may be null) in draw mode, collects
+// bounds in measure mode, and records the moves when log is given. What is
+// not kept in Hot (the colour, the repeat counts) builds up in result.
 struct Run {
     Surface* surface;
-    TurtleState* state;
-    Rect* rect;
+    const TurtleStart& start;
+    bool measure;
     MoveLog* log;
+    TurtleResult result = unmoved_turtle(start);
     const HeadingTrigTable& table = heading_trig_table();
     std::vector<Loop> loops = {};
 
     void select_pen() {
         if (surface) {
-            surface->select_pen(state->pen_width, channel(state->red), channel(state->green),
-                                channel(state->blue));
+            surface->select_pen(start.pen_width, channel(result.red), channel(result.green),
+                                channel(result.blue));
         }
         if (log) {
             log->moves.push_back(
-                {LoggedMove::SelectPen, cell_colour(state->red, state->green, state->blue), 0, 0});
+                {LoggedMove::SelectPen, cell_colour(result.red, result.green, result.blue), 0, 0});
         }
     }
 
@@ -104,9 +108,9 @@ struct Run {
         const double step_y = hot.trig.sin * distance;
         const double old_x = hot.x;
         const double old_y = hot.y;
-        hot.x += step_x * state->x_scale;
-        hot.y += step_y * state->y_scale;
-        if (rect) {
+        hot.x += step_x * start.x_scale;
+        hot.y += step_y * start.y_scale;
+        if (measure) {
             const std::int32_t x = round_coordinate(hot.x);
             const std::int32_t y = round_coordinate(hot.y);
             hot.bounds.right = std::max(hot.bounds.right, x);
@@ -159,27 +163,28 @@ struct Run {
     }
 
     [[gnu::always_inline]] void colour(Hot& hot, const TurtleInstr& instr) {
-        std::int32_t* value = instr.channel == 0   ? &state->red
-                              : instr.channel == 1 ? &state->green
-                                                   : &state->blue;
+        std::int32_t* value = instr.channel == 0   ? &result.red
+                              : instr.channel == 1 ? &result.green
+                                                   : &result.blue;
         *value = channel(*value + instr.amount);
         ++hot.color_changes;
         select_pen();
     }
 
     PassStart pass_start(std::int64_t steps) const {
-        return {steps, state->repeat_blocks, state->repetitions};
+        return {steps, result.counters.repeat_blocks, result.counters.repetitions};
     }
 
     // The loop's pass has ended: true when another one starts.
     bool next_pass(std::int64_t steps) {
+        assert(!loops.empty() && "a loop's end without its begin");
         Loop& loop = loops.back();
         if (--loop.rounds == 0) {
             loops.pop_back();
             return false;
         }
         if (steps == loop.pass.steps) {
-            count_repeated_passes(state, loop.pass, loop.rounds);
+            count_repeated_passes(&result.counters, loop.pass, loop.rounds);
             loops.pop_back();
             return false;
         }
@@ -205,53 +210,46 @@ struct Run {
     // The loops live on the heap, and the tree is laid out flat first, so a
     // program as deep as the reader allows runs without touching the call
     // stack's limit.
-    int walk(const ExprNode* node) {
+    void walk(const ExprNode* node) {
         // Kept from one run to the next: a surface never starts another run
         // on the same thread while one runs.
         static thread_local std::vector<TurtleInstr> code;
         compile_turtle_code(node, &code);
-        return execute(code);
+        execute(code);
     }
 
-    [[gnu::always_inline]] Hot start() const {
-        const HeadingTrig* whole = table_trig(table, state->heading);
-        return {state->steps,
-                state->x,
-                state->y,
-                state->heading,
-                whole != nullptr,
-                static_cast<int>(whole ? state->heading : 0),
-                trig_of(state->heading),
-                rect ? *rect : Rect{},
-                state->pen_up,
-                state->fwd_distance,
-                state->turns,
-                state->right_turns,
-                state->left_turns,
-                state->loops,
-                state->pos_loops,
-                state->neg_loops,
-                state->color_changes};
+    [[gnu::always_inline]] Hot hot_start() const {
+        const HeadingTrig* whole = table_trig(table, start.heading);
+        return {.steps = 0,
+                .x = start.origin_x,
+                .y = start.origin_y,
+                .heading = start.heading,
+                .whole = whole != nullptr,
+                .whole_heading = static_cast<int>(whole ? start.heading : 0),
+                .trig = trig_of(start.heading),
+                .bounds = Rect{0, 0, 0, 0},
+                .pen_up = start.pen_up};
     }
 
-    [[gnu::always_inline]] int finish(const Hot& hot, int result) {
-        state->steps = hot.steps;
-        state->x = hot.x;
-        state->y = hot.y;
-        state->heading = hot.whole ? hot.whole_heading : hot.heading;
-        state->pen_up = hot.pen_up;
-        state->fwd_distance = hot.fwd_distance;
-        put_count(&state->turns, hot.turns);
-        put_count(&state->right_turns, hot.right_turns);
-        put_count(&state->left_turns, hot.left_turns);
-        put_count(&state->loops, hot.loops);
-        put_count(&state->pos_loops, hot.pos_loops);
-        put_count(&state->neg_loops, hot.neg_loops);
-        put_count(&state->color_changes, hot.color_changes);
-        if (rect) {
-            *rect = hot.bounds;
+    [[gnu::always_inline]] void finish(const Hot& hot, bool finished) {
+        TurtleCounters& counters = result.counters;
+        result.finished = finished;
+        counters.steps = hot.steps;
+        result.x = hot.x;
+        result.y = hot.y;
+        result.heading = hot.whole ? hot.whole_heading : hot.heading;
+        result.pen_up = hot.pen_up;
+        counters.fwd_distance = hot.fwd_distance;
+        put_count(&counters.turns, hot.turns);
+        put_count(&counters.right_turns, hot.right_turns);
+        put_count(&counters.left_turns, hot.left_turns);
+        put_count(&counters.loops, hot.loops);
+        put_count(&counters.pos_loops, hot.pos_loops);
+        put_count(&counters.neg_loops, hot.neg_loops);
+        put_count(&counters.color_changes, hot.color_changes);
+        if (measure) {
+            result.bounds = hot.bounds;
         }
-        return result;
     }
 
     // Goes on at line, the next instruction, after a control instruction;
@@ -286,7 +284,7 @@ struct Run {
     // values, which GCC and clang offer), so every handler has an indirect
     // jump of its own for the branch predictor to learn, where a switch has
     // one for all. What changes at every step stays in the local hot.
-    int execute(std::vector<TurtleInstr>& code) {
+    void execute(std::vector<TurtleInstr>& code) {
         static const void* const handlers[] = {
             &&pen_up,       &&pen_down,   &&forward,      &&turn,         &&colour,
             &&step,         &&turn_turn,  &&turn_forward, &&forward_turn, &&forward_forward,
@@ -295,8 +293,8 @@ struct Run {
             &&end,
         };
         static_assert(std::size(handlers) == TurtleInstr::End + 1);
-        Hot hot = start();
-        const std::int64_t max_steps = state->max_steps;
+        Hot hot = hot_start();
+        const std::int64_t max_steps = start.max_steps;
         TurtleInstr* const instrs = code.data();
         TurtleInstr* next = instrs;
         const TurtleInstr* instr = instrs;
@@ -308,6 +306,7 @@ struct Run {
     NEXT_INSTR()
 #define CONTINUE_OR_JUMP(jumps)                                                                    \
     if (jumps) {                                                                                   \
+        assert(instr->target > 0 && std::size_t(instr->target) < code.size());                     \
         next = instrs + instr->target;                                                             \
     }                                                                                              \
     ENTER_LINE()
@@ -347,12 +346,13 @@ struct Run {
         forward(hot, instr->target);
         NEXT_INSTR();
     repeat_count:
-        add_count(&state->repeat_blocks, 1);
-        add_count(&state->repetitions, instr->target);
+        add_count(&result.counters.repeat_blocks, 1);
+        add_count(&result.counters.repetitions, instr->target);
         ENTER_LINE();
     loop_begin:
-        add_count(&state->repeat_blocks, 1);
-        add_count(&state->repetitions, instr->target);
+        assert(instr->target > 1 && "a loop of one pass is laid out without one");
+        add_count(&result.counters.repeat_blocks, 1);
+        add_count(&result.counters.repetitions, instr->target);
         loops.push_back({instr->target, pass_start(hot.steps)});
         ENTER_LINE();
     loop_end:
@@ -367,26 +367,27 @@ struct Run {
         report(*instr);
         ENTER_LINE();
     stop:
+        // A negative limit stops at the first terminal, with no step taken.
+        assert(hot.steps == std::max<std::int64_t>(max_steps, 0));
         ++hot.steps; // the step past the limit
-        return finish(hot, 0);
+        finish(hot, false);
+        return;
     end:
-        return finish(hot, 1);
+        assert(loops.empty() && "every loop ends before the code does");
+        assert(hot.steps <= std::max<std::int64_t>(max_steps, 0));
+        finish(hot, true);
+        return;
 #undef CONTINUE_OR_JUMP
 #undef ENTER_LINE
 #undef NEXT_INSTR
     }
 #pragma GCC diagnostic pop
 
-    int run(const ExprNode* root) {
-        if (rect) {
-            *rect = Rect{0, 0, 0, 0};
-        }
-        state->x = state->origin_x;
-        state->y = state->origin_y;
+    TurtleResult run(const ExprNode* root) {
         select_pen();
-        int result = walk(root);
-        if (rect) {
-            inset_rect(rect, -2, -2);
+        walk(root);
+        if (measure) {
+            inset_rect(&result.bounds, -2, -2);
         }
         return result;
     }
@@ -394,39 +395,24 @@ struct Run {
 
 } // namespace
 
-TurtleState initial_turtle_state() {
-    TurtleState state{};
-    state.init_heading = 0;
-    state.init_pen_up = 0;
-    state.init_pen_width = 0;
-    state.init_red = state.init_green = state.init_blue = 0;
-    state.max_steps = kDefaultMaxSteps;
-    reset_turtle(&state);
-    return state;
+TurtleResult unmoved_turtle(const TurtleStart& start) {
+    TurtleResult result;
+    result.x = start.origin_x;
+    result.y = start.origin_y;
+    result.heading = start.heading;
+    result.pen_up = start.pen_up;
+    result.red = start.red;
+    result.green = start.green;
+    result.blue = start.blue;
+    return result;
 }
 
-void reset_turtle(TurtleState* state) {
-    state->heading = state->init_heading;
-    state->pen_up = state->init_pen_up;
-    state->pen_width = state->init_pen_width;
-    state->red = state->init_red;
-    state->green = state->init_green;
-    state->blue = state->init_blue;
-    state->origin_x = state->origin_y = 0.0;
-    state->x_scale = state->y_scale = 1.0;
-    state->steps = 0;
-    state->fwd_distance = 0.0;
-    state->turns = state->right_turns = state->left_turns = 0;
-    state->loops = state->pos_loops = state->neg_loops = 0;
-    state->color_changes = state->repeat_blocks = state->repetitions = 0;
+TurtleResult run_turtle(Surface* surface, const TurtleStart& start, const ExprNode* root,
+                        RunMode mode) {
+    return Run{surface, start, mode == RunMode::Measure, nullptr}.run(root);
 }
 
-int run_turtle(Surface* surface, TurtleState* state, const ExprNode* root, Rect* rect) {
-    return Run{surface, state, rect, nullptr}.run(root);
-}
-
-int measure_and_log(TurtleState* state, const ExprNode* root, Rect* rect, MoveLog* log) {
+TurtleResult measure_and_log(const TurtleStart& start, const ExprNode* root, MoveLog* log) {
     log->moves.clear();
-    log->pen_width = state->pen_width;
-    return Run{nullptr, state, rect, log}.run(root);
+    return Run{nullptr, start, true, log}.run(root);
 }

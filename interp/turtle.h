@@ -1,6 +1,7 @@
 #pragma once
-// The turtle interpreter: runs a program within a step limit, either measuring
-// the path's bounds or drawing it on a surface, and counts what the turtle did.
+// The turtle interpreter: runs a program from a start within its step limit,
+// either measuring the path's bounds or drawing it on a surface, and reports
+// what the turtle did. A run changes nothing but the surface it draws on.
 
 #include "interp/rect.h"
 #include "interp/surface.h"
@@ -13,50 +14,68 @@ struct MoveLog;
 // The windows' step limit.
 inline constexpr std::int64_t kDefaultMaxSteps = 10240;
 
-struct TurtleState {
-    double x;
-    double y;
-    double heading; // degrees, 0 along +x, 90 along +y, kept within -360..360
-    double origin_x;
-    double origin_y;
-    double x_scale;
-    double y_scale;
-    // 64 bits so that no step limit a user can type makes the counter wrap.
-    std::int64_t steps;
-    std::int32_t pen_up;
-    std::int32_t pen_width;
-    std::int32_t red;
-    std::int32_t green;
-    std::int32_t blue;
-    std::int32_t turns;
-    std::int32_t right_turns;
-    std::int32_t left_turns;
-    std::int32_t loops;
-    std::int32_t pos_loops;
-    std::int32_t neg_loops;
-    std::int32_t color_changes;
-    std::int32_t repeat_blocks;
-    std::int32_t repetitions;
-    double fwd_distance;
-    double init_heading;
-    std::int32_t init_pen_up;
-    std::int32_t init_pen_width;
-    std::int32_t init_red;
-    std::int32_t init_green;
-    std::int32_t init_blue;
-    std::int64_t max_steps;
+// What a run starts from; the defaults are the windows' turtle: at the
+// origin, unscaled, heading 0, pen down, width 0, black, 10240 steps.
+struct TurtleStart {
+    double origin_x = 0;
+    double origin_y = 0;
+    double x_scale = 1; // surface units per turtle unit
+    double y_scale = 1;
+    double heading = 0; // degrees, 0 along +x, 90 along +y, within -360..360
+    std::int32_t pen_up = 0;
+    std::int32_t pen_width = 0;
+    std::int32_t red = 0;
+    std::int32_t green = 0;
+    std::int32_t blue = 0;
+    std::int64_t max_steps = kDefaultMaxSteps;
 };
 
-// A state with the windows' initial values: heading 0, pen down, width 0,
-// black, 10240 steps; reset and ready for a run.
-TurtleState initial_turtle_state();
+// What a run counted, which fitness is made of. Each 32-bit counter stops at
+// its limit.
+struct TurtleCounters {
+    // 64 bits so that no step limit a user can type makes the counter wrap;
+    // a run stopped by its limit counts the step past it.
+    std::int64_t steps = 0;
+    std::int32_t turns = 0;
+    std::int32_t right_turns = 0;
+    std::int32_t left_turns = 0;
+    std::int32_t loops = 0; // the heading wrapped past +-360
+    std::int32_t pos_loops = 0;
+    std::int32_t neg_loops = 0;
+    std::int32_t color_changes = 0;
+    std::int32_t repeat_blocks = 0;
+    std::int32_t repetitions = 0;
+    double fwd_distance = 0;
+};
 
-void reset_turtle(TurtleState* state);
+// What a run reports: whether it ran to its end, the bounds of its path
+// (measure runs; zero for a draw run), where the turtle ended, its pen and
+// colour, and its counters.
+struct TurtleResult {
+    bool finished = true; // false when the step limit stopped it
+    Rect bounds{};
+    double x = 0;
+    double y = 0;
+    double heading = 0;
+    std::int32_t pen_up = 0;
+    std::int32_t red = 0;
+    std::int32_t green = 0;
+    std::int32_t blue = 0;
+    TurtleCounters counters;
+};
 
-// Measure mode when rect is given (nothing is drawn), draw mode otherwise.
-// 1 when the program ran to its end, 0 when it stopped at the step limit.
-int run_turtle(Surface* surface, TurtleState* state, const ExprNode* root, Rect* rect);
+// A turtle that did nothing: at its start, having counted nothing.
+TurtleResult unmoved_turtle(const TurtleStart& start);
 
-// run_turtle in measure mode, recording every move into log for a replay
-// (move_log.h) that draws without walking the tree again.
-int measure_and_log(TurtleState* state, const ExprNode* root, Rect* rect, MoveLog* log);
+enum class RunMode {
+    Measure, // the path's bounds, inset by -2; the pens go to the surface, nothing is drawn
+    Draw,
+};
+
+// surface may be null.
+TurtleResult run_turtle(Surface* surface, const TurtleStart& start, const ExprNode* root,
+                        RunMode mode);
+
+// A measure run that records every move into log for a replay (move_log.h)
+// that draws without walking the tree again.
+TurtleResult measure_and_log(const TurtleStart& start, const ExprNode* root, MoveLog* log);

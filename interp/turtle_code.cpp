@@ -2,6 +2,8 @@
 
 #include "programs/ops.h"
 
+#include <cassert>
+
 namespace {
 
 // What a terminal does, by the code's whole byte: codes below 0 or past 46
@@ -83,11 +85,13 @@ public:
                 emit(TurtleInstr::LoopEnd, task.index);
                 break;
             case Task::ElseBranch:
+                assert(task.index > 0 && task.index < here());
                 (*code_)[static_cast<std::size_t>(task.index)].target = here() + 1;
                 tasks_.push_back({Task::EndIf, nullptr, emit(TurtleInstr::Jump, 0)});
                 child(task.node, 1);
                 break;
             case Task::EndIf:
+                assert(task.index > 0 && task.index < here());
                 (*code_)[static_cast<std::size_t>(task.index)].target = here();
                 land_here();
                 break;
@@ -114,6 +118,7 @@ private:
     // Gives each entry of the line its steps to the line's end.
     void end_line() {
         for (const Entry& entry : entries_) {
+            assert(entry.steps_before <= line_steps_);
             if (entry.index < here()) {
                 (*code_)[static_cast<std::size_t>(entry.index)].line_steps =
                     line_steps_ - entry.steps_before;
@@ -236,6 +241,45 @@ private:
     }
 };
 
+// What a run relies on: the code starts by entering its first line and ends
+// in its one End, every jump goes forward within the code, and the loops nest,
+// each end going back to the first child of its own begin.
+[[maybe_unused]] bool well_laid_out(const std::vector<TurtleInstr>& code) {
+    const int size = static_cast<int>(code.size());
+    if (size < 2 || code[0].kind != TurtleInstr::Jump || code[0].target != 1 ||
+        code.back().kind != TurtleInstr::End) {
+        return false;
+    }
+    std::vector<int> open_loops;
+    for (int i = 0; i < size; ++i) {
+        const TurtleInstr& instr = code[static_cast<std::size_t>(i)];
+        if (instr.line_steps < 0 || (instr.kind == TurtleInstr::End && i != size - 1)) {
+            return false;
+        }
+        switch (instr.kind) {
+        case TurtleInstr::LoopBegin:
+            open_loops.push_back(i + 1);
+            break;
+        case TurtleInstr::LoopEnd:
+            if (open_loops.empty() || open_loops.back() != instr.target) {
+                return false;
+            }
+            open_loops.pop_back();
+            break;
+        case TurtleInstr::IfPenUp:
+        case TurtleInstr::IfPenDown:
+        case TurtleInstr::Jump:
+            if (instr.target <= i || instr.target >= size) {
+                return false;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return open_loops.empty();
+}
+
 } // namespace
 
 void compile_turtle_code(const ExprNode* root, std::vector<TurtleInstr>* code) {
@@ -243,4 +287,5 @@ void compile_turtle_code(const ExprNode* root, std::vector<TurtleInstr>* code) {
     Compiler compiler(code);
     compiler.run(root);
     compiler.emit(TurtleInstr::End, 0);
+    assert(well_laid_out(*code));
 }

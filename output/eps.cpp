@@ -228,13 +228,11 @@ void write_eps(std::FILE* stream, const ExprNode* program, const Rect& bounds, s
     }
 }
 
-bool save_eps_path(const std::string& chosen_path, TurtleState* state, const ExprNode* program,
-                   FileReport& report) {
+bool save_eps_path(const std::string& chosen_path, const TurtleStart& start,
+                   const ExprNode* program, FileReport& report) {
     const std::string path = with_default_extension(chosen_path, kEpsExtension);
-    reset_turtle(state);
-    Rect bounds{};
-    run_turtle(nullptr, state, program, &bounds);
-    const std::int64_t limit = state->max_steps;
+    const Rect bounds = run_turtle(nullptr, start, program, RunMode::Measure).bounds;
+    const std::int64_t limit = start.max_steps;
     if (!save_text(
             path, [&](std::FILE* stream) { write_eps(stream, program, bounds, limit); }, report)) {
         return false;

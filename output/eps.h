@@ -31,10 +31,10 @@ void write_eps_expr(const ExprNode* node, std::FILE* stream, int level);
 // The 24-character creation date, as "Wed Jun  3 09:05:01 2026", in local time.
 std::string eps_creation_date(std::time_t when);
 
-// Measures the program with a reset state (which it leaves as the measure run
-// does) and saves the EPS to the chosen path (".eps" added when it holds no
+// Measures the program from start and saves the EPS, with start's step limit, to the chosen path
+// (".eps" added when it holds no
 // "."). On success the status line says "Sucessfully saved turtle
 // PostScript."; on failure the alert names the file and the reason, and an
 // existing file stays as it was.
-bool save_eps_path(const std::string& chosen_path, TurtleState* state, const ExprNode* program,
-                   FileReport& report);
+bool save_eps_path(const std::string& chosen_path, const TurtleStart& start,
+                   const ExprNode* program, FileReport& report);

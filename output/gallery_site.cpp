@@ -384,6 +384,5 @@ std::string gallery_picture(const std::string& program) {
     if (!tree) {
         return {};
     }
-    TurtleState state = initial_turtle_state();
-    return program_svg(&state, tree.get(), kSize, kSize);
+    return program_svg(TurtleStart{}, tree.get(), kSize, kSize);
 }

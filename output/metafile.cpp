@@ -1,39 +1,48 @@
 #include "output/metafile.h"
 
+#include "interp/fitted_drawing.h"
 #include "output/default_extension.h"
 #include "output/metafile_surface.h"
 #include "output/safe_save.h"
 
 #include <cerrno>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace {
 
-// The state is reset and set up for the draw run; logical holds every point
-// that run draws.
-std::vector<std::uint8_t> draw_metafile(TurtleState* state, const ExprNode* program, MapMode mode,
-                                        const Rect& logical) {
-    MetafileSurface surface(mode, metafile_extent(mode, logical, state->pen_width));
-    run_turtle(&surface, state, program, nullptr);
-    return surface.finish();
-}
+// The program measured from start, then drawn as a metafile from where
+// placed puts it: its start for the draw run and the logical rectangle that
+// holds every point that run draws.
+struct MetafilePlace {
+    TurtleStart start;
+    Rect logical;
+};
 
-Rect measure(TurtleState* state, const ExprNode* program) {
-    reset_turtle(state);
-    Rect bounds{};
-    run_turtle(nullptr, state, program, &bounds);
-    return bounds;
+std::vector<std::uint8_t> draw_metafile(const TurtleStart& start, const ExprNode* program,
+                                        MapMode mode,
+                                        const std::function<MetafilePlace(const Rect&)>& placed) {
+    std::optional<MetafileSurface> surface;
+    draw_placed(start, program, [&](const Rect& bounds) {
+        const MetafilePlace place = placed(bounds);
+        surface.emplace(mode, metafile_extent(mode, place.logical, place.start.pen_width));
+        return PicturePlace{place.start, &*surface};
+    });
+    return surface->finish();
 }
 
 } // namespace
 
-bool save_metafile_path(const std::string& chosen_path, TurtleState* state, const ExprNode* program,
-                        MapMode mode, int pen_width, FileReport& report) {
+bool save_metafile_path(const std::string& chosen_path, const TurtleStart& start,
+                        const ExprNode* program, MapMode mode, int pen_width, FileReport& report) {
     const std::string path = with_default_extension(chosen_path, kMetafileExtension);
-    const Rect bounds = measure(state, program);
-    reset_turtle(state);
-    state->pen_width = pen_width;
-    const std::vector<std::uint8_t> bytes = draw_metafile(state, program, mode, bounds);
+    TurtleStart drawn = start;
+    drawn.pen_width = pen_width;
+    const std::vector<std::uint8_t> bytes =
+        draw_metafile(start, program, mode, [&](const Rect& bounds) {
+            return MetafilePlace{drawn, bounds};
+        });
     if (bytes.empty()) {
         report.alert(save_failure_text(path, ENOMEM));
         return false;
@@ -41,17 +50,18 @@ bool save_metafile_path(const std::string& chosen_path, TurtleState* state, cons
     return save_bytes(path, bytes.data(), bytes.size(), report);
 }
 
-std::vector<std::uint8_t> metafile_bytes(TurtleState* state, const ExprNode* program) {
-    const Rect bounds = measure(state, program);
-    const double sx = kClipboardSpan / (bounds.right - bounds.left);
-    const double sy = kClipboardSpan / (bounds.bottom - bounds.top);
-    reset_turtle(state);
-    state->x_scale = sx;
-    state->y_scale = sy;
-    state->pen_width = 0;
-    const Rect stretched{static_cast<std::int32_t>(std::floor(bounds.left * sx)),
-                         static_cast<std::int32_t>(std::floor(bounds.top * sy)),
-                         static_cast<std::int32_t>(std::ceil(bounds.right * sx)),
-                         static_cast<std::int32_t>(std::ceil(bounds.bottom * sy))};
-    return draw_metafile(state, program, MapMode::LoMetric, stretched);
+std::vector<std::uint8_t> metafile_bytes(const TurtleStart& start, const ExprNode* program) {
+    return draw_metafile(start, program, MapMode::LoMetric, [&](const Rect& bounds) {
+        const double sx = kClipboardSpan / (bounds.right - bounds.left);
+        const double sy = kClipboardSpan / (bounds.bottom - bounds.top);
+        TurtleStart stretched = start;
+        stretched.x_scale = sx;
+        stretched.y_scale = sy;
+        stretched.pen_width = 0;
+        return MetafilePlace{stretched,
+                             {static_cast<std::int32_t>(std::floor(bounds.left * sx)),
+                              static_cast<std::int32_t>(std::floor(bounds.top * sy)),
+                              static_cast<std::int32_t>(std::ceil(bounds.right * sx)),
+                              static_cast<std::int32_t>(std::ceil(bounds.bottom * sy))}};
+    });
 }

@@ -16,13 +16,13 @@
 // One turtle unit is one logical unit of mode; the turtle's +y points up the
 // page in every mode but Text. Saves to the chosen path (".emf" added when it
 // holds no "."); a failure is alerted with the file and the reason, and an
-// existing file stays as it was. No message on success. The state is left as
-// the draw run leaves it.
-bool save_metafile_path(const std::string& chosen_path, TurtleState* state, const ExprNode* program,
-                        MapMode mode, int pen_width, FileReport& report);
+// existing file stays as it was. No message on success. The lines are
+// pen_width wide whatever start's pen.
+bool save_metafile_path(const std::string& chosen_path, const TurtleStart& start,
+                        const ExprNode* program, MapMode mode, int pen_width, FileReport& report);
 
 // The clipboard's picture: LoMetric, pen width 0, stretched so that the
 // measured bounds span kClipboardSpan units both across and down. Empty when
 // it could not be made.
 inline constexpr double kClipboardSpan = 20320.0;
-std::vector<std::uint8_t> metafile_bytes(TurtleState* state, const ExprNode* program);
+std::vector<std::uint8_t> metafile_bytes(const TurtleStart& start, const ExprNode* program);

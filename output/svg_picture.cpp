@@ -1,6 +1,6 @@
 #include "output/svg_picture.h"
 
-#include "interp/fit.h"
+#include "interp/fitted_drawing.h"
 #include "interp/surface.h"
 
 #include <algorithm>
@@ -119,10 +119,10 @@ private:
 
 } // namespace
 
-std::string program_svg(TurtleState* state, const ExprNode* program, int width, int height) {
+std::string program_svg(const TurtleStart& start, const ExprNode* program, int width, int height) {
     std::string paths;
     SvgPathSurface surface(&paths);
-    draw_fitted(&surface, state, program, static_cast<float>(width), static_cast<float>(height));
+    draw_fitted(&surface, start, program, static_cast<float>(width), static_cast<float>(height));
     surface.end_path();
     char head[256];
     std::snprintf(head, sizeof head,

@@ -9,6 +9,5 @@
 
 #include <string>
 
-// The state gives the step limit and the pen; it is left as the draw run
-// leaves it.
-std::string program_svg(TurtleState* state, const ExprNode* program, int width, int height);
+// start gives the step limit and the pen.
+std::string program_svg(const TurtleStart& start, const ExprNode* program, int width, int height);

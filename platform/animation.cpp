@@ -186,12 +186,12 @@ bool for_each_drawing_frame(const DrawingFrames& drawing, QSize size, const Anim
     return true;
 }
 
-std::vector<unsigned char> turtle_animation(AnimationFormat format, TurtleState* state,
+std::vector<unsigned char> turtle_animation(AnimationFormat format, const TurtleStart& start,
                                             const ExprNode* program, QSize size,
                                             const AnimationTiming& timing) {
     try {
         const DrawingFrames drawing =
-            drawing_frames(state, program, static_cast<float>(size.width()),
+            drawing_frames(start, program, static_cast<float>(size.width()),
                            static_cast<float>(size.height()), drawing_frame_count(format, timing));
         if (format == AnimationFormat::Svg) {
             const std::string text = turtle_animation_svg(drawing, size.width(), size.height(),

@@ -74,10 +74,10 @@ bool for_each_drawing_frame(const DrawingFrames& drawing, QSize size, const Anim
                             const FrameSink& sink);
 
 // The program drawing itself in size pixels, as the step slider would show
-// it step by step within the state's step limit, but fitted throughout as
+// it step by step within start's step limit, but fitted throughout as
 // the finished picture is; the last frame is the picture fitted_image and
 // fitted_svg make. Empty when memory ran out.
-std::vector<unsigned char> turtle_animation(AnimationFormat format, TurtleState* state,
+std::vector<unsigned char> turtle_animation(AnimationFormat format, const TurtleStart& start,
                                             const ExprNode* program, QSize size,
                                             const AnimationTiming& timing);
 

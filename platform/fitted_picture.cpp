@@ -1,6 +1,6 @@
 #include "platform/fitted_picture.h"
 
-#include "interp/fit.h"
+#include "interp/fitted_drawing.h"
 #include "platform/painter_surface.h"
 
 #include <QBuffer>
@@ -10,24 +10,25 @@
 
 namespace zorvane {
 
-void paint_fitted(QPainter& painter, TurtleState* state, const ExprNode* program, QSize size) {
+void paint_fitted(QPainter& painter, const TurtleStart& start, const ExprNode* program,
+                  QSize size) {
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     PainterSurface surface(painter);
-    draw_fitted(&surface, state, program, static_cast<float>(size.width()),
+    draw_fitted(&surface, start, program, static_cast<float>(size.width()),
                 static_cast<float>(size.height()));
 }
 
-QImage fitted_image(TurtleState* state, const ExprNode* program, QSize size) {
+QImage fitted_image(const TurtleStart& start, const ExprNode* program, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) {
         return image;
     }
     QPainter painter(&image);
-    paint_fitted(painter, state, program, size);
+    paint_fitted(painter, start, program, size);
     return image;
 }
 
-QByteArray fitted_svg(TurtleState* state, const ExprNode* program, QSize size) {
+QByteArray fitted_svg(const TurtleStart& start, const ExprNode* program, QSize size) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QSvgGenerator generator;
@@ -47,7 +48,7 @@ QByteArray fitted_svg(TurtleState* state, const ExprNode* program, QSize size) {
     QFont font;
     font.setPixelSize(12);
     painter.setFont(font);
-    paint_fitted(painter, state, program, size);
+    paint_fitted(painter, start, program, size);
     painter.end();
     return bytes;
 }

@@ -1,6 +1,6 @@
 #include "platform/sharp_picture.h"
 
-#include "interp/fit.h"
+#include "interp/fitted_drawing.h"
 #include "platform/cell_grid.h"
 #include "platform/painter_surface.h"
 
@@ -9,14 +9,15 @@
 
 namespace zorvane {
 
-int draw_fitted_sharp(QPainter& painter, qreal ratio, TurtleState* state, const ExprNode* program,
-                      const QRectF& area) {
+TurtleResult draw_fitted_sharp(QPainter& painter, qreal ratio, const TurtleStart& start,
+                               const ExprNode* program, const QRectF& area) {
     painter.save();
     painter.scale(1 / ratio, 1 / ratio);
     PainterSurface surface(painter);
     const auto device = [ratio](qreal logical) { return static_cast<float>(logical * ratio); };
-    const int result = draw_fitted(&surface, state, program, device(area.width()),
-                                   device(area.height()), device(area.x()), device(area.y()));
+    const TurtleResult result =
+        draw_fitted(&surface, start, program, device(area.width()), device(area.height()),
+                    device(area.x()), device(area.y()));
     painter.restore();
     return result;
 }
@@ -30,11 +31,10 @@ QImage sharp_picture(const ExprNode* program, int logical_side, qreal ratio) {
     QImage picture(side, side, QImage::Format_RGB32);
     picture.fill(Qt::white);
     if (program) {
-        TurtleState state = initial_turtle_state();
-        state.max_steps = kDefaultMaxSteps;
         QPainter painter(&picture);
         PainterSurface surface(painter);
-        draw_fitted(&surface, &state, program, static_cast<float>(side), static_cast<float>(side));
+        draw_fitted(&surface, TurtleStart{}, program, static_cast<float>(side),
+                    static_cast<float>(side));
     }
     picture.setDevicePixelRatio(ratio);
     return picture;

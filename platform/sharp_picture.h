@@ -17,8 +17,8 @@ namespace zorvane {
 
 // draw_fitted into the logical area of painter (whose device has that
 // ratio), fitted in device pixels.
-int draw_fitted_sharp(QPainter& painter, qreal ratio, TurtleState* state, const ExprNode* program,
-                      const QRectF& area);
+TurtleResult draw_fitted_sharp(QPainter& painter, qreal ratio, const TurtleStart& start,
+                               const ExprNode* program, const QRectF& area);
 
 // A cell picture of program (88 x 88 logical pixels) at that ratio, drawn
 // from a turtle of its own at the grid's step limit; a white cell without a

@@ -93,10 +93,9 @@ QImage grid_image(const Population& pop, const StateRecord& state) {
     }
     image.fill(Qt::white);
     QPainter painter(&image);
-    TurtleState turtle = initial_turtle_state();
     MoveLog log;
     for (int i = 0; i < count; ++i) {
-        make_program_picture(&turtle, pop.lifers[i].program, &log, cell);
+        make_program_picture(TurtleStart{}, pop.lifers[i].program, &log, cell);
         const bool live = state.lifers[static_cast<std::size_t>(i)].live;
         paint_cell(painter, grid_cell_rect(i, columns), picture,
                    live ? CellMark::Live : CellMark::Retired);
@@ -150,9 +149,8 @@ QImage timelapse_frame(const StateRecord& state, const SessionSettings& settings
         if (!image.isNull()) {
             image.fill(Qt::white);
             if (program) {
-                TurtleState turtle = initial_turtle_state();
                 QPainter painter(&image);
-                paint_fitted(painter, &turtle, program.get(), image.size());
+                paint_fitted(painter, TurtleStart{}, program.get(), image.size());
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "journal/journal_text.h"
 #include "journal/session_file.h"
 #include "journal/session_schema.h"
+#include "parallel/parallel_for.h"
 #include "programs/tree_check.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ BreedingSession::BreedingSession(const SessionSettings& settings, RandomStream& 
 
 BreedingSession::BreedingSession(const SessionSettings& settings, RandomStream& random,
                                  std::unique_ptr<SessionJournal> journal, SessionLock lock)
-    : settings_(settings), random_(random), driver_(random), turtle_(initial_turtle_state()),
+    : settings_(settings), random_(random), driver_(random),
       multipliers_(fitness_multipliers(settings.params)), current_(new_population(settings.params)),
       other_(new_population(settings.params)), journal_(std::move(journal)),
       lock_(std::move(lock)) {
@@ -250,13 +251,14 @@ void BreedingSession::redraw(int lifer) {
     MoveLog log;
     // A cell without a usable image stays unpainted; its lifer still gets
     // its fitness.
-    make_program_picture(&turtle_, l.program, &log, cells_ ? cells_(lifer) : nullptr);
-    l.fitness = evaluate_fitness(turtle_, multipliers_);
+    const TurtleResult result =
+        make_program_picture(turtle_, l.program, &log, cells_ ? cells_(lifer) : nullptr);
+    l.fitness = evaluate_fitness(result.counters, multipliers_);
 }
 
 void BreedingSession::score_all() {
     const std::vector<CellImage*> cells = cells_to_draw();
-    driver_.score(current_.get(), {&turtle_, multipliers_, cells_ ? cells.data() : nullptr});
+    driver_.score(current_.get(), {turtle_, multipliers_, cells_ ? cells.data() : nullptr});
 }
 
 void BreedingSession::begin_command() {
@@ -321,7 +323,7 @@ void BreedingSession::evolve(int generations, const GenerationDone& done) {
     ProgramTexts texts;
     driver_.evolve(
         current_, other_, generations, retired,
-        {&turtle_, multipliers_, cells_ ? cells.data() : nullptr, journal_ ? &texts : nullptr},
+        {turtle_, multipliers_, cells_ ? cells.data() : nullptr, journal_ ? &texts : nullptr},
         [&](const Population& generation) {
             other_generation_ = this->generation();
             if (journal_) {
@@ -358,7 +360,7 @@ bool BreedingSession::revert() {
     const std::vector<int> retired = take_retired();
     const std::vector<CellImage*> cells = cells_to_draw();
     driver_.revert(current_, other_, retired,
-                   {&turtle_, multipliers_, cells_ ? cells.data() : nullptr});
+                   {turtle_, multipliers_, cells_ ? cells.data() : nullptr});
     const int shown = generation();
     // The other buffer may hold a generation from before a load, which this
     // session knows nothing of: it comes in as a first generation.
@@ -613,10 +615,15 @@ std::string BreedingSession::write_closed() {
 }
 
 GenerationFigures BreedingSession::figures() const {
+    // Counted on every core, large programs being long to walk; added up in
+    // lifer order, so that the sums are the same.
+    std::vector<int> nodes(static_cast<std::size_t>(std::max(lifer_count(), 0)));
+    parallel_for(lifer_count(), hardware_threads(), [&](int i, int) {
+        nodes[static_cast<std::size_t>(i)] = count_nodes(current_->lifers[i].program);
+    });
     GenerationFigures figures;
     for (int i = 0; i < lifer_count(); ++i) {
-        const Lifer& lifer = current_->lifers[i];
-        figures.add(lifer.fitness, count_nodes(lifer.program));
+        figures.add(current_->lifers[i].fitness, nodes[static_cast<std::size_t>(i)]);
     }
     figures.finish();
     return figures;

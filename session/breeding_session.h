@@ -87,7 +87,8 @@ public:
     const std::vector<std::uint16_t>& marks() const { return marks_; }
     bool live(int lifer) const;
     int selection() const { return selection_; }
-    TurtleState& turtle() { return turtle_; }
+    // The turtle every picture of the window starts from.
+    const TurtleStart& turtle() const { return turtle_; }
     const FitnessMultipliers& multipliers() const { return multipliers_; }
     // The generation shown; -1 before the first is recorded.
     int generation() const;
@@ -191,7 +192,7 @@ private:
     SessionSettings settings_;
     RandomStream& random_;
     EvolutionDriver driver_;
-    TurtleState turtle_;
+    TurtleStart turtle_;
     FitnessMultipliers multipliers_;
     PopulationPtr current_;
     PopulationPtr other_;

@@ -99,7 +99,7 @@ bool run_animation_dialog(QWidget* owner) {
     return run_ok_cancel_dialog(owner, res::kAnimationDialog, handler);
 }
 
-void save_turtle_animation(QWidget* owner, TurtleState* state, const ExprNode* program) {
+void save_turtle_animation(QWidget* owner, const TurtleStart& start, const ExprNode* program) {
     AnimationFormat format{};
     const std::string path = chosen_animation_path(owner, "Save Turtle Animation", &format);
     if (path.empty() || !run_animation_dialog(owner)) {
@@ -110,7 +110,7 @@ void save_turtle_animation(QWidget* owner, TurtleState* state, const ExprNode* p
         AnimationTiming timing;
         timing.duration = choice.seconds;
         std::vector<unsigned char> bytes =
-            turtle_animation(format, state, program, choice.size, timing);
+            turtle_animation(format, start, program, choice.size, timing);
         if (bytes.empty()) {
             held.alert("Could not make the animation for '" + path + "'.");
         }

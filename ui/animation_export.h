@@ -30,9 +30,9 @@ AnimationChoice& remembered_animation(); // 512 x 512 for 5 seconds at start
 // a field that is empty, not a number or out of range keeps the dialog open.
 bool run_animation_dialog(QWidget* owner);
 
-// The program drawing itself within the state's step limit, at the
+// The program drawing itself within start's step limit, at the
 // remembered size and duration, 25 frames a second and a second's hold.
-void save_turtle_animation(QWidget* owner, TurtleState* state, const ExprNode* program);
+void save_turtle_animation(QWidget* owner, const TurtleStart& start, const ExprNode* program);
 
 // The session's line from generation 0 to `generation`, its fittest lifers.
 void save_session_timelapse(QWidget* owner, const std::string& session_path, int generation);

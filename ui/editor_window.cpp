@@ -91,15 +91,14 @@ void EditorCanvas::resizeEvent(QResizeEvent*) {
 
 EditorWindow::EditorWindow(ExprTree program)
     : CommandTableWindow(res::kEngineMenu, load_string(res::kStrEngineClass)),
-      program_(std::move(program)), turtle_state_(initial_turtle_state()),
-      step_scale_(program_steps(program_.get())), canvas_(new EditorCanvas(*this, this)),
-      redraw_(new QPushButton(canvas_)), step_edit_(nullptr), step_slider_(nullptr) {
-    turtle_state_.max_steps = step_limit_;
+      program_(std::move(program)), step_scale_(program_steps(program_.get())),
+      canvas_(new EditorCanvas(*this, this)), redraw_(new QPushButton(canvas_)),
+      step_edit_(nullptr), step_slider_(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(load_string(res::kStrEngineTitle)));
     setCentralWidget(canvas_);
 
-    auto* edit = new QLineEdit(QString::number(step_limit_), canvas_);
+    auto* edit = new QLineEdit(QString::number(step_limit()), canvas_);
     edit->setObjectName(QStringLiteral("control_%1").arg(res::kEngineStepEdit));
     edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
@@ -116,7 +115,7 @@ EditorWindow::EditorWindow(ExprTree program)
     auto* slider = new QSlider(Qt::Horizontal, canvas_);
     slider->setObjectName(QStringLiteral("control_%1").arg(res::kEngineStepSlider));
     slider->setRange(0, step_scale_.positions());
-    slider->setValue(step_scale_.position_of(step_limit_));
+    slider->setValue(step_scale_.position_of(step_limit()));
     slider->setToolTip(QStringLiteral("Steps drawn"));
     step_slider_ = slider;
     connect(slider, &QSlider::valueChanged, this, [this](int position) { slide(position); });
@@ -146,16 +145,16 @@ std::int32_t EditorWindow::program_steps(const ExprNode* program) {
     if (!program) {
         return 0;
     }
-    TurtleState state = initial_turtle_state();
-    state.max_steps = kMaxEditorSteps;
-    Rect bounds;
-    run_turtle(nullptr, &state, program, &bounds);
-    return static_cast<std::int32_t>(std::min<std::int64_t>(state.steps, kMaxEditorSteps));
+    TurtleStart start;
+    start.max_steps = kMaxEditorSteps;
+    const TurtleResult result = run_turtle(nullptr, start, program, RunMode::Measure);
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(result.counters.steps, kMaxEditorSteps));
 }
 
 void EditorWindow::redraw() {
     const std::string typed = step_edit_->text().toUtf8().left(kDialogFieldMax).toStdString();
-    step_limit_ = steps_from_text(typed.c_str());
+    start_.max_steps = steps_from_text(typed.c_str());
     // A longer number is held at the limit; the field and an alert say so.
     if (leading_number(typed, std::int64_t{kMaxEditorSteps} + 1) > kMaxEditorSteps) {
         step_edit_->setText(QString::number(kMaxEditorSteps));
@@ -164,14 +163,14 @@ void EditorWindow::redraw() {
     }
     {
         const QSignalBlocker quiet(step_slider_);
-        step_slider_->setValue(step_scale_.position_of(step_limit_));
+        step_slider_->setValue(step_scale_.position_of(step_limit()));
     }
     canvas_->update();
 }
 
 void EditorWindow::slide(int position) {
-    step_limit_ = step_scale_.steps_at(position);
-    step_edit_->setText(QString::number(step_limit_));
+    start_.max_steps = step_scale_.steps_at(position);
+    step_edit_->setText(QString::number(step_limit()));
     canvas_->update();
 }
 
@@ -196,8 +195,7 @@ void EditorWindow::paint(QPaintDevice* device, const QRect& area) {
         return;
     }
     const int height = client.height() - kEditorDrawTop;
-    turtle_state_.max_steps = step_limit_;
-    draw_fitted_sharp(painter, device->devicePixelRatioF(), &turtle_state_, program_.get(),
+    draw_fitted_sharp(painter, device->devicePixelRatioF(), start_, program_.get(),
                       QRectF(0, kEditorDrawTop, client.width(), height));
 }
 
@@ -212,24 +210,21 @@ void EditorWindow::print() {
     if (!check_program("FATAL, turtle expression is NULL!")) {
         return;
     }
-    turtle_state_.max_steps = step_limit_;
-    print_turtle(this, &turtle_state_, program_.get());
+    print_turtle(this, start_, program_.get());
 }
 
 void EditorWindow::save_eps() {
     if (!check_program("You must select a turtle to save.")) {
         return;
     }
-    turtle_state_.max_steps = step_limit_;
-    save_turtle_eps(this, &turtle_state_, program_.get());
+    save_turtle_eps(this, start_, program_.get());
 }
 
 void EditorWindow::save_animation() {
     if (!check_program("You must select a turtle to save.")) {
         return;
     }
-    turtle_state_.max_steps = step_limit_;
-    save_turtle_animation(this, &turtle_state_, program_.get());
+    save_turtle_animation(this, start_, program_.get());
 }
 
 std::span<const CommandBinding<EditorWindow>> EditorWindow::commands() {

@@ -84,7 +84,7 @@ public:
     static std::int32_t program_steps(const ExprNode* program);
 
     const ExprNode* program() const { return program_.get(); } // null only for one made without
-    std::int32_t step_limit() const { return step_limit_; }
+    std::int32_t step_limit() const { return static_cast<std::int32_t>(start_.max_steps); }
     QLineEdit* step_edit() const { return step_edit_; }
     QSlider* step_slider() const { return step_slider_; }
     const StepScale& step_scale() const { return step_scale_; }
@@ -120,16 +120,15 @@ private:
     void place_slider(int client_width);
     // False, after alerting message over the window, when it has no program.
     bool check_program(const char* message);
-    // Prints, or saves as EPS or as the turtle drawing itself, with the
-    // current step limit; without a program, alerts instead.
+    // Prints, or saves as EPS or as the turtle drawing itself, from start_;
+    // without a program, alerts instead.
     void print();
     void save_eps();
     void save_animation();
     void show_lineage();
 
     ExprTree program_;
-    TurtleState turtle_state_;
-    std::int32_t step_limit_ = static_cast<std::int32_t>(kDefaultMaxSteps);
+    TurtleStart start_; // every picture's, printed or saved too: its max_steps is the step limit
     StepScale step_scale_;
     EditorCanvas* canvas_;
     QPushButton* redraw_;

@@ -70,7 +70,7 @@ void save_turtle_expr(QWidget* owner, const ExprNode* program) {
     }
 }
 
-void save_turtle_eps(QWidget* owner, TurtleState* state, const ExprNode* program) {
+void save_turtle_eps(QWidget* owner, const TurtleStart& start, const ExprNode* program) {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Save;
     request.owner = owner;
@@ -81,7 +81,7 @@ void save_turtle_eps(QWidget* owner, TurtleState* state, const ExprNode* program
         return;
     }
     WindowReport report(owner);
-    save_eps_path(path, state, program, report);
+    save_eps_path(path, start, program, report);
 }
 
 namespace {

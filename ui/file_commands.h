@@ -56,9 +56,8 @@ ExprTree load_turtle_file(QWidget* owner);
 // Saves program as a turtle file; the status line says when it worked.
 void save_turtle_expr(QWidget* owner, const ExprNode* program);
 
-// Saves program as EPS with state's step limit; the state is left as the
-// measure run leaves it.
-void save_turtle_eps(QWidget* owner, TurtleState* state, const ExprNode* program);
+// Saves program as EPS with start's step limit.
+void save_turtle_eps(QWidget* owner, const TurtleStart& start, const ExprNode* program);
 
 // Loads the chosen file's programs into population and alerts what it did.
 // The number of lifers it filled; -1 when the dialog was cancelled or the

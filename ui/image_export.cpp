@@ -64,7 +64,7 @@ bool run_image_size_dialog(QWidget* owner) {
     return run_ok_cancel_dialog(owner, res::kImageSizeDialog, handler);
 }
 
-void save_turtle_image(QWidget* owner, TurtleState* state, const ExprNode* program,
+void save_turtle_image(QWidget* owner, const TurtleStart& start, const ExprNode* program,
                        ImageFormat format) {
     const FormatInfo info = format_info(format);
     FileDialogRequest request;
@@ -82,8 +82,8 @@ void save_turtle_image(QWidget* owner, TurtleState* state, const ExprNode* progr
         WaitCursor wait;
         const QSize size = remembered_image_size();
         const QByteArray bytes = format == ImageFormat::Png
-                                     ? png_bytes(fitted_image(state, program, size))
-                                     : fitted_svg(state, program, size);
+                                     ? png_bytes(fitted_image(start, program, size))
+                                     : fitted_svg(start, program, size);
         if (bytes.isEmpty()) {
             held.alert("Could not make the picture for '" + path + "'.");
         } else if (save_bytes(path, bytes.constData(), static_cast<std::size_t>(bytes.size()),

@@ -24,7 +24,7 @@ QSize& remembered_image_size(); // 512 x 512 at start
 // empty, not a number or out of range keeps the dialog open.
 bool run_image_size_dialog(QWidget* owner);
 
-void save_turtle_image(QWidget* owner, TurtleState* state, const ExprNode* program,
+void save_turtle_image(QWidget* owner, const TurtleStart& start, const ExprNode* program,
                        ImageFormat format);
 
 } // namespace zorvane

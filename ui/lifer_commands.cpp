@@ -80,31 +80,31 @@ void PopulationWindow::load_turtle() {
 
 void PopulationWindow::save_turtle_eps() {
     if (const ExprNode* program = selected_program(kSelectToSave)) {
-        zorvane::save_turtle_eps(this, &session_->turtle(), program);
+        zorvane::save_turtle_eps(this, session_->turtle(), program);
     }
 }
 
 void PopulationWindow::save_turtle_metafile() {
     if (const ExprNode* program = selected_program(kSelectToSave)) {
-        zorvane::save_turtle_metafile(this, &session_->turtle(), program);
+        zorvane::save_turtle_metafile(this, session_->turtle(), program);
     }
 }
 
 void PopulationWindow::save_turtle_png() {
     if (const ExprNode* program = selected_program(kSelectToSave)) {
-        save_turtle_image(this, &session_->turtle(), program, ImageFormat::Png);
+        save_turtle_image(this, session_->turtle(), program, ImageFormat::Png);
     }
 }
 
 void PopulationWindow::save_turtle_svg() {
     if (const ExprNode* program = selected_program(kSelectToSave)) {
-        save_turtle_image(this, &session_->turtle(), program, ImageFormat::Svg);
+        save_turtle_image(this, session_->turtle(), program, ImageFormat::Svg);
     }
 }
 
 void PopulationWindow::copy_turtle() {
     if (const ExprNode* program = selected_program("You must select a turtle to copy.")) {
-        zorvane::copy_turtle(this, &session_->turtle(), program);
+        zorvane::copy_turtle(this, session_->turtle(), program);
     }
 }
 
@@ -114,11 +114,9 @@ void PopulationWindow::paste_turtle() {
     }
 }
 
-// The grid's turtle always runs at the windows' limit of 10240 steps.
 void PopulationWindow::print_turtle() {
     if (const ExprNode* program = selected_program("You must select a turtle to print.")) {
-        session_->turtle().max_steps = kDefaultMaxSteps;
-        zorvane::print_turtle(this, &session_->turtle(), program);
+        zorvane::print_turtle(this, session_->turtle(), program);
     }
 }
 

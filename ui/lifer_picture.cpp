@@ -9,9 +9,8 @@ namespace zorvane {
 QImage cell_picture_of(const std::string& program_text) {
     QImage picture = new_cell_picture();
     const ExprTree program = program_text.empty() ? ExprTree() : parse_expr(program_text.c_str());
-    TurtleState turtle = initial_turtle_state();
     MoveLog log;
-    make_program_picture(&turtle, program.get(), &log, cell_pixels(picture));
+    make_program_picture(TurtleStart{}, program.get(), &log, cell_pixels(picture));
     return picture;
 }
 

@@ -69,7 +69,7 @@ bool run_metafile_dialog(QWidget* owner) {
     return run_ok_cancel_dialog(owner, res::kMetafileDialog, handler);
 }
 
-void save_turtle_metafile(QWidget* owner, TurtleState* state, const ExprNode* program) {
+void save_turtle_metafile(QWidget* owner, const TurtleStart& start, const ExprNode* program) {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Save;
     request.owner = owner;
@@ -84,7 +84,7 @@ void save_turtle_metafile(QWidget* owner, TurtleState* state, const ExprNode* pr
     }
     const MetafileSettings& settings = metafile_settings();
     WindowReport report(owner);
-    save_metafile_path(path, state, program, map_mode_for_code(settings.map_code),
+    save_metafile_path(path, start, program, map_mode_for_code(settings.map_code),
                        pen_width_from_text(settings.pen_size), report);
 }
 

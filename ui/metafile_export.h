@@ -22,6 +22,6 @@ MetafileSettings& metafile_settings();
 // metafile_settings() holds what it showed.
 bool run_metafile_dialog(QWidget* owner);
 
-void save_turtle_metafile(QWidget* owner, TurtleState* state, const ExprNode* program);
+void save_turtle_metafile(QWidget* owner, const TurtleStart& start, const ExprNode* program);
 
 } // namespace zorvane

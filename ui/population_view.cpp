@@ -180,7 +180,7 @@ void PopulationWindow::paint(QPaintDevice* device, const QRect& area, int scroll
     const qreal ratio = device->devicePixelRatioF();
     if (!show_grid_) {
         if (const ExprNode* program = zoom_program()) {
-            draw_fitted_sharp(painter, ratio, &session_->turtle(), program,
+            draw_fitted_sharp(painter, ratio, session_->turtle(), program,
                               QRectF(0, 0, device->width(), device->height()));
         }
         return;

@@ -81,7 +81,7 @@ public:
     int columns() const { return columns_; }
     // Cell i in grid coordinates: cell 0 is at (6, 6) whatever the scrolling.
     QRect cell_rect(int i) const { return grid_cell_rect(i, columns_); }
-    const TurtleState& turtle_state() const { return session_->turtle(); }
+    const TurtleStart& turtle_start() const { return session_->turtle(); }
     const FitnessMultipliers& multipliers() const { return session_->multipliers(); }
     PopulationView* view() const { return view_; }
     PopulationStatusBar* status_bar() const { return status_bar_; }

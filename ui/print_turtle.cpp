@@ -1,5 +1,6 @@
 #include "ui/print_turtle.h"
 
+#include "interp/fitted_drawing.h"
 #include "output/metafile_settings.h"
 #include "platform/modal_dialog.h"
 #include "platform/painter_surface.h"
@@ -41,7 +42,7 @@ bool run_print_pen_dialog(QWidget* owner) {
     return run_ok_cancel_dialog(owner, res::kPrintPenDialog, handler);
 }
 
-int print_turtle(QWidget* owner, TurtleState* state, const ExprNode* program) {
+int print_turtle(QWidget* owner, const TurtleStart& start, const ExprNode* program) {
     if (!run_print_pen_dialog(owner)) {
         return 0;
     }
@@ -56,18 +57,17 @@ int print_turtle(QWidget* owner, TurtleState* state, const ExprNode* program) {
                    printer.printerName().toUtf8().constData());
         return 1;
     }
-    Rect bounds;
-    reset_turtle(state);
-    run_turtle(nullptr, state, program, &bounds);
-    const PrintFit fit = print_fit(bounds, printable_size(printer));
-    reset_turtle(state);
-    state->x_scale = fit.scale;
-    state->y_scale = -fit.scale;
-    state->origin_x = fit.origin_x;
-    state->origin_y = fit.origin_y;
-    state->pen_width = pen_width_from_text(print_pen_size());
     PainterSurface surface(painter);
-    run_turtle(&surface, state, program, nullptr);
+    draw_placed(start, program, [&](const Rect& bounds) {
+        const PrintFit fit = print_fit(bounds, printable_size(printer));
+        TurtleStart placed = start;
+        placed.x_scale = fit.scale;
+        placed.y_scale = -fit.scale;
+        placed.origin_x = fit.origin_x;
+        placed.origin_y = fit.origin_y;
+        placed.pen_width = pen_width_from_text(print_pen_size());
+        return PicturePlace{placed, &surface};
+    });
     painter.end();
     return 1;
 }

@@ -20,8 +20,8 @@ std::string& print_pen_size(); // "0" at start
 // Runs the pen width dialog over owner; true when it ended with OK.
 bool run_print_pen_dialog(QWidget* owner);
 
-// 0 when the pen dialog was dismissed, else 1 (printed or not). The state is
-// left as the draw run leaves it; its max_steps is the limit printed with.
-int print_turtle(QWidget* owner, TurtleState* state, const ExprNode* program);
+// 0 when the pen dialog was dismissed, else 1 (printed or not), within
+// start's step limit.
+int print_turtle(QWidget* owner, const TurtleStart& start, const ExprNode* program);
 
 } // namespace zorvane

@@ -14,7 +14,7 @@
 
 namespace zorvane {
 
-bool copy_turtle(QWidget* owner, TurtleState* state, const ExprNode* program) {
+bool copy_turtle(QWidget* owner, const TurtleStart& start, const ExprNode* program) {
     if (!clipboard_available()) {
         MessageAlert(owner, "Could not open clipboard.");
         return false;
@@ -25,8 +25,8 @@ bool copy_turtle(QWidget* owner, TurtleState* state, const ExprNode* program) {
         content.text = text;
         std::free(text);
     }
-    content.emf = metafile_bytes(state, program);
-    content.image = fitted_image(state, program, QSize(kClipboardImageSide, kClipboardImageSide));
+    content.emf = metafile_bytes(start, program);
+    content.image = fitted_image(start, program, QSize(kClipboardImageSide, kClipboardImageSide));
     return set_clipboard(content);
 }
 

@@ -18,7 +18,7 @@ inline constexpr int kClipboardImageSide = 512;
 
 // Puts program's text (when it could be made), its metafile and its image on
 // the clipboard; false, after an alert, when there is no clipboard.
-bool copy_turtle(QWidget* owner, TurtleState* state, const ExprNode* program);
+bool copy_turtle(QWidget* owner, const TurtleStart& start, const ExprNode* program);
 
 // Reads the clipboard's text as a program and puts it in place of the
 // window's selected lifer's; alerts over the window when the text holds

@@ -53,10 +53,9 @@ Figures figures_of(const std::vector<std::string>& programs) {
         }
         std::string why;
         EXPECT_TRUE(check_tree(program.get(), nullptr, &why)) << why;
-        TurtleState state = initial_turtle_state();
-        Rect bounds;
-        run_turtle(nullptr, &state, program.get(), &bounds);
-        fitness.push_back(evaluate_fitness(state, multipliers));
+        const TurtleResult result =
+            run_turtle(nullptr, TurtleStart{}, program.get(), RunMode::Measure);
+        fitness.push_back(evaluate_fitness(result.counters, multipliers));
         nodes += count_nodes(program.get());
     }
     double sum = 0;

@@ -83,8 +83,8 @@ TEST(Sheet, DrawsAnEvolvedPopulation) {
     for (int i = 0; i < 24; ++i) {
         ExprTree program = parse_expr(lines[i + 1].c_str());
         ASSERT_NE(program.get(), nullptr) << lines[i + 1];
-        TurtleState state = initial_turtle_state();
-        const QImage expected = reference_cell(program.get(), &state);
+        TurtleResult drawn;
+        const QImage expected = reference_cell(program.get(), &drawn);
         const int left = 6 + 100 * (i % 6);
         const int top = 6 + 100 * (i / 6);
         int differing = 0;

@@ -159,9 +159,7 @@ TEST(Stats, RealsReadBackExactly) {
     const auto members = json_map(result.out);
 
     ExprTree program = parse_expr(text);
-    TurtleState state = initial_turtle_state();
-    Rect bounds;
-    run_turtle(nullptr, &state, program.get(), &bounds);
+    const TurtleResult state = run_turtle(nullptr, TurtleStart{}, program.get(), RunMode::Measure);
     ASSERT_NE(state.x, 0.0);
     EXPECT_EQ(json_double(members, "x"), state.x);
     EXPECT_EQ(json_double(members, "y"), state.y);

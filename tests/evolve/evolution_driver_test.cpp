@@ -108,10 +108,8 @@ TEST(BreedLineage, TellsEachChildsParentsAndTakesNoDraw) {
 
 // A lifer's fitness from a measure run of its own, on a fresh turtle.
 double measured_fitness(const ExprNode* program) {
-    TurtleState alone = initial_turtle_state();
-    Rect bounds;
-    run_turtle(nullptr, &alone, program, &bounds);
-    return evaluate_fitness(alone, fitness_multipliers(default_pop_params()));
+    const TurtleResult alone = run_turtle(nullptr, TurtleStart{}, program, RunMode::Measure);
+    return evaluate_fitness(alone.counters, fitness_multipliers(default_pop_params()));
 }
 
 struct DriverRun {
@@ -126,14 +124,13 @@ struct DriverRun {
         }
     }
     Scoring scoring(bool draw) {
-        return {&turtle, multipliers, draw ? cell_pointers.data() : nullptr};
+        return {TurtleStart{}, multipliers, draw ? cell_pointers.data() : nullptr};
     }
 
     RandomStream random;
     EvolutionDriver driver;
     PopulationPtr current;
     PopulationPtr other;
-    TurtleState turtle = initial_turtle_state();
     FitnessMultipliers multipliers = fitness_multipliers(default_pop_params());
     std::vector<CellImage> cells;
     std::vector<CellImage*> cell_pointers;
@@ -178,8 +175,7 @@ TEST(EvolutionDriver, EvolvesGenerationsAndDrawsTheLast) {
         EXPECT_EQ(run.current->lifers[i].fitness, measured_fitness(program)) << i;
         CellImage expected;
         MoveLog log;
-        TurtleState drawing = initial_turtle_state();
-        make_cell_picture(&drawing, program, &log, &expected);
+        make_cell_picture(TurtleStart{}, program, &log, &expected);
         EXPECT_TRUE(std::equal(std::begin(expected.pixels), std::end(expected.pixels),
                                std::begin(run.cells[i].pixels)))
             << "cell " << i;

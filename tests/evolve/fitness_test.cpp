@@ -17,15 +17,15 @@ struct Counters {
     int repetitions;
 };
 
-TurtleState after_run(const Counters& c) {
-    TurtleState state = initial_turtle_state();
-    state.fwd_distance = c.fwd_distance;
-    state.turns = c.turns;
-    state.loops = c.loops;
-    state.color_changes = c.color_changes;
-    state.repeat_blocks = c.repeat_blocks;
-    state.repetitions = c.repetitions;
-    return state;
+TurtleCounters after_run(const Counters& c) {
+    TurtleCounters counted;
+    counted.fwd_distance = c.fwd_distance;
+    counted.turns = c.turns;
+    counted.loops = c.loops;
+    counted.color_changes = c.color_changes;
+    counted.repeat_blocks = c.repeat_blocks;
+    counted.repetitions = c.repetitions;
+    return counted;
 }
 
 constexpr FitnessMultipliers kUnit{1, 1, 1, 1, 1, 1};
@@ -64,13 +64,13 @@ TEST(EvaluateFitness, CapsFactorsAndMultipliers) {
 }
 
 TEST(EvaluateFitness, SliderMultipliersScoreTheWorkedExampleToSinglePrecision) {
-    const TurtleState state = after_run({60000.0, 12000, 3, 0, 2, 20});
+    const TurtleCounters state = after_run({60000.0, 12000, 3, 0, 2, 20});
     EXPECT_NEAR(evaluate_fitness(state, fitness_multipliers(default_pop_params())), 80.142, 1e-5);
 }
 
 TEST(EvaluateFitness, AddsRepetitionsFirstAndForwardLast) {
     // Terms whose sum in another order differs in the last bit.
-    const TurtleState state = after_run({333.0, 777, 13, 1, 3, 17});
+    const TurtleCounters state = after_run({333.0, 777, 13, 1, 3, 17});
     const FitnessMultipliers m = fitness_multipliers(default_pop_params());
     const double forward = 333.0 * 0.002 * m.fwdmult;
     const double turns = 777.0 * 0.01 * m.turnmult;
@@ -86,10 +86,8 @@ TEST(EvaluateFitness, AddsRepetitionsFirstAndForwardLast) {
 
 TEST(EvaluateFitness, ChildlessRepeatScoresOneBlockOfAHundred) {
     ExprTree program = parse("(REPEAT_100 )");
-    TurtleState state = initial_turtle_state();
-    reset_turtle(&state);
-    run_turtle(nullptr, &state, program.get(), nullptr);
-    EXPECT_NEAR(evaluate_fitness(state, kDefaults), 0.1 * 0.1 + 0.2 * 0.05, 1e-12);
+    const TurtleResult result = run_turtle(nullptr, TurtleStart{}, program.get(), RunMode::Draw);
+    EXPECT_NEAR(evaluate_fitness(result.counters, kDefaults), 0.1 * 0.1 + 0.2 * 0.05, 1e-12);
 }
 
 PopulationPtr population_with(const std::vector<double>& fitness) {

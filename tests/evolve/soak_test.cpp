@@ -16,7 +16,7 @@ constexpr int kGenerations = 200;
 
 // Raw fitness from one measure run of every lifer, then the scaling, as the
 // intermediate generations of Evolve Five Generations make them.
-void measure_population(Population* pop, TurtleState* turtle, const FitnessMultipliers& m) {
+void measure_population(Population* pop, const TurtleStart& turtle, const FitnessMultipliers& m) {
     score_population(pop, {turtle, m, nullptr});
 }
 
@@ -34,13 +34,13 @@ std::string evolve_headless(double seed) {
     const FitnessMultipliers multipliers = fitness_multipliers(params);
     PopulationPtr current = new_population(params);
     PopulationPtr next = new_population(params);
-    TurtleState turtle = initial_turtle_state();
+    const TurtleStart turtle;
     EXPECT_EQ(turtle.max_steps, 10240);
 
     RandomStream stream;
     stream.seed_random(seed);
     random_population(stream, current.get());
-    measure_population(current.get(), &turtle, multipliers);
+    measure_population(current.get(), turtle, multipliers);
     const std::string first_generation = population_text(*current);
     for (int generation = 1; generation <= kGenerations; ++generation) {
         free_population_programs(next.get());
@@ -54,7 +54,7 @@ std::string evolve_headless(double seed) {
                 return "";
             }
         }
-        measure_population(current.get(), &turtle, multipliers);
+        measure_population(current.get(), turtle, multipliers);
     }
     const std::string text = population_text(*current);
     EXPECT_NE(text, first_generation) << "breeding changed nothing";

@@ -110,11 +110,11 @@ TEST_F(AnimationExportTest, TheEditorSavesItsTurtleDrawingItselfAtItsStepLimit) 
     ASSERT_TRUE(convert.waitForFinished(60000));
     ASSERT_EQ(convert.exitCode(), 0);
     EXPECT_EQ(dir.entries().size(), 51u) << "the GIF and its 50 frames";
-    TurtleState state = initial_turtle_state();
-    state.max_steps = 80;
+    TurtleStart start;
+    start.max_steps = 80;
     const QImage last = QImage(QString::fromStdString(dir.file("frame_49.png")))
                             .convertToFormat(QImage::Format_RGB32);
-    const QImage want = fitted_image(&state, editor->program(), QSize(120, 90));
+    const QImage want = fitted_image(start, editor->program(), QSize(120, 90));
     ASSERT_EQ(last.size(), want.size());
     int differing = 0;
     for (int y = 0; y < want.height(); ++y) {

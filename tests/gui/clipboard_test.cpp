@@ -57,21 +57,19 @@ TEST_F(ClipboardTest, CopyPutsTheTextTheMetafileFlavoursAndAnImageOnTheClipboard
     ASSERT_EQ(content.error, "");
     EXPECT_EQ(content.map_mode, 2) << "LoMetric";
     // Stretched: the bounds span 20320 units both across and down.
-    TurtleState state = initial_turtle_state();
-    Rect bounds;
-    run_turtle(nullptr, &state, program(6), &bounds);
-    reset_turtle(&state);
-    state.x_scale = kClipboardSpan / (bounds.right - bounds.left);
-    state.y_scale = kClipboardSpan / (bounds.bottom - bounds.top);
+    const Rect bounds = run_turtle(nullptr, TurtleStart{}, program(6), RunMode::Measure).bounds;
+    TurtleStart stretched;
+    stretched.x_scale = kClipboardSpan / (bounds.right - bounds.left);
+    stretched.y_scale = kClipboardSpan / (bounds.bottom - bounds.top);
     RecordingSurface surface;
-    run_turtle(&surface, &state, program(6), nullptr);
+    run_turtle(&surface, stretched, program(6), RunMode::Draw);
     EXPECT_EQ(content.calls, surface.calls);
 
     ASSERT_TRUE(data->hasImage());
     const QImage image = qvariant_cast<QImage>(data->imageData());
     EXPECT_EQ(image.size(), QSize(kClipboardImageSide, kClipboardImageSide));
     EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32),
-              fitted_image(&state, program(6), image.size()));
+              fitted_image(TurtleStart{}, program(6), image.size()));
     // Also stretched: the bounds [-2, -52, 102, 2] over 512 x 512 are 4.92 px
     // per unit across and 9.48 down, with (0, 0) at (9.85, 18.96). The black
     // leg runs along row 19 from x 10 to 502, the red ones down column 502 to

@@ -3,7 +3,7 @@
 
 #include "command_fixture.h"
 #include "evolve/fitness.h"
-#include "interp/fit.h"
+#include "interp/fitted_drawing.h"
 #include "platform/painter_surface.h"
 #include "programs/ops.h"
 #include "programs/tree_check.h"
@@ -158,16 +158,16 @@ TEST_F(EvolveCommandsTest, MutateChangesOnlyTheSelectedCellAlsoWhenItReplacesThe
     }
     EXPECT_EQ(marks(), marks_before);
     Lifer& lifer = window_->cur_pop()->lifers[5];
-    TurtleState state = initial_turtle_state();
     QImage expected = before[5];
+    TurtleResult drawn;
     {
         expected.fill(Qt::white);
         QPainter painter(&expected);
         PainterSurface surface(painter);
-        draw_fitted(&surface, &state, lifer.program, kCellSize, kCellSize);
+        drawn = draw_fitted(&surface, TurtleStart{}, lifer.program, kCellSize, kCellSize);
     }
     EXPECT_EQ(window_->cell_pictures()[5], expected) << "its picture is its new program's";
-    EXPECT_EQ(lifer.fitness, evaluate_fitness(state, window_->multipliers()));
+    EXPECT_EQ(lifer.fitness, evaluate_fitness(drawn.counters, window_->multipliers()));
 
     // A lone terminal: the only point there is to replace is the root.
     window_->set_program(tree(FWD_10));
@@ -200,10 +200,10 @@ TEST_F(EvolveCommandsTest, EvolveFiveDrawsTheCellsOnceAtTheEnd) {
 
     // The fourth generation's fitness came from measure runs: as a drawing's.
     for (int i = 0; i < window_->prev_pop()->params.pop_size; ++i) {
-        TurtleState state = initial_turtle_state();
-        draw_fitted(nullptr, &state, window_->prev_pop()->lifers[i].program, 88, 88);
+        const TurtleResult drawn =
+            draw_fitted(nullptr, TurtleStart{}, window_->prev_pop()->lifers[i].program, 88, 88);
         EXPECT_EQ(window_->prev_pop()->lifers[i].fitness,
-                  evaluate_fitness(state, window_->multipliers()))
+                  evaluate_fitness(drawn.counters, window_->multipliers()))
             << i;
     }
     EXPECT_EQ(menu_action(window_, res::kLogoMenu, res::kCmdEvolveFive)->text(),

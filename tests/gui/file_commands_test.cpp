@@ -53,12 +53,11 @@ protected:
 
 // The interpreter's calls for program at one unit per pixel, and its bounds.
 std::vector<SurfaceCall> drawn_calls(const ExprNode* program, Rect* bounds, int pen_width = 0) {
-    TurtleState state = initial_turtle_state();
-    run_turtle(nullptr, &state, program, bounds);
-    reset_turtle(&state);
-    state.pen_width = pen_width;
+    *bounds = run_turtle(nullptr, TurtleStart{}, program, RunMode::Measure).bounds;
+    TurtleStart start;
+    start.pen_width = pen_width;
     RecordingSurface surface;
-    run_turtle(&surface, &state, program, nullptr);
+    run_turtle(&surface, start, program, RunMode::Draw);
     return surface.calls;
 }
 
@@ -260,10 +259,9 @@ TEST_F(FileCommandsTest, PngAndSvgExportsTakeARememberedSizeAndDrawTheTurtle) {
         EXPECT_STREQ(status_text(), format.status);
         EXPECT_EQ(remembered_image_size(), QSize(300, 200));
     }
-    TurtleState state = initial_turtle_state();
     const QImage png(QString::fromStdString(dir.file("picture.png")));
     EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32),
-              fitted_image(&state, selected_program(), QSize(300, 200)));
+              fitted_image(TurtleStart{}, selected_program(), QSize(300, 200)));
     ASSERT_EQ(png.size(), QSize(300, 200));
     const QRgb white = qRgb(255, 255, 255);
     for (int x = 44; x <= 256; ++x) {

@@ -12,8 +12,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
-#include <filesystem>
 #include <QToolTip>
+#include <filesystem>
 
 namespace {
 
@@ -262,12 +262,12 @@ TEST_F(LogoWindowTest, ANewWindowFillsTheWorkAreaInsetByFive) {
     EXPECT_EQ(PopulationWindow::placement(), work_area.adjusted(5, 5, -5, -5));
     EXPECT_EQ(window->geometry(), PopulationWindow::placement());
     // The session's name, then the window's title.
-    const QString session = QString::fromStdString(
-        std::filesystem::path(window->session_path()).stem().string());
+    const QString session =
+        QString::fromStdString(std::filesystem::path(window->session_path()).stem().string());
     EXPECT_EQ(window->windowTitle(), session + QStringLiteral(" \u2014 Zorvane Logo Window"));
     EXPECT_FALSE(window->isVisible()) << "the caller shows it";
     EXPECT_EQ(window->busy(), false);
     EXPECT_EQ(window->showing_grid(), true);
-    EXPECT_EQ(window->turtle_state().max_steps, 10240);
+    EXPECT_EQ(window->turtle_start().max_steps, 10240);
     delete window;
 }

@@ -3,7 +3,7 @@
 // would take 100^30 passes. Such passes are counted, not run; the counters
 // stop at the 32-bit limit instead of wrapping.
 
-#include "interp/fit.h"
+#include "interp/fitted_drawing.h"
 #include "interp/recording_surface.h"
 #include "interp/turtle.h"
 #include "programs/reader.h"
@@ -51,16 +51,16 @@ TEST_P(EndlessProgram, EndsWithExactOrSaturatedCounts) {
     LogCapture log;
     ExprTree program = parse_expr(nested_repeats(c.levels, c.inside).c_str());
     ASSERT_NE(program.get(), nullptr);
-    TurtleState state = initial_turtle_state();
-    Rect bounds{};
-    EXPECT_EQ(run_turtle(nullptr, &state, program.get(), &bounds), 1);
-    EXPECT_EQ(state.steps, 0);
-    EXPECT_EQ(state.repeat_blocks, entries(c.levels));
-    EXPECT_EQ(state.repetitions, std::min(entries(c.levels) * 100, kMost));
+    const TurtleResult measured =
+        run_turtle(nullptr, TurtleStart{}, program.get(), RunMode::Measure);
+    EXPECT_TRUE(measured.finished);
+    EXPECT_EQ(measured.counters.steps, 0);
+    EXPECT_EQ(measured.counters.repeat_blocks, entries(c.levels));
+    EXPECT_EQ(measured.counters.repetitions, std::min(entries(c.levels) * 100, kMost));
 
     RecordingSurface cell;
-    draw_fitted(&cell, &state, program.get(), 88, 88);
-    EXPECT_EQ(state.repeat_blocks, entries(c.levels)) << "the draw run counts alike";
+    const TurtleResult drawn = draw_fitted(&cell, TurtleStart{}, program.get(), 88, 88);
+    EXPECT_EQ(drawn.counters.repeat_blocks, entries(c.levels)) << "the draw run counts alike";
     // A diagnostic of a node inside the loops is not repeated for every pass.
     const std::string logged = log.text();
     EXPECT_LT(std::count(logged.begin(), logged.end(), '\n'), 4 * c.levels);
@@ -76,10 +76,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndlessProgram,
 TEST(EndlessProgramWithATerminal, StopsAtTheStepLimit) {
     const ExprTree program =
         parse_expr(nested_repeats(30, "( REPEAT_100 ( REPEAT_100 ) ) ( FWD_1 )").c_str());
-    TurtleState state = initial_turtle_state();
-    EXPECT_EQ(run_turtle(nullptr, &state, program.get(), nullptr), 0);
-    EXPECT_EQ(state.steps, kDefaultMaxSteps + 1);
-    EXPECT_EQ(state.fwd_distance, kDefaultMaxSteps);
+    const TurtleResult result = run_turtle(nullptr, TurtleStart{}, program.get(), RunMode::Draw);
+    EXPECT_FALSE(result.finished);
+    EXPECT_EQ(result.counters.steps, kDefaultMaxSteps + 1);
+    EXPECT_EQ(result.counters.fwd_distance, kDefaultMaxSteps);
 }
 
 } // namespace

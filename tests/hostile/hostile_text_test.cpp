@@ -152,10 +152,9 @@ TEST(HostileText, DeepestReadableTreeSurvivesEveryTreeOperation) {
     EXPECT_TRUE(trees_equal(tree.get(), back.get()));
     std::free(line);
 
-    TurtleState state = initial_turtle_state();
-    Rect bounds{};
-    EXPECT_EQ(run_turtle(nullptr, &state, tree.get(), &bounds), 1);
-    EXPECT_EQ(state.steps, 0);
+    const TurtleResult result = run_turtle(nullptr, TurtleStart{}, tree.get(), RunMode::Measure);
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.counters.steps, 0);
 }
 
 TEST(HostileText, CarriageReturnOnlyFilesLoadLikeAnyOther) {

@@ -14,14 +14,13 @@ namespace {
 // The calls of a run with that limit, fitted by the bounds of the whole run.
 std::vector<SurfaceCall> limited_run(const ExprNode* program, std::int64_t whole_limit,
                                      std::int64_t limit, float width, float height) {
-    TurtleState state = initial_turtle_state();
-    state.max_steps = whole_limit;
-    Rect bounds;
-    run_turtle(nullptr, &state, program, &bounds);
-    apply_fit(&state, fit_bounds(bounds, width, height));
-    state.max_steps = limit;
+    TurtleStart start;
+    start.max_steps = whole_limit;
+    const Rect bounds = run_turtle(nullptr, start, program, RunMode::Measure).bounds;
+    TurtleStart placed = fitted_start(start, fit_bounds(bounds, width, height));
+    placed.max_steps = limit;
     RecordingSurface recorder;
-    run_turtle(&recorder, &state, program, nullptr);
+    run_turtle(&recorder, placed, program, RunMode::Draw);
     return recorder.calls;
 }
 
@@ -50,12 +49,14 @@ TEST(DrawingFrames, EachFrameIsTheStepLimitedRunFittedAsTheWhole) {
         SCOPED_TRACE(c.name);
         const ExprTree program = parse_expr(c.program);
         ASSERT_NE(program, nullptr);
-        TurtleState state = initial_turtle_state();
-        state.max_steps = c.max_steps;
-        const DrawingFrames drawing = drawing_frames(&state, program.get(), 300, 200, c.frames);
+        TurtleStart start;
+        start.max_steps = c.max_steps;
+        const DrawingFrames drawing = drawing_frames(start, program.get(), 300, 200, c.frames);
         ASSERT_EQ(drawing.ends.size(), static_cast<std::size_t>(c.frames));
         EXPECT_EQ(drawing.calls, limited_run(program.get(), c.max_steps, c.max_steps, 300, 200));
-        const std::int64_t steps = std::min(state.steps, c.max_steps);
+        const std::int64_t whole_steps =
+            run_turtle(nullptr, start, program.get(), RunMode::Measure).counters.steps;
+        const std::int64_t steps = std::min(whole_steps, c.max_steps);
         for (int i = 0; i < c.frames; ++i) {
             SCOPED_TRACE(i);
             const std::int64_t limit = steps * (i + 1) / c.frames;

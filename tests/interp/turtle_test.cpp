@@ -2,6 +2,7 @@
 #include "interp/turtle.h"
 #include "programs/ops.h"
 #include "programs/reader.h"
+#include "tests/perf/turtle_compare.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/tree_builder.h"
 
@@ -42,46 +43,43 @@ std::string times(const std::string& piece, int n) {
 
 } // namespace
 
-static bool operator==(const Rect& a, const Rect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-static std::ostream& operator<<(std::ostream& out, const Rect& r) {
-    return out << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
+TEST(Turtle, RunsFromItsStart) {
+    const TurtleStart windows;
+    EXPECT_EQ(windows.max_steps, 10240);
+    EXPECT_EQ(windows.heading, 0);
+    EXPECT_EQ(windows.pen_up, 0);
+    EXPECT_EQ(windows.pen_width, 0);
+    EXPECT_EQ(windows.red + windows.green + windows.blue, 0);
+    EXPECT_EQ(windows.origin_x + windows.origin_y, 0);
+    EXPECT_EQ(windows.x_scale, 1);
+    EXPECT_EQ(windows.y_scale, 1);
 
-TEST(Turtle, InitialStateAndReset) {
-    TurtleState state = initial_turtle_state();
-    EXPECT_EQ(state.max_steps, 10240);
-    EXPECT_EQ(state.heading, 0);
-    EXPECT_EQ(state.pen_up, 0);
-    EXPECT_EQ(state.pen_width, 0);
-    EXPECT_EQ(state.red + state.green + state.blue, 0);
-    EXPECT_EQ(state.x_scale, 1);
-    EXPECT_EQ(state.y_scale, 1);
-
-    state.init_heading = 90;
-    state.init_pen_up = 1;
-    state.init_pen_width = 3;
-    state.init_red = 10;
-    state.init_green = 20;
-    state.init_blue = 30;
-    state.origin_x = state.origin_y = 5;
-    state.x_scale = state.y_scale = 7;
-    state.steps = state.turns = state.loops = state.repetitions = state.color_changes = 9;
-    state.fwd_distance = 9;
-    state.max_steps = 77;
-    reset_turtle(&state);
-    EXPECT_EQ(state.heading, 90);
-    EXPECT_EQ(state.pen_up, 1);
-    EXPECT_EQ(state.pen_width, 3);
-    EXPECT_EQ(state.red, 10);
-    EXPECT_EQ(state.green, 20);
-    EXPECT_EQ(state.blue, 30);
-    EXPECT_EQ(state.origin_x + state.origin_y, 0);
-    EXPECT_EQ(state.x_scale * state.y_scale, 1);
-    EXPECT_EQ(state.steps + state.turns + state.loops + state.repetitions + state.color_changes, 0);
-    EXPECT_EQ(state.fwd_distance, 0);
-    EXPECT_EQ(state.max_steps, 77); // the limit belongs to the caller
+    TurtleStart start;
+    start.heading = 90;
+    start.pen_up = 1;
+    start.pen_width = 3;
+    start.red = 10;
+    start.green = 20;
+    start.blue = 30;
+    start.origin_x = start.origin_y = 5;
+    start.x_scale = start.y_scale = 7;
+    start.max_steps = 77;
+    ExprTree program = tree(BLOCK);
+    RecordingSurface surface;
+    const TurtleResult result = run_turtle(&surface, start, program.get(), RunMode::Draw);
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.heading, 90);
+    EXPECT_EQ(result.pen_up, 1);
+    EXPECT_EQ(result.red, 10);
+    EXPECT_EQ(result.green, 20);
+    EXPECT_EQ(result.blue, 30);
+    EXPECT_EQ(result.x + result.y, 10);
+    const TurtleCounters& counted = result.counters;
+    EXPECT_EQ(counted.steps + counted.turns + counted.loops + counted.repetitions +
+                  counted.color_changes,
+              0);
+    EXPECT_EQ(counted.fwd_distance, 0);
+    EXPECT_EQ(surface.calls, std::vector<Call>{pen(3, 10, 20, 30)});
 }
 
 TEST(Turtle, MeasuredBounds) {
@@ -105,13 +103,12 @@ TEST(Turtle, MeasuredBounds) {
     };
     for (const Case& c : cases) {
         ExprTree program = read(c.program);
-        TurtleState state = initial_turtle_state();
-        Rect bounds{99, 99, 99, 99};
         RecordingSurface surface;
-        run_turtle(&surface, &state, program.get(), &bounds);
-        EXPECT_EQ(bounds, c.bounds) << c.program;
-        EXPECT_EQ(std::floor(state.x + 0.5), c.x) << c.program;
-        EXPECT_EQ(std::floor(state.y + 0.5), c.y) << c.program;
+        const TurtleResult result =
+            run_turtle(&surface, TurtleStart{}, program.get(), RunMode::Measure);
+        EXPECT_EQ(result.bounds, c.bounds) << c.program;
+        EXPECT_EQ(std::floor(result.x + 0.5), c.x) << c.program;
+        EXPECT_EQ(std::floor(result.y + 0.5), c.y) << c.program;
         for (const Call& call : surface.calls) {
             EXPECT_EQ(call.kind, Call::SelectPen) << c.program; // nothing is drawn
         }
@@ -205,22 +202,24 @@ TEST(Turtle, Counters) {
     };
     for (const Case& c : cases) {
         ExprTree program = read(c.program);
-        TurtleState state = initial_turtle_state();
-        state.max_steps = c.max_steps;
+        TurtleStart start;
+        start.max_steps = c.max_steps;
         const Expect& e = c.expect;
-        EXPECT_EQ(run_turtle(nullptr, &state, program.get(), nullptr), e.result) << c.name;
-        EXPECT_EQ(state.steps, e.steps) << c.name;
-        EXPECT_EQ(state.heading, e.heading) << c.name;
-        EXPECT_EQ(state.turns, e.turns) << c.name;
-        EXPECT_EQ(state.right_turns, e.right_turns) << c.name;
-        EXPECT_EQ(state.left_turns, e.left_turns) << c.name;
-        EXPECT_EQ(state.loops, e.loops) << c.name;
-        EXPECT_EQ(state.pos_loops, e.pos_loops) << c.name;
-        EXPECT_EQ(state.neg_loops, e.neg_loops) << c.name;
-        EXPECT_EQ(state.color_changes, e.color_changes) << c.name;
-        EXPECT_EQ(state.repeat_blocks, e.repeat_blocks) << c.name;
-        EXPECT_EQ(state.repetitions, e.repetitions) << c.name;
-        EXPECT_EQ(state.fwd_distance, e.fwd_distance) << c.name;
+        const TurtleResult result = run_turtle(nullptr, start, program.get(), RunMode::Draw);
+        const TurtleCounters& counted = result.counters;
+        EXPECT_EQ(result.finished, e.result == 1) << c.name;
+        EXPECT_EQ(counted.steps, e.steps) << c.name;
+        EXPECT_EQ(result.heading, e.heading) << c.name;
+        EXPECT_EQ(counted.turns, e.turns) << c.name;
+        EXPECT_EQ(counted.right_turns, e.right_turns) << c.name;
+        EXPECT_EQ(counted.left_turns, e.left_turns) << c.name;
+        EXPECT_EQ(counted.loops, e.loops) << c.name;
+        EXPECT_EQ(counted.pos_loops, e.pos_loops) << c.name;
+        EXPECT_EQ(counted.neg_loops, e.neg_loops) << c.name;
+        EXPECT_EQ(counted.color_changes, e.color_changes) << c.name;
+        EXPECT_EQ(counted.repeat_blocks, e.repeat_blocks) << c.name;
+        EXPECT_EQ(counted.repetitions, e.repetitions) << c.name;
+        EXPECT_EQ(counted.fwd_distance, e.fwd_distance) << c.name;
     }
 }
 
@@ -288,25 +287,27 @@ TEST(Turtle, EachTerminalAlone) {
     };
     for (const Row& r : rows) {
         ExprTree program = tree(r.op);
-        TurtleState state = initial_turtle_state();
-        state.pen_up = r.pen_up_before;
+        TurtleStart start;
+        start.pen_up = r.pen_up_before;
         RecordingSurface surface;
-        EXPECT_EQ(run_turtle(&surface, &state, program.get(), nullptr), 1) << r.name;
-        EXPECT_EQ(state.x, r.x) << r.name;
-        EXPECT_EQ(state.y, r.y) << r.name;
-        EXPECT_EQ(state.heading, r.heading) << r.name;
-        EXPECT_EQ(state.pen_up, r.pen_up) << r.name;
-        EXPECT_EQ(state.red, r.red) << r.name;
-        EXPECT_EQ(state.green, r.green) << r.name;
-        EXPECT_EQ(state.blue, r.blue) << r.name;
-        EXPECT_EQ(state.steps, 1) << r.name;
-        EXPECT_EQ(state.turns, r.turns) << r.name;
-        EXPECT_EQ(state.right_turns, r.right_turns) << r.name;
-        EXPECT_EQ(state.left_turns, r.left_turns) << r.name;
-        EXPECT_EQ(state.loops + state.pos_loops + state.neg_loops, 0) << r.name;
-        EXPECT_EQ(state.color_changes, r.color_changes) << r.name;
-        EXPECT_EQ(state.repeat_blocks + state.repetitions, 0) << r.name;
-        EXPECT_EQ(state.fwd_distance, r.fwd_distance) << r.name;
+        const TurtleResult result = run_turtle(&surface, start, program.get(), RunMode::Draw);
+        const TurtleCounters& counted = result.counters;
+        EXPECT_TRUE(result.finished) << r.name;
+        EXPECT_EQ(result.x, r.x) << r.name;
+        EXPECT_EQ(result.y, r.y) << r.name;
+        EXPECT_EQ(result.heading, r.heading) << r.name;
+        EXPECT_EQ(result.pen_up, r.pen_up) << r.name;
+        EXPECT_EQ(result.red, r.red) << r.name;
+        EXPECT_EQ(result.green, r.green) << r.name;
+        EXPECT_EQ(result.blue, r.blue) << r.name;
+        EXPECT_EQ(counted.steps, 1) << r.name;
+        EXPECT_EQ(counted.turns, r.turns) << r.name;
+        EXPECT_EQ(counted.right_turns, r.right_turns) << r.name;
+        EXPECT_EQ(counted.left_turns, r.left_turns) << r.name;
+        EXPECT_EQ(counted.loops + counted.pos_loops + counted.neg_loops, 0) << r.name;
+        EXPECT_EQ(counted.color_changes, r.color_changes) << r.name;
+        EXPECT_EQ(counted.repeat_blocks + counted.repetitions, 0) << r.name;
+        EXPECT_EQ(counted.fwd_distance, r.fwd_distance) << r.name;
         // The run's pen, a new pen for a new colour, a line for a move.
         std::vector<Call> calls{pen(0, 0, 0, 0)};
         if (r.color_changes != 0) {
@@ -322,28 +323,29 @@ TEST(Turtle, EachTerminalAlone) {
 
 TEST(Turtle, UnknownTerminalCodeTakesAStepAndNothingElse) {
     ExprTree program = tree(BLOCK, {node(0), node(99), node(FWD_1)});
-    TurtleState state = initial_turtle_state();
-    state.max_steps = 2;
-    EXPECT_EQ(run_turtle(nullptr, &state, program.get(), nullptr), 0);
-    EXPECT_EQ(state.steps, 3);
-    EXPECT_EQ(state.fwd_distance, 0);
+    TurtleStart start;
+    start.max_steps = 2;
+    const TurtleResult result = run_turtle(nullptr, start, program.get(), RunMode::Draw);
+    EXPECT_FALSE(result.finished);
+    EXPECT_EQ(result.counters.steps, 3);
+    EXPECT_EQ(result.counters.fwd_distance, 0);
 }
 
 TEST(Turtle, DrawCalls) {
     struct Case {
         const char* name;
         const char* program;
-        std::function<void(TurtleState&)> setup;
+        std::function<void(TurtleStart&)> setup;
         std::vector<Call> calls;
     } cases[] = {
-        {"a line", "( FWD_10 )", [](TurtleState&) {}, {pen(0, 0, 0, 0), move(0, 0), line(10, 0)}},
+        {"a line", "( FWD_10 )", [](TurtleStart&) {}, {pen(0, 0, 0, 0), move(0, 0), line(10, 0)}},
         {"y scale flips",
          "( BLOCK ( RIGHT_90 ) ( FWD_10 ) )",
-         [](TurtleState& s) { s.y_scale = -1; },
+         [](TurtleStart& s) { s.y_scale = -1; },
          {pen(0, 0, 0, 0), move(0, 0), line(0, -10)}},
         {"origin and scales",
          "( BLOCK ( FWD_2 ) ( LEFT_90 ) ( FWD_1 ) )",
-         [](TurtleState& s) {
+         [](TurtleStart& s) {
              s.origin_x = 100.4;
              s.origin_y = 50.6;
              s.x_scale = 3;
@@ -352,16 +354,16 @@ TEST(Turtle, DrawCalls) {
          {pen(0, 0, 0, 0), move(100, 51), line(106, 51), move(106, 51), line(106, 53)}},
         {"pen up moves without drawing",
          "( BLOCK ( FWD_10 ) ( PEN_UP ) ( FWD_10 ) ( PEN_DOWN ) ( RIGHT_90 ) ( FWD_10 ) )",
-         [](TurtleState& s) { s.y_scale = -1; },
+         [](TurtleStart& s) { s.y_scale = -1; },
          {pen(0, 0, 0, 0), move(0, 0), line(10, 0), move(20, 0), line(20, -10)}},
         {"colour wraps",
          "( BLOCK ( RED_64 ) ( RED_64 ) ( RED_64 ) ( RED_64 ) )",
-         [](TurtleState&) {},
+         [](TurtleStart&) {},
          {pen(0, 0, 0, 0), pen(0, 64, 0, 0), pen(0, 128, 0, 0), pen(0, 192, 0, 0),
           pen(0, 0, 0, 0)}},
         {"each channel",
          "( BLOCK ( GRN_32 ) ( BLU_16 ) ( RED_2 ) ( FWD_1 ) )",
-         [](TurtleState& s) {
+         [](TurtleStart& s) {
              s.pen_width = 3;
              s.blue = 250;
          },
@@ -369,19 +371,19 @@ TEST(Turtle, DrawCalls) {
           line(1, 0)}},
         {"starts with the pen up",
          "( BLOCK ( FWD_5 ) ( PEN_DOWN ) ( FWD_5 ) )",
-         [](TurtleState& s) { s.pen_up = 1; },
+         [](TurtleStart& s) { s.pen_up = 1; },
          {pen(0, 0, 0, 0), move(5, 0), line(10, 0)}},
         {"stops at the limit",
          "( REPEAT_10 ( FWD_1 ) )",
-         [](TurtleState& s) { s.max_steps = 2; },
+         [](TurtleStart& s) { s.max_steps = 2; },
          {pen(0, 0, 0, 0), move(0, 0), line(1, 0), move(1, 0), line(2, 0)}},
     };
     for (const Case& c : cases) {
         ExprTree program = read(c.program);
-        TurtleState state = initial_turtle_state();
-        c.setup(state);
+        TurtleStart start;
+        c.setup(start);
         RecordingSurface surface;
-        run_turtle(&surface, &state, program.get(), nullptr);
+        run_turtle(&surface, start, program.get(), RunMode::Draw);
         EXPECT_EQ(surface.calls, c.calls) << c.name;
     }
 }
@@ -408,11 +410,11 @@ TEST(Turtle, MissingChildrenAreLoggedAndSkipped) {
     };
     for (const Case& c : cases) {
         LogCapture log;
-        TurtleState state = initial_turtle_state();
         RecordingSurface surface;
-        EXPECT_EQ(run_turtle(&surface, &state, c.program, nullptr), 1) << c.name;
+        const TurtleResult result = run_turtle(&surface, TurtleStart{}, c.program, RunMode::Draw);
+        EXPECT_TRUE(result.finished) << c.name;
         EXPECT_EQ(log.text(), c.log) << c.name;
-        EXPECT_EQ(state.fwd_distance, c.fwd_distance) << c.name;
+        EXPECT_EQ(result.counters.fwd_distance, c.fwd_distance) << c.name;
         if (c.fwd_distance == 0) {
             EXPECT_EQ(surface.calls, std::vector<Call>{pen(0, 0, 0, 0)}) << c.name;
         }
@@ -420,53 +422,73 @@ TEST(Turtle, MissingChildrenAreLoggedAndSkipped) {
     no_array->num_children = 0; // nothing for the deleter to follow
 }
 
-TEST(Turtle, RunsWithoutResetAddUp) {
-    ExprTree program = read("( BLOCK ( RIGHT_90 ) ( FWD_10 ) ( RED_64 ) )");
-    TurtleState state = initial_turtle_state();
-    run_turtle(nullptr, &state, program.get(), nullptr);
-    RecordingSurface surface;
-    run_turtle(&surface, &state, program.get(), nullptr);
-    EXPECT_EQ(state.steps, 6);
-    EXPECT_EQ(state.turns, 2);
-    EXPECT_EQ(state.heading, 180);
-    EXPECT_EQ(state.fwd_distance, 20);
-    EXPECT_EQ(state.red, 128);
-    // The second run starts again from the origin, heading where the first left it.
-    EXPECT_EQ(surface.calls,
-              (std::vector<Call>{pen(0, 64, 0, 0), move(0, 0), line(-10, 0), pen(0, 128, 0, 0)}));
+// A run changes nothing but its surface: the start it is given stays as it
+// was, and a run stopped by its limit leaves nothing behind for the next one,
+// so the same start gives the same result whatever ran in between.
+TEST(Turtle, RunsFromOneStartAreAlike) {
+    const ExprTree program = read("( REPEAT_5 ( BLOCK ( RIGHT_90 ) ( FWD_10 ) ( RED_64 ) ) )");
+    TurtleStart start;
+    start.heading = 45;
+    start.red = 3;
+    start.max_steps = 7;
+    const TurtleStart kept = start;
+    const auto same_start = [](const TurtleStart& a, const TurtleStart& b) {
+        return a.origin_x == b.origin_x && a.origin_y == b.origin_y && a.x_scale == b.x_scale &&
+               a.y_scale == b.y_scale && a.heading == b.heading && a.pen_up == b.pen_up &&
+               a.pen_width == b.pen_width && a.red == b.red && a.green == b.green &&
+               a.blue == b.blue && a.max_steps == b.max_steps;
+    };
+    for (const RunMode mode : {RunMode::Measure, RunMode::Draw}) {
+        RecordingSurface first_calls;
+        const TurtleResult first = run_turtle(&first_calls, start, program.get(), mode);
+        EXPECT_TRUE(same_start(start, kept));
+        EXPECT_FALSE(first.finished);
+        EXPECT_EQ(first.counters.steps, 8);
+        EXPECT_EQ(first.heading, 315);
+        EXPECT_EQ(first.red, 131);
+        // A run to the end between the two, from another start.
+        const TurtleResult whole = run_turtle(nullptr, TurtleStart{}, program.get(), mode);
+        EXPECT_TRUE(whole.finished);
+        EXPECT_EQ(whole.counters.steps, 15);
+        RecordingSurface second_calls;
+        const TurtleResult second = run_turtle(&second_calls, start, program.get(), mode);
+        EXPECT_TRUE(same_run(first, second));
+        EXPECT_EQ(first.bounds, second.bounds);
+        EXPECT_EQ(first_calls.calls, second_calls.calls);
+        EXPECT_TRUE(same_start(start, kept));
+    }
 }
 
 TEST(Turtle, FarAwayPointsSaturate) {
     // A long run with a large scale goes far past the 32-bit range; the
     // rounded points stop at 1e9.
     ExprTree program = read("( REPEAT_100 ( REPEAT_100 ( FWD_100 ) ) )");
-    TurtleState state = initial_turtle_state();
-    state.max_steps = 20000;
-    state.x_scale = 1e6;
-    Rect bounds;
-    run_turtle(nullptr, &state, program.get(), &bounds);
-    EXPECT_EQ(bounds.right, 1000000002);
-    EXPECT_EQ(bounds.left, -2);
-    EXPECT_EQ(state.x, 1e12);
+    TurtleStart start;
+    start.max_steps = 20000;
+    start.x_scale = 1e6;
+    const TurtleResult result = run_turtle(nullptr, start, program.get(), RunMode::Measure);
+    EXPECT_EQ(result.bounds.right, 1000000002);
+    EXPECT_EQ(result.bounds.left, -2);
+    EXPECT_EQ(result.x, 1e12);
 }
 
 TEST(Turtle, ProgramsAtTheNestingLimitRun) {
     ExprTree program = nested_chain(kMaxNestingDepth - 1, BLOCK, FWD_5);
-    TurtleState state = initial_turtle_state();
-    Rect bounds;
-    EXPECT_EQ(run_turtle(nullptr, &state, program.get(), &bounds), 1);
-    EXPECT_EQ(state.steps, 1);
-    EXPECT_EQ(bounds.right, 7);
+    TurtleResult result = run_turtle(nullptr, TurtleStart{}, program.get(), RunMode::Measure);
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.counters.steps, 1);
+    EXPECT_EQ(result.bounds.right, 7);
     // Deep repeats cost many steps; the limit still stops them.
     program = nested_chain(kMaxNestingDepth - 1, REPEAT_2, FWD_1);
-    reset_turtle(&state);
-    EXPECT_EQ(run_turtle(nullptr, &state, program.get(), nullptr), 0);
-    EXPECT_EQ(state.steps, kDefaultMaxSteps + 1);
+    result = run_turtle(nullptr, TurtleStart{}, program.get(), RunMode::Draw);
+    EXPECT_FALSE(result.finished);
+    EXPECT_EQ(result.counters.steps, kDefaultMaxSteps + 1);
     // The first descent enters every REPEAT_2; after that the chain counts in
     // binary, and reaching leaf run m + 1 re-enters v2(m) of them, whose sum
     // for m = 1..n is n - popcount(n).
     const auto n = static_cast<std::uint64_t>(kDefaultMaxSteps);
-    EXPECT_EQ(state.repeat_blocks, kMaxNestingDepth - 1 + static_cast<int>(n) - std::popcount(n));
+    EXPECT_EQ(result.counters.repeat_blocks,
+              kMaxNestingDepth - 1 + static_cast<int>(n) - std::popcount(n));
 }
 
 TEST(Turtle, InsetRect) {

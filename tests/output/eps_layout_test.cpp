@@ -184,10 +184,10 @@ TEST(EpsLayout, EveryTerminalHasItsWord) {
 TEST(EpsLayout, SaveMeasuresTheBoxAndCarriesTheLimit) {
     ScratchDir dir;
     ExprTree program(node(BLOCK, {node(LEFT_90), node(FWD_10)}));
-    TurtleState state = initial_turtle_state();
-    state.max_steps = 777;
+    TurtleStart start;
+    start.max_steps = 777;
     RecordingReport report;
-    ASSERT_TRUE(save_eps_path(dir.file("picture"), &state, program.get(), report));
+    ASSERT_TRUE(save_eps_path(dir.file("picture"), start, program.get(), report));
     EXPECT_EQ(report.statuses, std::vector<std::string>{"Sucessfully saved turtle PostScript."});
     const std::string eps = read_file(dir.file("picture.eps"));
     EXPECT_NE(eps.find("\n%%BoundingBox: -2 -12 2 2\n"), std::string::npos);

@@ -82,10 +82,9 @@ std::vector<Picture> grown(int wanted) {
     for (int i = 0; static_cast<int>(pictures.size()) < wanted && i < 20 * wanted; ++i) {
         ExprTree tree = i % 2 ? grow_tree(random, 6, 4, 0.75, 0.3) : random_tree(rng);
         const std::int64_t limit = limits[i % 5];
-        TurtleState state = initial_turtle_state();
-        state.max_steps = limit;
-        Rect box{};
-        run_turtle(nullptr, &state, tree.get(), &box);
+        TurtleStart start;
+        start.max_steps = limit;
+        const Rect box = run_turtle(nullptr, start, tree.get(), RunMode::Measure).bounds;
         if (box.right - box.left > 500 || box.bottom - box.top > 500) {
             continue;
         }
@@ -96,12 +95,11 @@ std::vector<Picture> grown(int wanted) {
 
 // The interpreter's picture at one turtle unit per pixel.
 Reference interpreter_picture(const Picture& picture, Rect* box) {
-    TurtleState state = initial_turtle_state();
-    state.max_steps = picture.limit;
-    run_turtle(nullptr, &state, picture.program.get(), box);
-    reset_turtle(&state);
+    TurtleStart start;
+    start.max_steps = picture.limit;
+    *box = run_turtle(nullptr, start, picture.program.get(), RunMode::Measure).bounds;
     RecordingSurface surface;
-    run_turtle(&surface, &state, picture.program.get(), nullptr);
+    run_turtle(&surface, start, picture.program.get(), RunMode::Draw);
     return rasterise(surface.calls, *box);
 }
 

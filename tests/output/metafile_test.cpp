@@ -48,10 +48,10 @@ std::vector<ExprTree> programs() {
 
 // What the interpreter draws into a metafile of this pen width.
 std::vector<SurfaceCall> drawn_calls(const ExprNode* program, int pen_width) {
-    TurtleState state = initial_turtle_state();
-    state.pen_width = pen_width;
+    TurtleStart start;
+    start.pen_width = pen_width;
     RecordingSurface surface;
-    run_turtle(&surface, &state, program, nullptr);
+    run_turtle(&surface, start, program, RunMode::Draw);
     return surface.calls;
 }
 
@@ -72,9 +72,8 @@ TEST(Metafile, RecordsMirrorTheSurfaceInEveryMode) {
             SCOPED_TRACE(testing::Message()
                          << "mode " << static_cast<int>(mode) << " program " << i);
             const std::string path = dir.file("m" + std::to_string(i) + ".emf");
-            TurtleState state = initial_turtle_state();
             RecordingReport report;
-            ASSERT_TRUE(save_metafile_path(path, &state, list[i].get(), mode, 3, report));
+            ASSERT_TRUE(save_metafile_path(path, TurtleStart{}, list[i].get(), mode, 3, report));
             EXPECT_TRUE(report.alerts.empty());
             EXPECT_TRUE(report.statuses.empty());
             const EmfContent content = read_emf(bytes_of(path));
@@ -117,10 +116,9 @@ TEST(Metafile, FrameIsThePicturesExtentInHundredthsOfAMillimetre) {
     ScratchDir dir;
     ExprTree program(node(BLOCK, {node(LEFT_90), node(FWD_10)}));
     for (const FrameCase& c : cases) {
-        TurtleState state = initial_turtle_state();
         RecordingReport report;
         ASSERT_TRUE(
-            save_metafile_path(dir.file("f.emf"), &state, program.get(), c.mode, 1, report));
+            save_metafile_path(dir.file("f.emf"), TurtleStart{}, program.get(), c.mode, 1, report));
         const EmfContent content = read_emf(bytes_of(dir.file("f.emf")));
         const Rect& f = content.frame;
         const Rect& b = content.bounds;
@@ -136,17 +134,15 @@ TEST(Metafile, FrameIsThePicturesExtentInHundredthsOfAMillimetre) {
 TEST(Metafile, NameWithoutDotGetsEmf) {
     ScratchDir dir;
     ExprTree program(node(FWD_10));
-    TurtleState state = initial_turtle_state();
     RecordingReport report;
-    ASSERT_TRUE(save_metafile_path(dir.file("picture"), &state, program.get(), MapMode::LoMetric, 1,
-                                   report));
+    ASSERT_TRUE(save_metafile_path(dir.file("picture"), TurtleStart{}, program.get(),
+                                   MapMode::LoMetric, 1, report));
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"picture.emf"});
 }
 
 TEST(Metafile, ClipboardPictureIsStretchedBothWays) {
     ExprTree program(node(BLOCK, {node(FWD_100), node(LEFT_90), node(FWD_10)}));
-    TurtleState state = initial_turtle_state();
-    const EmfContent content = read_emf(metafile_bytes(&state, program.get()));
+    const EmfContent content = read_emf(metafile_bytes(TurtleStart{}, program.get()));
     ASSERT_EQ(content.error, "");
     EXPECT_EQ(content.map_mode, static_cast<int>(MapMode::LoMetric));
     int least_x = 0, most_x = 0, least_y = 0, most_y = 0;
@@ -271,23 +267,19 @@ TEST(Metafile, Emf2svgShowsEveryLineInsideTheFrame) {
             SCOPED_TRACE(testing::Message()
                          << "mode " << static_cast<int>(mode) << " program " << i);
             const std::string emf = dir.file("p" + std::to_string(i) + ".emf");
-            TurtleState state = initial_turtle_state();
             RecordingReport report;
-            ASSERT_TRUE(save_metafile_path(emf, &state, list[i].get(), mode, 1, report));
+            ASSERT_TRUE(save_metafile_path(emf, TurtleStart{}, list[i].get(), mode, 1, report));
             check_with_emf2svg(tool, dir, emf, mode, drawn_calls(list[i].get(), 1));
         }
     }
-    TurtleState state = initial_turtle_state();
-    const std::vector<std::uint8_t> clip = metafile_bytes(&state, list[2].get());
+    const std::vector<std::uint8_t> clip = metafile_bytes(TurtleStart{}, list[2].get());
     write_file(dir.file("clip.emf"), std::string(clip.begin(), clip.end()));
-    TurtleState stretched = initial_turtle_state();
-    Rect box{};
-    run_turtle(nullptr, &stretched, list[2].get(), &box);
-    reset_turtle(&stretched);
+    const Rect box = run_turtle(nullptr, TurtleStart{}, list[2].get(), RunMode::Measure).bounds;
+    TurtleStart stretched;
     stretched.x_scale = 20320.0 / (box.right - box.left);
     stretched.y_scale = 20320.0 / (box.bottom - box.top);
     RecordingSurface surface;
-    run_turtle(&surface, &stretched, list[2].get(), nullptr);
+    run_turtle(&surface, stretched, list[2].get(), RunMode::Draw);
     check_with_emf2svg(tool, dir, dir.file("clip.emf"), MapMode::LoMetric, surface.calls);
 }
 

@@ -59,14 +59,13 @@ std::vector<Saver> savers() {
         {"eps", ".eps",
          [](const std::string& chosen, FileReport& report) {
              const ExprTree tree = busy_program();
-             TurtleState state = initial_turtle_state();
-             return save_eps_path(chosen, &state, tree.get(), report);
+             return save_eps_path(chosen, TurtleStart{}, tree.get(), report);
          }},
         {"metafile", ".emf",
          [](const std::string& chosen, FileReport& report) {
              const ExprTree tree = busy_program();
-             TurtleState state = initial_turtle_state();
-             return save_metafile_path(chosen, &state, tree.get(), MapMode::LoMetric, 1, report);
+             return save_metafile_path(chosen, TurtleStart{}, tree.get(), MapMode::LoMetric, 1,
+                                       report);
          }},
     };
 }

@@ -1,4 +1,4 @@
-#include "interp/fit.h"
+#include "interp/fitted_drawing.h"
 #include "output/svg_picture.h"
 #include "programs/reader.h"
 
@@ -80,10 +80,8 @@ Drawn draw(const char* text) {
     const ExprTree program = parse_expr(text);
     EXPECT_NE(program, nullptr) << text;
     Drawn drawn;
-    TurtleState state = initial_turtle_state();
-    drawn.svg = program_svg(&state, program.get(), 320, 320);
-    state = initial_turtle_state();
-    draw_fitted(&drawn.surface, &state, program.get(), 320, 320);
+    drawn.svg = program_svg(TurtleStart{}, program.get(), 320, 320);
+    draw_fitted(&drawn.surface, TurtleStart{}, program.get(), 320, 320);
     return drawn;
 }
 

@@ -59,14 +59,12 @@ TEST(TurtleAnimation, FramesAddUpToTheRenderedPicture) {
         SCOPED_TRACE(c.program);
         const ExprTree program = parse_expr(c.program);
         ASSERT_NE(program, nullptr);
-        TurtleState state = initial_turtle_state();
-        state.init_pen_width = c.pen_width;
-        reset_turtle(&state);
-        TurtleState render_state = state;
+        TurtleStart start;
+        start.pen_width = c.pen_width;
         const int count = zorvane::drawing_frame_count(zorvane::AnimationFormat::Png, c.timing);
         EXPECT_EQ(count, static_cast<int>(c.timing.duration * c.timing.fps));
         const DrawingFrames drawing =
-            drawing_frames(&state, program.get(), c.size.width(), c.size.height(), count);
+            drawing_frames(start, program.get(), c.size.width(), c.size.height(), count);
         std::vector<QImage> frames;
         int total_ms = 0;
         const auto keep = [&](const QImage& frame, const QRect& changed, int ms) {
@@ -85,6 +83,6 @@ TEST(TurtleAnimation, FramesAddUpToTheRenderedPicture) {
         for (std::size_t i = 0; i < frames.size(); i += 7) {
             EXPECT_EQ(frames[i], drawn_from_start(drawing, i, c.size)) << "frame " << i;
         }
-        EXPECT_EQ(frames.back(), zorvane::fitted_image(&render_state, program.get(), c.size));
+        EXPECT_EQ(frames.back(), zorvane::fitted_image(start, program.get(), c.size));
     }
 }

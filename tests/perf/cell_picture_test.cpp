@@ -19,15 +19,22 @@ TEST(CellPicture, PixelsAndTurtleMatchTheStraightforwardCellOnTheCorpus) {
     CellImage cell;
     for (const CorpusEntry& entry : corpus().entries) {
         SCOPED_TRACE(entry.name);
-        TurtleState fast = initial_turtle_state();
-        TurtleState reference = initial_turtle_state();
-        make_cell_picture(&fast, entry.program.get(), &log, &cell);
+        const TurtleResult fast =
+            make_cell_picture(TurtleStart{}, entry.program.get(), &log, &cell);
+        TurtleResult reference;
         const QImage expected = reference_cell(entry.program.get(), &reference);
         ASSERT_TRUE(same_run(fast, reference));
-        ASSERT_EQ(fast.origin_x, reference.origin_x);
-        ASSERT_EQ(fast.origin_y, reference.origin_y);
-        ASSERT_EQ(fast.x_scale, reference.x_scale);
-        ASSERT_EQ(fast.y_scale, reference.y_scale);
+        // Where the draw run started, from the bounds each reports.
+        const Rect reference_bounds =
+            reference_run(nullptr, TurtleStart{}, entry.program.get(), RunMode::Measure).bounds;
+        const TurtleStart fast_placed =
+            fitted_start(TurtleStart{}, fit_bounds(fast.bounds, kCellPixels, kCellPixels));
+        const TurtleStart reference_placed =
+            reference_fitted_start(TurtleStart{}, reference_bounds, kCellPixels, kCellPixels);
+        ASSERT_EQ(fast_placed.origin_x, reference_placed.origin_x);
+        ASSERT_EQ(fast_placed.origin_y, reference_placed.origin_y);
+        ASSERT_EQ(fast_placed.x_scale, reference_placed.x_scale);
+        ASSERT_EQ(fast_placed.y_scale, reference_placed.y_scale);
         ASSERT_TRUE(cell_as_image(cell) == expected);
     }
 }
@@ -36,23 +43,17 @@ TEST(CellPicture, ReplayMakesTheDrawRunsSurfaceCallsOnTheCorpus) {
     MoveLog log;
     for (const CorpusEntry& entry : corpus().entries) {
         SCOPED_TRACE(entry.name);
-        TurtleState walked = initial_turtle_state();
         RecordingSurface walked_surface;
-        Rect bounds;
-        reset_turtle(&walked);
-        run_turtle(nullptr, &walked, entry.program.get(), &bounds);
-        const TurtleFit fit = fit_bounds(bounds, 88, 88);
-        apply_fit(&walked, fit);
-        run_turtle(&walked_surface, &walked, entry.program.get(), nullptr);
+        const Rect bounds =
+            run_turtle(nullptr, TurtleStart{}, entry.program.get(), RunMode::Measure).bounds;
+        const TurtleStart placed = fitted_start(TurtleStart{}, fit_bounds(bounds, 88, 88));
+        const TurtleResult walked =
+            run_turtle(&walked_surface, placed, entry.program.get(), RunMode::Draw);
 
-        TurtleState replayed = initial_turtle_state();
         RecordingSurface replayed_surface;
-        Rect logged_bounds;
-        reset_turtle(&replayed);
-        measure_and_log(&replayed, entry.program.get(), &logged_bounds, &log);
-        ASSERT_EQ(logged_bounds, bounds);
-        apply_fit(&replayed, fit);
-        replay_moves(log, &replayed, &replayed_surface);
+        const TurtleResult logged = measure_and_log(TurtleStart{}, entry.program.get(), &log);
+        ASSERT_EQ(logged.bounds, bounds);
+        const ReplayEnd replayed = replay_moves(log, placed, &replayed_surface);
         ASSERT_TRUE(replayed_surface.calls == walked_surface.calls);
         ASSERT_EQ(replayed.x, walked.x);
         ASSERT_EQ(replayed.y, walked.y);
@@ -67,12 +68,11 @@ TEST(CellPicture, AReusedLogStartsAfresh) {
     const ExprNode* small = entries[0].program.get();
     MoveLog log;
     CellImage cell;
-    TurtleState state = initial_turtle_state();
-    make_cell_picture(&state, busy, &log, &cell);
-    make_cell_picture(&state, small, &log, &cell);
-    TurtleState reference = initial_turtle_state();
+    make_cell_picture(TurtleStart{}, busy, &log, &cell);
+    const TurtleResult result = make_cell_picture(TurtleStart{}, small, &log, &cell);
+    TurtleResult reference;
     EXPECT_TRUE(cell_as_image(cell) == reference_cell(small, &reference));
-    EXPECT_TRUE(same_run(state, reference));
+    EXPECT_TRUE(same_run(result, reference));
 }
 
 } // namespace

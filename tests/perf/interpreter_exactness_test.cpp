@@ -2,7 +2,7 @@
 // same bounds, counters and end point in measure mode, and the same surface
 // calls, in the same order, when a cell picture is drawn.
 
-#include "interp/fit.h"
+#include "interp/fitted_drawing.h"
 #include "interp/recording_surface.h"
 #include "programs/ops.h"
 #include "tests/perf/corpus.h"
@@ -19,15 +19,12 @@ namespace {
 TEST(InterpreterExactness, MeasureRunsMatchTheReferenceOnTheCorpus) {
     for (const CorpusEntry& entry : corpus().entries) {
         SCOPED_TRACE(entry.name);
-        TurtleState fast = initial_turtle_state();
-        TurtleState reference = initial_turtle_state();
-        Rect fast_bounds;
-        Rect reference_bounds;
-        const int fast_result = run_turtle(nullptr, &fast, entry.program.get(), &fast_bounds);
-        const int reference_result =
-            reference_run(nullptr, &reference, entry.program.get(), &reference_bounds);
-        ASSERT_EQ(fast_result, reference_result);
-        ASSERT_EQ(fast_bounds, reference_bounds);
+        const TurtleResult fast =
+            run_turtle(nullptr, TurtleStart{}, entry.program.get(), RunMode::Measure);
+        const TurtleResult reference =
+            reference_run(nullptr, TurtleStart{}, entry.program.get(), RunMode::Measure);
+        ASSERT_EQ(fast.finished, reference.finished);
+        ASSERT_EQ(fast.bounds, reference.bounds);
         ASSERT_TRUE(same_run(fast, reference));
     }
 }
@@ -37,10 +34,10 @@ TEST(InterpreterExactness, FittedDrawingsMatchTheReferenceOnTheCorpus) {
         SCOPED_TRACE(entry.name);
         RecordingSurface fast_surface;
         RecordingSurface reference_surface;
-        TurtleState fast = initial_turtle_state();
-        TurtleState reference = initial_turtle_state();
-        draw_fitted(&fast_surface, &fast, entry.program.get(), 88, 88);
-        reference_draw_fitted(&reference_surface, &reference, entry.program.get(), 88, 88);
+        const TurtleResult fast =
+            draw_fitted(&fast_surface, TurtleStart{}, entry.program.get(), 88, 88);
+        const TurtleResult reference =
+            reference_draw_fitted(&reference_surface, TurtleStart{}, entry.program.get(), 88, 88);
         ASSERT_TRUE(same_run(fast, reference));
         ASSERT_EQ(fast_surface.calls.size(), reference_surface.calls.size());
         ASSERT_TRUE(fast_surface.calls == reference_surface.calls);
@@ -60,14 +57,11 @@ TEST(InterpreterExactness, TerminalsWithOtherCodesOnlyCountAsSteps) {
         block->children[i]->op = static_cast<std::int8_t>(codes[i]);
         block->children[i]->parent_slot = &block->children[i];
     }
-    TurtleState fast = initial_turtle_state();
-    TurtleState reference = initial_turtle_state();
-    Rect fast_bounds;
-    Rect reference_bounds;
-    run_turtle(nullptr, &fast, block.get(), &fast_bounds);
-    reference_run(nullptr, &reference, block.get(), &reference_bounds);
-    EXPECT_EQ(fast.steps, 24);
-    EXPECT_EQ(fast_bounds, reference_bounds);
+    const TurtleResult fast = run_turtle(nullptr, TurtleStart{}, block.get(), RunMode::Measure);
+    const TurtleResult reference =
+        reference_run(nullptr, TurtleStart{}, block.get(), RunMode::Measure);
+    EXPECT_EQ(fast.counters.steps, 24);
+    EXPECT_EQ(fast.bounds, reference.bounds);
     EXPECT_TRUE(same_run(fast, reference));
 }
 
@@ -88,19 +82,18 @@ TEST(InterpreterExactness, RunsOfTreesWithEmptyChildSlotsMatchTheReference) {
             }
         }
         LogCapture log;
-        TurtleState fast = initial_turtle_state();
-        TurtleState reference = initial_turtle_state();
-        Rect fast_bounds;
-        Rect reference_bounds;
-        ASSERT_EQ(run_turtle(nullptr, &fast, program.get(), &fast_bounds),
-                  reference_run(nullptr, &reference, program.get(), &reference_bounds));
-        ASSERT_EQ(fast_bounds, reference_bounds);
+        const TurtleResult fast =
+            run_turtle(nullptr, TurtleStart{}, program.get(), RunMode::Measure);
+        const TurtleResult reference =
+            reference_run(nullptr, TurtleStart{}, program.get(), RunMode::Measure);
+        ASSERT_EQ(fast.finished, reference.finished);
+        ASSERT_EQ(fast.bounds, reference.bounds);
         ASSERT_TRUE(same_run(fast, reference));
         RecordingSurface fast_surface;
         RecordingSurface reference_surface;
-        draw_fitted(&fast_surface, &fast, program.get(), 88, 88);
-        reference_draw_fitted(&reference_surface, &reference, program.get(), 88, 88);
-        ASSERT_TRUE(same_run(fast, reference));
+        ASSERT_TRUE(same_run(
+            draw_fitted(&fast_surface, TurtleStart{}, program.get(), 88, 88),
+            reference_draw_fitted(&reference_surface, TurtleStart{}, program.get(), 88, 88)));
         ASSERT_TRUE(fast_surface.calls == reference_surface.calls);
         logged += !log.text().empty();
     }
@@ -116,14 +109,14 @@ TEST(InterpreterExactness, EveryStepLimitStopsWhereTheReferenceStops) {
         SCOPED_TRACE(entry.name);
         for (std::int64_t limit = 0; limit <= 90; ++limit) {
             SCOPED_TRACE(limit);
-            TurtleState fast = initial_turtle_state();
-            TurtleState reference = initial_turtle_state();
-            fast.max_steps = reference.max_steps = limit;
-            Rect fast_bounds;
-            Rect reference_bounds;
-            ASSERT_EQ(run_turtle(nullptr, &fast, entry.program.get(), &fast_bounds),
-                      reference_run(nullptr, &reference, entry.program.get(), &reference_bounds));
-            ASSERT_EQ(fast_bounds, reference_bounds);
+            TurtleStart start;
+            start.max_steps = limit;
+            const TurtleResult fast =
+                run_turtle(nullptr, start, entry.program.get(), RunMode::Measure);
+            const TurtleResult reference =
+                reference_run(nullptr, start, entry.program.get(), RunMode::Measure);
+            ASSERT_EQ(fast.finished, reference.finished);
+            ASSERT_EQ(fast.bounds, reference.bounds);
             ASSERT_TRUE(same_run(fast, reference));
         }
     }
@@ -134,10 +127,10 @@ TEST(InterpreterExactness, TheCorpusReachesTheStepLimitAndDrawsInColour) {
     int capped = 0;
     int coloured = 0;
     for (const CorpusEntry& entry : corpus().entries) {
-        TurtleState state = initial_turtle_state();
-        Rect bounds;
-        capped += run_turtle(nullptr, &state, entry.program.get(), &bounds) == 0;
-        coloured += state.color_changes > 0;
+        const TurtleResult result =
+            run_turtle(nullptr, TurtleStart{}, entry.program.get(), RunMode::Measure);
+        capped += !result.finished;
+        coloured += result.counters.color_changes > 0;
     }
     EXPECT_GT(capped, 10);
     EXPECT_GT(coloured, 100);

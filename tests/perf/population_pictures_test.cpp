@@ -1,13 +1,11 @@
 // Pictures of a whole population on several threads: each lifer's pixels and
-// fitness are those of its own cell picture, whatever the thread count,
-// and the window's turtle ends as after the last lifer's run.
+// fitness are those of its own cell picture, whatever the thread count.
 
 #include "evolve/evolution_driver.h"
 #include "evolve/settings.h"
 #include "interp/cell_picture.h"
 #include "tests/perf/corpus.h"
 #include "tests/perf/qpainter_reference.h"
-#include "tests/perf/turtle_compare.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -30,7 +28,6 @@ protected:
     struct Outcome {
         std::vector<CellImage> cells;
         std::vector<double> fitness;
-        TurtleState state;
     };
 
     Outcome run(int threads, bool pictures) {
@@ -41,9 +38,8 @@ protected:
             // Every third lifer has no cell to draw into: fitness alone.
             cells.push_back(cells.size() % 3 == 2 ? nullptr : &cell);
         }
-        outcome.state = initial_turtle_state();
-        score_population(pop.get(),
-                         {&outcome.state, multipliers, pictures ? cells.data() : nullptr}, threads);
+        score_population(pop.get(), {TurtleStart{}, multipliers, pictures ? cells.data() : nullptr},
+                         threads);
         for (int i = 0; i < pop->params.pop_size; ++i) {
             outcome.fitness.push_back(pop->lifers[i].fitness);
             pop->lifers[i].fitness = -1;
@@ -63,19 +59,17 @@ TEST_F(CorpusPopulation, EveryLiferMatchesItsOwnCellPicture) {
     CellImage expected;
     for (int i = 0; i < pop->params.pop_size; ++i) {
         SCOPED_TRACE(i);
-        TurtleState alone = initial_turtle_state();
+        TurtleResult alone = unmoved_turtle(TurtleStart{});
         if (pop->lifers[i].program) {
-            make_cell_picture(&alone, pop->lifers[i].program, &log, &expected);
+            alone = make_cell_picture(TurtleStart{}, pop->lifers[i].program, &log, &expected);
         } else {
             fill_cell(&expected, kCellWhite);
         }
-        ASSERT_EQ(outcome.fitness[i], evaluate_fitness(alone, multipliers));
+        ASSERT_EQ(outcome.fitness[i], evaluate_fitness(alone.counters, multipliers));
         if (i % 3 != 2) {
             ASSERT_TRUE(cell_as_image(outcome.cells[i]) == cell_as_image(expected));
         }
     }
-    TurtleState last = initial_turtle_state();
-    EXPECT_TRUE(same_run(outcome.state, last)); // the last lifer had no program
 }
 
 TEST_F(CorpusPopulation, ResultsDoNotDependOnTheThreadCount) {
@@ -88,7 +82,6 @@ TEST_F(CorpusPopulation, ResultsDoNotDependOnTheThreadCount) {
             ASSERT_TRUE(i % 3 == 2 || cell_as_image(many.cells[i]) == cell_as_image(one.cells[i]))
                 << i;
         }
-        ASSERT_TRUE(same_run(many.state, one.state));
     }
 }
 
@@ -96,16 +89,6 @@ TEST_F(CorpusPopulation, FitnessAloneEqualsTheFitnessOfThePictures) {
     const Outcome pictures = run(3, true);
     const Outcome measured = run(3, false);
     EXPECT_EQ(measured.fitness, pictures.fitness);
-}
-
-TEST_F(CorpusPopulation, TheTurtleEndsAsAfterTheLastLifersRun) {
-    set_lifer_program(&pop->lifers[pop->params.pop_size - 1],
-                      copy_expr_tree(corpus().entries[5].program.get()));
-    const Outcome outcome = run(5, true);
-    TurtleState reference = initial_turtle_state();
-    reference_cell(corpus().entries[5].program.get(), &reference);
-    EXPECT_TRUE(same_run(outcome.state, reference));
-    EXPECT_EQ(outcome.state.x_scale, reference.x_scale);
 }
 
 } // namespace

@@ -6,12 +6,12 @@
 #include <QPainter>
 #include <cstring>
 
-QImage reference_cell(const ExprNode* program, TurtleState* state) {
+QImage reference_cell(const ExprNode* program, TurtleResult* drawn) {
     QImage image(kCellPixels, kCellPixels, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     zorvane::PainterSurface surface(painter);
-    reference_draw_fitted(&surface, state, program, kCellPixels, kCellPixels);
+    *drawn = reference_draw_fitted(&surface, TurtleStart{}, program, kCellPixels, kCellPixels);
     return image;
 }
 

@@ -9,7 +9,8 @@
 
 #include <QImage>
 
-QImage reference_cell(const ExprNode* program, TurtleState* state);
+// drawn: the draw run's result, from the windows' turtle.
+QImage reference_cell(const ExprNode* program, TurtleResult* drawn);
 
 // The cell's pixels as an image of the same format, for comparing.
 QImage cell_as_image(const CellImage& cell);

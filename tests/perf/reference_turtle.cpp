@@ -10,9 +10,36 @@ int rounded(double v) {
     return static_cast<int>(std::floor(v + 0.5));
 }
 
+// Everything a run changes, as the walk has always kept it.
+struct State {
+    double x;
+    double y;
+    double heading;
+    std::int64_t steps;
+    std::int32_t pen_up;
+    std::int32_t red;
+    std::int32_t green;
+    std::int32_t blue;
+    std::int32_t turns;
+    std::int32_t right_turns;
+    std::int32_t left_turns;
+    std::int32_t loops;
+    std::int32_t pos_loops;
+    std::int32_t neg_loops;
+    std::int32_t color_changes;
+    std::int32_t repeat_blocks;
+    std::int32_t repetitions;
+    double fwd_distance;
+    // From the start, unchanged.
+    double x_scale;
+    double y_scale;
+    std::int32_t pen_width;
+    std::int64_t max_steps;
+};
+
 struct Run {
     Surface* surface;
-    TurtleState* s;
+    State* s;
     Rect* rect;
 
     void select_pen() {
@@ -134,32 +161,69 @@ struct Run {
 
 } // namespace
 
-int reference_run(Surface* surface, TurtleState* state, const ExprNode* root, Rect* rect) {
-    if (rect) {
-        *rect = {0, 0, 0, 0};
-    }
-    state->x = state->origin_x;
-    state->y = state->origin_y;
-    Run run{surface, state, rect};
+TurtleResult reference_run(Surface* surface, const TurtleStart& start, const ExprNode* root,
+                           RunMode mode) {
+    State state{start.origin_x,
+                start.origin_y,
+                start.heading,
+                0,
+                start.pen_up,
+                start.red,
+                start.green,
+                start.blue,
+                0,
+                0,
+                0,
+                0,
+                0,
+                0,
+                0,
+                0,
+                0,
+                0,
+                start.x_scale,
+                start.y_scale,
+                start.pen_width,
+                start.max_steps};
+    Rect bounds{0, 0, 0, 0};
+    Rect* rect = mode == RunMode::Measure ? &bounds : nullptr;
+    Run run{surface, &state, rect};
     run.select_pen();
     const int result = run.node(root);
     if (rect) {
         inset_rect(rect, -2, -2);
     }
-    return result;
+    TurtleResult out;
+    out.finished = result != 0;
+    out.bounds = bounds;
+    out.x = state.x;
+    out.y = state.y;
+    out.heading = state.heading;
+    out.pen_up = state.pen_up;
+    out.red = state.red;
+    out.green = state.green;
+    out.blue = state.blue;
+    out.counters = {state.steps,         state.turns,       state.right_turns, state.left_turns,
+                    state.loops,         state.pos_loops,   state.neg_loops,   state.color_changes,
+                    state.repeat_blocks, state.repetitions, state.fwd_distance};
+    return out;
 }
 
-void reference_draw_fitted(Surface* surface, TurtleState* state, const ExprNode* program,
-                           float width, float height) {
-    Rect b{};
-    reset_turtle(state);
-    reference_run(surface, state, program, &b);
+TurtleStart reference_fitted_start(const TurtleStart& start, const Rect& b, float width,
+                                   float height) {
     const float sx = width / static_cast<float>(b.right - b.left);
     const float sy = height / static_cast<float>(b.bottom - b.top);
-    reset_turtle(state);
-    state->origin_x = -(static_cast<float>(b.left) * sx);
-    state->origin_y = static_cast<float>(b.bottom) * sy;
-    state->x_scale = sx;
-    state->y_scale = -sy;
-    reference_run(surface, state, program, nullptr);
+    TurtleStart fitted = start;
+    fitted.origin_x = -(static_cast<float>(b.left) * sx);
+    fitted.origin_y = static_cast<float>(b.bottom) * sy;
+    fitted.x_scale = sx;
+    fitted.y_scale = -sy;
+    return fitted;
+}
+
+TurtleResult reference_draw_fitted(Surface* surface, const TurtleStart& start,
+                                   const ExprNode* program, float width, float height) {
+    const Rect b = reference_run(surface, start, program, RunMode::Measure).bounds;
+    return reference_run(surface, reference_fitted_start(start, b, width, height), program,
+                         RunMode::Draw);
 }

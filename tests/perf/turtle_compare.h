@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
-// Every field a run writes: position, heading, pen, colour, counters.
-inline ::testing::AssertionResult same_run(const TurtleState& a, const TurtleState& b) {
+// Every field of a run but its bounds: whether it finished, position,
+// heading, pen, colour, counters.
+inline ::testing::AssertionResult same_run(const TurtleResult& a, const TurtleResult& b) {
     const std::string difference = turtle_difference(a, b);
     if (!difference.empty()) {
         return ::testing::AssertionFailure() << difference;
