@@ -167,10 +167,10 @@ SessionJournal::rows_of(const PopulationView& view, const Bases& bases, const Co
     // Found on the workers among the texts at hand, where that decides it.
     std::vector<std::optional<std::int64_t>> found(count);
     // The work goes by the size of the texts, which the last generation's
-    // foretell: a thread for every 256 KB (or 32 lifers), fewer would not pay
-    // for starting it.
-    const auto by_size = static_cast<int>(last_text_bytes_ / (std::size_t{256} << 10));
-    const int threads = std::clamp(std::max(by_size, pop.params.pop_size / 32), 1,
+    // foretell: a thread for every 16 KB (or 4 lifers), as the pool's
+    // threads are there already and less would not pay for handing it out.
+    const auto by_size = static_cast<int>(last_text_bytes_ / (std::size_t{16} << 10));
+    const int threads = std::clamp(std::max(by_size, pop.params.pop_size / 4), 1,
                                    std::min(hardware_threads(), std::max(pop.params.pop_size, 1)));
     const ProgramTexts* given =
         view.texts != nullptr && view.texts->size() == count ? view.texts : nullptr;
