@@ -199,6 +199,11 @@ private:
     // The session's generation the other buffer holds; -1 when it holds
     // none of this session's.
     int other_generation_ = -1;
+    // The written state the other buffer stands for while it is not read
+    // yet (0: it holds what it stands for): a reopened session reads the
+    // generation Revert goes back to only when Revert asks for it.
+    std::int64_t unread_other_ = 0;
+    void read_other();
 
     std::unique_ptr<SessionJournal> journal_;
     SessionLock lock_;
