@@ -1,9 +1,37 @@
 #include "programs/tree.h"
 
+#include "programs/error_log.h"
 #include "programs/ops.h"
 
 #include <algorithm>
 #include <cassert>
+#include <new>
+
+namespace {
+
+void* new_nodes(std::size_t bytes) {
+    return ::operator new(bytes, std::nothrow);
+}
+
+TreeNodeMemory node_memory = new_nodes;
+
+} // namespace
+
+TreeNode* TreeNodeAllocator::allocate(std::size_t count) {
+    void* nodes = node_memory(count * sizeof(TreeNode));
+    if (!nodes) {
+        fatal_error("out of memory\n");
+    }
+    return static_cast<TreeNode*>(nodes);
+}
+
+void TreeNodeAllocator::deallocate(TreeNode* nodes, std::size_t count) noexcept {
+    ::operator delete(nodes, count * sizeof(TreeNode));
+}
+
+void set_tree_node_memory(TreeNodeMemory memory) {
+    node_memory = memory ? memory : new_nodes;
+}
 
 Tree Tree::subtree(int at) const {
     Tree part;

@@ -8,7 +8,9 @@
 // of kind EMPTY_SLOT spanning itself alone; counts, depth and the nth-node
 // walks skip it. A tree with no elements is no program.
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,11 +21,37 @@ struct TreeNode {
     std::int32_t size;     // elements of its subtree, itself included
 };
 
+// The allocator of every tree's node storage. Running out of memory for tree
+// nodes ends the process ("fatal - out of memory", exit code 2) instead of
+// throwing: no caller could go on without the tree. It allocates whole
+// vectors, never single nodes.
+struct TreeNodeAllocator {
+    using value_type = TreeNode;
+    // A vector rebinds its allocator to its own element type, the one this makes.
+    template <class Other> struct rebind {
+        static_assert(std::is_same_v<Other, TreeNode>);
+        using other = TreeNodeAllocator;
+    };
+    TreeNodeAllocator() = default;
+    TreeNode* allocate(std::size_t count);
+    void deallocate(TreeNode* nodes, std::size_t count) noexcept;
+    friend bool operator==(TreeNodeAllocator, TreeNodeAllocator) { return true; }
+    friend bool operator!=(TreeNodeAllocator, TreeNodeAllocator) { return false; }
+};
+
+using TreeNodes = std::vector<TreeNode, TreeNodeAllocator>;
+
+// Where TreeNodeAllocator takes its memory from, for tests that make it run
+// out; what the function returns is given back with ::operator delete. Null
+// restores the nothrow ::operator new.
+using TreeNodeMemory = void* (*)(std::size_t bytes);
+void set_tree_node_memory(TreeNodeMemory memory);
+
 class Tree {
 public:
     Tree() = default;
     // The nodes as given, unchecked (check_tree says whether they form a tree).
-    explicit Tree(std::vector<TreeNode> nodes) : nodes_(std::move(nodes)) {}
+    explicit Tree(TreeNodes nodes) : nodes_(std::move(nodes)) {}
     Tree(const Tree&) = default;
     Tree(Tree&& other) noexcept = default;
     Tree& operator=(Tree other) noexcept {
@@ -39,7 +67,7 @@ public:
     int size() const { return static_cast<int>(nodes_.size()); }
     const TreeNode& operator[](int at) const { return nodes_[static_cast<std::size_t>(at)]; }
     const TreeNode& root() const { return nodes_.front(); }
-    const std::vector<TreeNode>& nodes() const { return nodes_; }
+    const TreeNodes& nodes() const { return nodes_; }
 
     // One past the last element of the subtree at `at`.
     int end(int at) const { return at + (*this)[at].size; }
@@ -62,7 +90,7 @@ public:
 private:
     friend class TreeBuilder;
     Tree spliced(int at, const TreeNode* first, int length) const;
-    std::vector<TreeNode> nodes_;
+    TreeNodes nodes_;
 };
 
 // Makes a tree in prefix order: every node is added under the innermost open
