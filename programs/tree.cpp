@@ -1,41 +1,13 @@
 #include "programs/tree.h"
 
-#include "programs/error_log.h"
 #include "programs/ops.h"
 
 #include <algorithm>
 #include <cassert>
-#include <new>
-
-namespace {
-
-void* new_nodes(std::size_t bytes) {
-    return ::operator new(bytes, std::nothrow);
-}
-
-TreeNodeMemory node_memory = new_nodes;
-
-} // namespace
-
-TreeNode* TreeNodeAllocator::allocate(std::size_t count) {
-    void* nodes = node_memory(count * sizeof(TreeNode));
-    if (!nodes) {
-        fatal_error("out of memory\n");
-    }
-    return static_cast<TreeNode*>(nodes);
-}
-
-void TreeNodeAllocator::deallocate(TreeNode* nodes, std::size_t count) noexcept {
-    ::operator delete(nodes, count * sizeof(TreeNode));
-}
-
-void set_tree_node_memory(TreeNodeMemory memory) {
-    node_memory = memory ? memory : new_nodes;
-}
 
 Tree Tree::subtree(int at) const {
     Tree part;
-    part.nodes_.assign(nodes_.begin() + at, nodes_.begin() + end(at));
+    part.nodes_.append(nodes_.begin() + at, nodes_.begin() + end(at));
     return part;
 }
 
@@ -53,13 +25,13 @@ void Tree::replace(int at, const Tree& with) {
 }
 
 Tree Tree::spliced(int at, const TreeNode* first, int length) const {
-    const auto from = nodes_.begin() + at;
+    const TreeNode* from = nodes_.begin() + at;
     Tree made;
     made.nodes_.reserve(nodes_.size() - static_cast<std::size_t>((*this)[at].size) +
                         static_cast<std::size_t>(length));
-    made.nodes_.insert(made.nodes_.end(), nodes_.begin(), from);
-    made.nodes_.insert(made.nodes_.end(), first, first + length);
-    made.nodes_.insert(made.nodes_.end(), from + (*this)[at].size, nodes_.end());
+    made.nodes_.append(nodes_.begin(), from);
+    made.nodes_.append(first, first + length);
+    made.nodes_.append(from + (*this)[at].size, nodes_.end());
     // The ancestors of `at` are the elements before it whose span covers it.
     const int delta = length - (*this)[at].size;
     for (int i = 0; i < at; ++i) {
@@ -102,7 +74,7 @@ void TreeBuilder::add(const Tree& subtree) {
         return;
     }
     push(subtree.root());
-    tree_.nodes_.insert(tree_.nodes_.end(), subtree.nodes_.begin() + 1, subtree.nodes_.end());
+    tree_.nodes_.append(subtree.nodes_.begin() + 1, subtree.nodes_.end());
 }
 
 int TreeBuilder::open_children() const {
@@ -117,7 +89,7 @@ void TreeBuilder::close() {
 
 void TreeBuilder::close_without_children() {
     const int at = open_.back();
-    tree_.nodes_.resize(static_cast<std::size_t>(at) + 1);
+    tree_.nodes_.truncate(static_cast<std::size_t>(at) + 1);
     tree_.nodes_.back().children = 0;
     close();
 }

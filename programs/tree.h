@@ -1,51 +1,17 @@
 #pragma once
 // The expression tree of a turtle program, as a value: its nodes in one
-// vector in prefix order, each knowing how many elements its subtree spans,
-// so a subtree is the index range [at, end(at)), copying is a vector copy
-// and crossover is a splice.
+// allocation in prefix order, each knowing how many elements its subtree
+// spans, so a subtree is the index range [at, end(at)), copying is one copy
+// of memory and crossover is a splice.
 //
 // A child slot that holds no node (a damaged or punched tree) is an element
 // of kind EMPTY_SLOT spanning itself alone; counts, depth and the nth-node
 // walks skip it. A tree with no elements is no program.
 
-#include <cstddef>
-#include <cstdint>
-#include <type_traits>
+#include "programs/tree_nodes.h"
+
 #include <utility>
 #include <vector>
-
-struct TreeNode {
-    std::int8_t kind;      // TERMINAL, FUNCTION or EMPTY_SLOT
-    std::int8_t op;        // operation code
-    std::int16_t children; // child slots directly under it, empty ones included
-    std::int32_t size;     // elements of its subtree, itself included
-};
-
-// The allocator of every tree's node storage. Running out of memory for tree
-// nodes ends the process ("fatal - out of memory", exit code 2) instead of
-// throwing: no caller could go on without the tree. It allocates whole
-// vectors, never single nodes.
-struct TreeNodeAllocator {
-    using value_type = TreeNode;
-    // A vector rebinds its allocator to its own element type, the one this makes.
-    template <class Other> struct rebind {
-        static_assert(std::is_same_v<Other, TreeNode>);
-        using other = TreeNodeAllocator;
-    };
-    TreeNodeAllocator() = default;
-    TreeNode* allocate(std::size_t count);
-    void deallocate(TreeNode* nodes, std::size_t count) noexcept;
-    friend bool operator==(TreeNodeAllocator, TreeNodeAllocator) { return true; }
-    friend bool operator!=(TreeNodeAllocator, TreeNodeAllocator) { return false; }
-};
-
-using TreeNodes = std::vector<TreeNode, TreeNodeAllocator>;
-
-// Where TreeNodeAllocator takes its memory from, for tests that make it run
-// out; what the function returns is given back with ::operator delete. Null
-// restores the nothrow ::operator new.
-using TreeNodeMemory = void* (*)(std::size_t bytes);
-void set_tree_node_memory(TreeNodeMemory memory);
 
 class Tree {
 public:
