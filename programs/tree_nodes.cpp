@@ -80,11 +80,6 @@ void TreeNodes::make_room(std::size_t count) {
     }
 }
 
-void TreeNodes::push_back(TreeNode node) {
-    make_room(size_ + 1);
-    nodes_[size_++] = node;
-}
-
 void TreeNodes::append(const TreeNode* first, const TreeNode* last) {
     const auto count = static_cast<std::size_t>(last - first);
     if (count == 0) {

@@ -44,7 +44,12 @@ public:
     // Room for count elements in all, so that appending up to there
     // allocates nothing.
     void reserve(std::size_t count);
-    void push_back(TreeNode node);
+    void push_back(TreeNode node) {
+        if (size_ == capacity_) {
+            make_room(size_ + 1);
+        }
+        nodes_[size_++] = node;
+    }
     void append(const TreeNode* first, const TreeNode* last);
     void pop_back() { --size_; }
     // Drops the elements from count on.
