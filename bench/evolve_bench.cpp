@@ -21,7 +21,6 @@ namespace {
 
 struct EvolveFixture {
     PopParams params = default_pop_params();
-    FitnessMultipliers multipliers = fitness_multipliers(params);
     RandomStream start;
     PopulationPtr base;
     PopulationPtr buffers[2];
@@ -42,7 +41,7 @@ struct EvolveFixture {
         score_population(base.get(), scoring(), threads);
     }
 
-    Scoring scoring() { return {TurtleStart{}, multipliers, cell_pointers.data()}; }
+    Scoring scoring() { return {TurtleStart{}, cell_pointers.data()}; }
 
     // Breeding alone: its draws stay on one thread, in the random stream's
     // order; the children are built on all of them.
@@ -66,7 +65,7 @@ struct EvolveFixture {
         other = buffers[1].get();
         driver.evolve(current, other, generations - 1, {}, scoring());
     }
-    Scoring measure_only() { return {TurtleStart{}, multipliers, nullptr}; }
+    Scoring measure_only() { return {TurtleStart{}, nullptr}; }
 
     // Five Evolves one after the other, each with its pictures.
     void five_evolves(int threads) {

@@ -36,3 +36,16 @@ std::string journal_evolve_name(int lifers, bool with_texts);
 // distinct programs drawn as SVG.
 inline constexpr const char* kGalleryWriteName = "gallery/write";
 inline constexpr const char* kGalleryPicturesName = "gallery/pictures";
+
+// Reading sessions back (session_read_bench.cpp): Open Session and the
+// History window's first read of 9 generations of 4800 lifers, and their
+// floor, exporting the newest generation; the lineage of a lifer of
+// generation 1000 and the Lineage window's first screen, each with its
+// floor, decoding the same programs once each.
+inline constexpr const char* kSessionExportName = "session/export/4800x9";
+inline constexpr const char* kSessionOpenName = "session/open/4800x9";
+inline constexpr const char* kHistoryOpenName = "session/history-open/4800x9";
+inline constexpr const char* kLineageName = "lineage/1000/walk";
+inline constexpr const char* kLineageDecodeName = "lineage/1000/decode-once";
+inline constexpr const char* kLineageFirstScreenName = "lineage/1000/first-screen";
+inline constexpr const char* kFirstScreenDecodeName = "lineage/1000/first-screen-decode-once";

@@ -5,6 +5,7 @@
 #include "evolve/settings.h"
 #include "output/pop_file.h"
 #include "programs/ops.h"
+#include "tests/support/written_text.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -33,14 +34,7 @@ struct FileFixture {
     }
 
     static std::string written(const Population& pop) {
-        char* buffer = nullptr;
-        std::size_t size = 0;
-        std::FILE* stream = open_memstream(&buffer, &size);
-        write_pop(stream, pop);
-        std::fclose(stream);
-        std::string text(buffer, size);
-        std::free(buffer);
-        return text;
+        return written_text([&](std::FILE* stream) { write_pop(stream, pop); });
     }
 };
 

@@ -25,7 +25,6 @@ namespace {
 // Scored parents at the defaults and a buffer to breed their children into.
 struct JournalFixture {
     PopParams params = default_pop_params();
-    FitnessMultipliers multipliers;
     ProgramTexts texts;
     PopulationPtr parents;
     PopulationPtr child;
@@ -34,7 +33,6 @@ struct JournalFixture {
 
     explicit JournalFixture(int lifers) {
         params.pop_size = lifers;
-        multipliers = fitness_multipliers(params);
         parents = new_population(params);
         child = new_population(params);
         random.seed_random(0.5);
@@ -43,7 +41,7 @@ struct JournalFixture {
     }
 
     Scoring measure(bool with_texts) {
-        return {TurtleStart{}, multipliers, nullptr, with_texts ? &texts : nullptr};
+        return {TurtleStart{}, nullptr, with_texts ? &texts : nullptr};
     }
 
     // One Evolve of the parents into the child, with another stream each

@@ -1,8 +1,8 @@
 // zorvane-cli animate: a program drawing itself, as an animated SVG, APNG or
 // GIF.
 
+#include "cli/cli_file_report.h"
 #include "cli/commands.h"
-#include "cli/file_report.h"
 #include "cli/numbers.h"
 #include "cli/options.h"
 #include "cli/program_source.h"

@@ -2,9 +2,9 @@
 // then evolved, with every lifer live, and the result saved. Every run is a
 // breeding session, recorded in a session file or in none.
 
+#include "cli/cli_file_report.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
-#include "cli/file_report.h"
 #include "cli/input_files.h"
 #include "cli/numbers.h"
 #include "cli/options.h"

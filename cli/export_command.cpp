@@ -1,9 +1,9 @@
 // zorvane-cli export: one generation of a session as the population file
 // Save Population writes.
 
+#include "cli/cli_file_report.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
-#include "cli/file_report.h"
 #include "cli/report.h"
 #include "cli/session_input.h"
 #include "output/pop_file.h"

@@ -1,6 +1,6 @@
 #include "cli/input_files.h"
 
-#include "cli/file_report.h"
+#include "cli/cli_file_report.h"
 #include "cli/report.h"
 #include "evolve/settings.h"
 #include "output/pop_file.h"

@@ -52,19 +52,26 @@ std::string lineage_line(const StateRecord& state, int index) {
         json.add_null("edit");
     }
     json.add_real("fitness", lifer.fitness);
-    json.add_string("program", lifer.program ? *lifer.program : std::string());
+    static const std::string none;
+    json.add_string("program", lifer.program ? *lifer.program : none);
     return json.text() + "\n";
 }
 
-// The lines of the lifer and its ancestors; throws SessionError.
-std::string lineage_lines(SessionReader& reader, int generation, int index) {
-    std::string lines;
-    for (const AncestorGeneration& ancestors : lifer_ancestry(reader, generation, index)) {
-        for (const int i : ancestors.lifers) {
-            lines += lineage_line(ancestors.state, i);
+// Writes the lines of the lifer and its ancestors a generation at a time,
+// each as soon as it is read; throws SessionError, and returns false when
+// standard output fails.
+bool print_lineage(SessionReader& reader, int generation, int index) {
+    AncestryWalk walk(reader, generation, index, Texts::All);
+    while (const std::optional<AncestorGeneration> ancestors = walk.next()) {
+        std::string lines;
+        for (const int i : ancestors->lifers) {
+            lines += lineage_line(ancestors->state, i);
+        }
+        if (std::fputs(lines.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+            return false;
         }
     }
-    return lines;
+    return true;
 }
 
 } // namespace
@@ -96,14 +103,12 @@ int run_lineage(int argc, char** argv) {
     if (!session) {
         return kExitBadInput;
     }
-    std::string lines;
     try {
-        lines = lineage_lines(session->reader(), *generation, static_cast<int>(lifer));
+        if (!print_lineage(session->reader(), *generation, static_cast<int>(lifer))) {
+            return input_error("standard output", std::strerror(errno));
+        }
     } catch (const SessionError& error) {
         return input_error(session->path(), error.what());
-    }
-    if (std::fputs(lines.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        return input_error("standard output", std::strerror(errno));
     }
     return kExitOk;
 }

@@ -47,7 +47,7 @@ bool unit_fraction(const std::string& text, float* value) {
 
 bool multipliers_option(const ParsedArgs& args, FitnessMultipliers* multipliers,
                         std::string* problem) {
-    *multipliers = fitness_multipliers(default_pop_params());
+    *multipliers = default_pop_params().multipliers;
     const auto text = args.get("--multipliers");
     if (!text) {
         return true;

@@ -2,7 +2,7 @@
 // Option values shared by several commands.
 
 #include "cli/args.h"
-#include "evolve/fitness.h"
+#include "evolve/population.h"
 #include "interp/turtle.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 // zorvane-cli render: one program's picture, or the program itself, in the
 // format that the output file's extension names.
 
+#include "cli/cli_file_report.h"
 #include "cli/commands.h"
-#include "cli/file_report.h"
 #include "cli/input_files.h"
 #include "cli/numbers.h"
 #include "cli/options.h"

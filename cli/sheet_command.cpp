@@ -1,8 +1,8 @@
 // zorvane-cli sheet: a population file drawn as the population window's grid.
 
+#include "cli/cli_file_report.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
-#include "cli/file_report.h"
 #include "cli/input_files.h"
 #include "cli/numbers.h"
 #include "cli/output_format.h"

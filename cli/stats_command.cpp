@@ -109,7 +109,7 @@ int population_stats(const ParsedArgs& args, const ProgramSource& source, std::i
         return kExitBadInput;
     }
     if (session && !args.has("--multipliers")) {
-        multipliers = fitness_multipliers(session->params);
+        multipliers = session->params.multipliers;
     }
     std::vector<LiferStats> rows;
     for (const SourceLifer& lifer : lifers) {

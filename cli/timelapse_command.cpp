@@ -1,8 +1,8 @@
 // zorvane-cli timelapse: a session's line of generations, one frame each.
 
+#include "cli/cli_file_report.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
-#include "cli/file_report.h"
 #include "cli/report.h"
 #include "cli/session_input.h"
 #include "output/safe_save.h"

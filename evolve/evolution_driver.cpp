@@ -19,7 +19,7 @@ void score_population(Population* pop, const Scoring& scoring, int threads) {
             const TurtleResult result = make_program_picture(
                 scoring.start, lifer.program, &logs[static_cast<std::size_t>(w)],
                 scoring.cells ? scoring.cells[i] : nullptr);
-            lifer.fitness = evaluate_fitness(result.counters, scoring.multipliers);
+            lifer.fitness = evaluate_fitness(result.counters, pop->params.multipliers);
             if (scoring.texts != nullptr && lifer.program) {
                 (*scoring.texts)[static_cast<std::size_t>(i)] =
                     std::make_shared<const std::string>(expr_line_text(lifer.program));

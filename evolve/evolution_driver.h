@@ -20,15 +20,14 @@
 #include <span>
 #include <utility>
 
-// What scoring works with: the turtle every run starts from, the fitness
-// weights, and the cells to draw into: null to measure only, else one entry
-// per lifer, a null entry leaving that cell alone (its lifer is scored all
-// the same). When texts is set, scoring also leaves there each lifer's
-// one-line program text (null for no program), made while its tree is in the
-// cache, for the journal.
+// What scoring works with besides the population's own fitness weights: the
+// turtle every run starts from, and the cells to draw into: null to measure
+// only, else one entry per lifer, a null entry leaving that cell alone (its
+// lifer is scored all the same). When texts is set, scoring also leaves there
+// each lifer's one-line program text (null for no program), made while its
+// tree is in the cache, for the journal.
 struct Scoring {
     TurtleStart start;
-    FitnessMultipliers multipliers;
     CellImage* const* cells;
     ProgramTexts* texts = nullptr;
 };
@@ -72,8 +71,7 @@ public:
             breed(*current, &*other);
             std::swap(current, other);
             const bool last = g == generations - 1;
-            score(&*current, {scoring.start, scoring.multipliers, last ? scoring.cells : nullptr,
-                              scoring.texts});
+            score(&*current, {scoring.start, last ? scoring.cells : nullptr, scoring.texts});
             if (done) {
                 done(*current);
             }

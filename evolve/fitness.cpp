@@ -8,11 +8,6 @@ double capped(double counter, double cap) {
 
 } // namespace
 
-FitnessMultipliers fitness_multipliers(const PopParams& params) {
-    return {params.fwdmult, params.turnmult, params.loopmult,
-            params.clrmult, params.rptmult,  params.repmult};
-}
-
 double evaluate_fitness(const TurtleCounters& counters, const FitnessMultipliers& m) {
     const double forward = capped(counters.fwd_distance, 50000) * 0.002 * m.fwdmult;
     const double turns = capped(counters.turns, 10000) * 0.01 * m.turnmult;

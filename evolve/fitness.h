@@ -4,18 +4,6 @@
 #include "evolve/population.h"
 #include "interp/turtle.h"
 
-// The six weights of the fitness terms, each in [0, 1].
-struct FitnessMultipliers {
-    double fwdmult;
-    double turnmult;
-    double loopmult;
-    double clrmult;
-    double rptmult;
-    double repmult;
-};
-
-FitnessMultipliers fitness_multipliers(const PopParams& params);
-
 // Six counters of a run, each capped, normalised to at most 100 and
 // weighted; 0 or more (at most 600 with every multiplier at 1).
 double evaluate_fitness(const TurtleCounters& counters, const FitnessMultipliers& multipliers);

@@ -6,6 +6,17 @@
 #include <cstdint>
 #include <memory>
 
+// The six weights of the fitness terms, each in [0, 1], in the order every
+// file, column and option lists them.
+struct FitnessMultipliers {
+    double fwdmult;
+    double turnmult;
+    double loopmult;
+    double clrmult;
+    double rptmult;
+    double repmult;
+};
+
 struct PopParams {
     std::int32_t pop_size;
     std::int32_t max_depth;
@@ -14,12 +25,7 @@ struct PopParams {
     double pmutate;
     double pfnode;
     double pcolor;
-    double fwdmult;
-    double turnmult;
-    double loopmult;
-    double clrmult;
-    double rptmult;
-    double repmult;
+    FitnessMultipliers multipliers;
 };
 
 // A lifer holds its program (no tree for none) as a value.

@@ -70,12 +70,7 @@ PopParams pop_params_from(const PopSettings& s) {
     params.pmutate = s.pmutate;
     params.pfnode = s.pfnode;
     params.pcolor = s.pcolor;
-    params.fwdmult = s.fwdmult;
-    params.turnmult = s.turnmult;
-    params.loopmult = s.loopmult;
-    params.clrmult = s.clrmult;
-    params.rptmult = s.rptmult;
-    params.repmult = s.repmult;
+    params.multipliers = {s.fwdmult, s.turnmult, s.loopmult, s.clrmult, s.rptmult, s.repmult};
     return params;
 }
 
@@ -114,16 +109,17 @@ PopParams default_pop_params() {
 }
 
 void write_pop_params_log(std::FILE* stream, const PopParams& p) {
+    const FitnessMultipliers& m = p.multipliers;
     std::fprintf(stream, "PCROSS    = %lf\n", p.pcross);
     std::fprintf(stream, "PCOLOR    = %lf\n", p.pcolor);
     std::fprintf(stream, "PMUTATE   = %lf\n", p.pmutate);
     std::fprintf(stream, "PFNODE    = %lf\n", p.pfnode);
     std::fprintf(stream, "MAX_CHILD = %d\n", p.max_child);
     std::fprintf(stream, "MAX_DEPTH = %d\n", p.max_depth);
-    std::fprintf(stream, "FWDMULT   = %lf\n", p.fwdmult);
-    std::fprintf(stream, "TURNMULT   = %lf\n", p.turnmult);
-    std::fprintf(stream, "LOOPMULT   = %lf\n", p.loopmult);
-    std::fprintf(stream, "CLRMULT   = %lf\n", p.clrmult);
-    std::fprintf(stream, "RPTMULT   = %lf\n", p.rptmult);
-    std::fprintf(stream, "REPMULT   = %lf\n", p.repmult);
+    std::fprintf(stream, "FWDMULT   = %lf\n", m.fwdmult);
+    std::fprintf(stream, "TURNMULT   = %lf\n", m.turnmult);
+    std::fprintf(stream, "LOOPMULT   = %lf\n", m.loopmult);
+    std::fprintf(stream, "CLRMULT   = %lf\n", m.clrmult);
+    std::fprintf(stream, "RPTMULT   = %lf\n", m.rptmult);
+    std::fprintf(stream, "REPMULT   = %lf\n", m.repmult);
 }

@@ -33,7 +33,7 @@ void read_everything(const std::string& path) {
         reader.parent_state(g.number);
     }
     if (!generations.empty()) {
-        lifer_ancestry(reader, generations.back().number, 0);
+        lifer_ancestry(reader, generations.back().number, 0, Texts::All);
     }
 }
 

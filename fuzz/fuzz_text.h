@@ -1,8 +1,9 @@
 #pragma once
 // What every fuzz target needs: the input as NUL-terminated, writable text, a
-// silent error log, and a stream whose text can be read back.
+// silent error log, and what a writer wrote (written_text).
 
 #include "programs/error_log.h"
+#include "tests/support/written_text.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -22,21 +23,6 @@ inline void silence_error_log() {
 inline std::vector<char> fuzz_text(const std::uint8_t* data, std::size_t size) {
     std::vector<char> text(data, data + size);
     text.push_back('\0');
-    return text;
-}
-
-// Runs write(stream) on a memory stream and returns what it wrote.
-template <typename Write> std::string written_text(Write write) {
-    char* buffer = nullptr;
-    std::size_t length = 0;
-    std::FILE* stream = open_memstream(&buffer, &length);
-    if (!stream) {
-        std::abort();
-    }
-    write(stream);
-    std::fclose(stream);
-    std::string text(buffer, length);
-    std::free(buffer);
     return text;
 }
 

@@ -59,24 +59,53 @@ bool stored_text_is(ProgramReader& reader, std::int64_t id, const std::string& t
 
 } // namespace
 
-std::uint64_t program_hash(std::string_view text) {
+namespace {
+
+// The hash over the text's words, each also handed to on_word (the last one
+// padded with zeros).
+template <class OnWord> std::uint64_t hash_words(std::string_view text, const OnWord& on_word) {
     std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ text.size();
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + i, 8);
+        on_word(word);
         h = (h ^ mix(word)) * 0x9e3779b97f4a7c15ULL;
     }
     std::uint64_t last = 0;
     std::memcpy(&last, text.data() + i, text.size() - i);
+    on_word(last);
     return mix(h ^ mix(last ^ 0x2545f4914f6cdd1dULL));
 }
 
-ProgramRow encode_program(std::int64_t id, const std::string& text,
+// How many of the word's bytes are "(": a byte's high bit stays clear
+// exactly when the byte, xored with "(", is zero.
+int opens_in(std::uint64_t word) {
+    constexpr std::uint64_t ones = ~std::uint64_t{0} / 255;
+    constexpr std::uint64_t lows = ones * 0x7f;
+    const std::uint64_t t = word ^ (ones * '(');
+    const std::uint64_t nonzero = (((t & lows) + lows) | t) & (ones * 0x80);
+    return 8 - __builtin_popcountll(nonzero);
+}
+
+} // namespace
+
+std::uint64_t program_hash(std::string_view text) {
+    return hash_words(text, [](std::uint64_t) {});
+}
+
+TextDigest digest_program(std::string_view text) {
+    int nodes = 0;
+    const std::uint64_t hash =
+        hash_words(text, [&](std::uint64_t word) { nodes += opens_in(word); });
+    return {hash, nodes};
+}
+
+ProgramRow encode_program(std::int64_t id, std::uint64_t hash, const std::string& text,
                           const std::vector<const KnownText*>& candidates) {
     ProgramRow row;
     row.id = id;
-    row.hash = program_hash(text);
+    row.hash = hash;
     row.length = static_cast<std::int64_t>(text.size());
     const KnownText* base = candidates.empty() ? nullptr : candidates.front();
     if (base == nullptr || base->depth + 1 > kMaxChain) {
@@ -187,8 +216,8 @@ ProgramReader::texts(const std::vector<std::int64_t>& ids) {
         if (rows.count(id) != 0 || built.count(id) != 0) {
             continue;
         }
-        if (const auto kept = kept_.find(id); kept != kept_.end()) {
-            built.emplace(id, kept->second);
+        if (std::shared_ptr<const std::string> text = kept(id)) {
+            built.emplace(id, std::move(text));
             continue;
         }
         ProgramRow r = row(id);
@@ -237,9 +266,8 @@ ProgramReader::texts(const std::vector<std::int64_t>& ids) {
             damaged(id, "its text does not match its hash");
         }
         auto shared = std::make_shared<const std::string>(std::move(text));
-        kept_bytes_ += shared->size();
-        kept_.emplace(id, shared);
-        built.emplace(id, shared);
+        keep(id, shared);
+        built.emplace(id, std::move(shared));
         for (const auto& link : {r.base, r.donor}) {
             if (link) {
                 release(*link);
@@ -252,14 +280,42 @@ ProgramReader::texts(const std::vector<std::int64_t>& ids) {
     for (const std::int64_t id : ids) {
         out.push_back(built.at(id));
     }
-    // The oldest texts stay: a walk back through the generations asks for
-    // them next.
-    while (kept_bytes_ > kKeptTextBudget && !kept_.empty()) {
-        const auto newest = std::prev(kept_.end());
-        kept_bytes_ -= newest->second->size();
-        kept_.erase(newest);
-    }
     return out;
+}
+
+void ProgramReader::forget(const std::vector<std::int64_t>& ids) {
+    for (const std::int64_t id : ids) {
+        if (const auto found = kept_.find(id); found != kept_.end()) {
+            kept_bytes_ -= found->second.text->size();
+            uses_.erase(found->second.use);
+            kept_.erase(found);
+        }
+    }
+}
+
+std::shared_ptr<const std::string> ProgramReader::kept(std::int64_t id) {
+    const auto found = kept_.find(id);
+    if (found == kept_.end()) {
+        return nullptr;
+    }
+    uses_.splice(uses_.begin(), uses_, found->second.use);
+    return found->second.text;
+}
+
+void ProgramReader::keep(std::int64_t id, std::shared_ptr<const std::string> text) {
+    const std::size_t size = text->size();
+    if (size > kKeptTextBudget || kept_.count(id) != 0) {
+        return;
+    }
+    kept_bytes_ += size;
+    uses_.push_front(id);
+    kept_.emplace(id, Kept{std::move(text), uses_.begin()});
+    while (kept_bytes_ > kKeptTextBudget) {
+        const auto oldest = kept_.find(uses_.back());
+        kept_bytes_ -= oldest->second.text->size();
+        kept_.erase(oldest);
+        uses_.pop_back();
+    }
 }
 
 void ProgramIndex::load(Database& db) {
@@ -273,19 +329,42 @@ void ProgramIndex::load(Database& db) {
     next_id_ = last + 1;
 }
 
+// The first of the hash's stored ids whose text is this one. A stored text
+// not at hand goes to `stored(id)`: whether it is this one, or nullopt to
+// stop there undecided.
+template <class Stored>
 std::optional<std::int64_t>
-ProgramIndex::find(std::uint64_t hash, const std::string& text,
-                   const std::unordered_map<std::int64_t, KnownText>& memory,
-                   ProgramReader* reader) const {
-    const auto [first, last] = ids_.equal_range(hash);
+first_match(const std::unordered_multimap<std::uint64_t, std::int64_t>& ids, std::uint64_t hash,
+            const std::string& text, const std::unordered_map<std::int64_t, KnownText>& memory,
+            const Stored& stored) {
+    const auto [first, last] = ids.equal_range(hash);
     for (auto it = first; it != last; ++it) {
-        if (const auto known = memory.find(it->second); known != memory.end()) {
-            if (*known->second.text == text) {
-                return it->second;
-            }
-        } else if (reader != nullptr && stored_text_is(*reader, it->second, text)) {
+        const auto known = memory.find(it->second);
+        const std::optional<bool> same = known != memory.end()
+                                             ? std::optional<bool>(*known->second.text == text)
+                                             : stored(it->second);
+        if (!same) {
+            return std::nullopt;
+        }
+        if (*same) {
             return it->second;
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::int64_t>
+ProgramIndex::find(std::uint64_t hash, const std::string& text,
+                   const std::unordered_map<std::int64_t, KnownText>& memory,
+                   ProgramReader* reader) const {
+    return first_match(ids_, hash, text, memory, [&](std::int64_t id) -> std::optional<bool> {
+        return reader != nullptr && stored_text_is(*reader, id, text);
+    });
+}
+
+std::optional<std::int64_t>
+ProgramIndex::find_known(std::uint64_t hash, const std::string& text,
+                         const std::unordered_map<std::int64_t, KnownText>& memory) const {
+    return first_match(ids_, hash, text, memory,
+                       [](std::int64_t) -> std::optional<bool> { return std::nullopt; });
 }

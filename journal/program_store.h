@@ -9,7 +9,7 @@
 #include "journal/sqlite_db.h"
 
 #include <cstdint>
-#include <map>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +20,14 @@
 inline constexpr int kMaxChain = 128;
 
 std::uint64_t program_hash(std::string_view text);
+
+// A text's hash and its count of "(", one per node (no operation's name
+// holds one), in the one pass over its bytes that the hash takes anyway.
+struct TextDigest {
+    std::uint64_t hash;
+    int nodes;
+};
+TextDigest digest_program(std::string_view text);
 
 // One row of the program table.
 struct ProgramRow {
@@ -45,7 +53,7 @@ struct KnownText {
 // The row that stores `text` under `id`: its difference from the first
 // offered text, its middle taken from any offered text that holds it; a
 // whole text when no base is worth it.
-ProgramRow encode_program(std::int64_t id, const std::string& text,
+ProgramRow encode_program(std::int64_t id, std::uint64_t hash, const std::string& text,
                           const std::vector<const KnownText*>& candidates);
 
 // Adds rows to the table through one prepared statement.
@@ -66,13 +74,26 @@ public:
     explicit ProgramReader(Database& db);
     // The texts of these ids, in order (an id may repeat).
     std::vector<std::shared_ptr<const std::string>> texts(const std::vector<std::int64_t>& ids);
+    // Gives up the room of texts the caller will not ask for again.
+    void forget(const std::vector<std::int64_t>& ids);
 
 private:
     ProgramRow row(std::int64_t id);
+    // A text rebuilt before, now the most recently used; null when not kept.
+    std::shared_ptr<const std::string> kept(std::int64_t id);
+    void keep(std::int64_t id, std::shared_ptr<const std::string> text);
     Statement select_;
-    // Texts rebuilt by earlier calls, by id, up to a budget.
+    // Texts rebuilt by earlier calls, up to a budget, the least recently
+    // used dropped first: a walk through the generations, either way, next
+    // asks for the texts next to the ones it asked for last, and those are
+    // the bases of the rest.
     static constexpr std::size_t kKeptTextBudget = std::size_t{128} << 20;
-    std::map<std::int64_t, std::shared_ptr<const std::string>> kept_;
+    struct Kept {
+        std::shared_ptr<const std::string> text;
+        std::list<std::int64_t>::iterator use;
+    };
+    std::unordered_map<std::int64_t, Kept> kept_;
+    std::list<std::int64_t> uses_; // the most recent first
     std::size_t kept_bytes_ = 0;
 };
 
@@ -87,6 +108,12 @@ public:
     std::optional<std::int64_t> find(std::uint64_t hash, const std::string& text,
                                      const std::unordered_map<std::int64_t, KnownText>& memory,
                                      ProgramReader* reader) const;
+    // The same, as far as the texts at hand decide it: none when the first
+    // stored text it would compare is not at hand (find() then reads it).
+    // It reads nothing, so the workers may ask it together.
+    std::optional<std::int64_t>
+    find_known(std::uint64_t hash, const std::string& text,
+               const std::unordered_map<std::int64_t, KnownText>& memory) const;
     void add(std::uint64_t hash, std::int64_t id) { ids_.emplace(hash, id); }
     std::int64_t take_id() { return next_id_++; }
 

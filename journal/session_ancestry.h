@@ -5,6 +5,8 @@
 
 #include "journal/session_file.h"
 
+#include <optional>
+#include <set>
 #include <vector>
 
 // The lifers of the generation before whose programs this one is made of:
@@ -16,11 +18,32 @@
 std::vector<int> inherited_parents(const Parentage& parentage);
 
 struct AncestorGeneration {
-    StateRecord state;       // the lifer's own newest state first, then the parents' states
+    // The lifer's own newest state first, then the parents' states; with
+    // Texts::All only the ancestors' texts are read.
+    StateRecord state;
     std::vector<int> lifers; // the ancestors in it, in lifer order
 };
 
-// The lifer, then every generation of its ancestors through the parents each
-// inherits from; throws SessionError for a generation or lifer the session
-// does not hold.
-std::vector<AncestorGeneration> lifer_ancestry(SessionReader& reader, int generation, int lifer);
+// The ancestry read as it is walked, a generation at a time, so that a long
+// one is shown while the rest is still in the file and only one generation's
+// texts are held.
+class AncestryWalk {
+public:
+    // Throws SessionError for a generation or lifer the session does not hold.
+    AncestryWalk(SessionReader& reader, int generation, int lifer, Texts texts);
+    // The lifer, then each generation of its ancestors through the parents
+    // each inherits from; none after the first generation. Throws SessionError.
+    std::optional<AncestorGeneration> next();
+
+private:
+    SessionReader& reader_;
+    // The walk sees one state of the file while a writer appends.
+    const ReadTransaction snapshot_;
+    Texts texts_;
+    std::optional<StateRecord> state_;
+    std::set<int> wanted_;
+};
+
+// The whole walk at once.
+std::vector<AncestorGeneration> lifer_ancestry(SessionReader& reader, int generation, int lifer,
+                                               Texts texts);

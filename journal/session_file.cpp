@@ -60,8 +60,10 @@ std::string what_is_held(int type) {
 }
 
 // Throws "the file is damaged (<row>: <column> holds text)" for a column of
-// the row that holds other than it must.
-void check_row(const Statement& row, std::span<const Column> columns, const std::string& where) {
+// the row that holds other than it must; where() names the row, made only
+// then.
+template <class Where>
+void check_row(const Statement& row, std::span<const Column> columns, const Where& where) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const Holds holds = columns[i].holds;
         const int type = row.type(static_cast<int>(i));
@@ -71,7 +73,7 @@ void check_row(const Statement& row, std::span<const Column> columns, const std:
             (type == SQLITE_NULL &&
              (holds == Holds::IntegerOrNull || holds == Holds::NumberOrNull));
         if (!fits) {
-            damaged(where + ": " + columns[i].name + " holds " + what_is_held(type));
+            damaged(where() + ": " + columns[i].name + " holds " + what_is_held(type));
         }
     }
 }
@@ -90,6 +92,7 @@ struct Setting {
     double high;
     std::int32_t PopParams::*whole = nullptr;
     double PopParams::*fraction = nullptr;
+    double FitnessMultipliers::*multiplier = nullptr;
 };
 
 const Setting kSettings[] = {
@@ -101,12 +104,12 @@ const Setting kSettings[] = {
     {{"pmutate", Holds::Number}, 0, 1, nullptr, &PopParams::pmutate},
     {{"pfnode", Holds::Number}, 0, 1, nullptr, &PopParams::pfnode},
     {{"pcolor", Holds::Number}, 0, 1, nullptr, &PopParams::pcolor},
-    {{"fwdmult", Holds::Number}, 0, 1, nullptr, &PopParams::fwdmult},
-    {{"turnmult", Holds::Number}, 0, 1, nullptr, &PopParams::turnmult},
-    {{"loopmult", Holds::Number}, 0, 1, nullptr, &PopParams::loopmult},
-    {{"clrmult", Holds::Number}, 0, 1, nullptr, &PopParams::clrmult},
-    {{"rptmult", Holds::Number}, 0, 1, nullptr, &PopParams::rptmult},
-    {{"repmult", Holds::Number}, 0, 1, nullptr, &PopParams::repmult},
+    {{"fwdmult", Holds::Number}, 0, 1, nullptr, nullptr, &FitnessMultipliers::fwdmult},
+    {{"turnmult", Holds::Number}, 0, 1, nullptr, nullptr, &FitnessMultipliers::turnmult},
+    {{"loopmult", Holds::Number}, 0, 1, nullptr, nullptr, &FitnessMultipliers::loopmult},
+    {{"clrmult", Holds::Number}, 0, 1, nullptr, nullptr, &FitnessMultipliers::clrmult},
+    {{"rptmult", Holds::Number}, 0, 1, nullptr, nullptr, &FitnessMultipliers::rptmult},
+    {{"repmult", Holds::Number}, 0, 1, nullptr, nullptr, &FitnessMultipliers::repmult},
     // Seeds run from 0 up to, not including, 1.
     {{"seed", Holds::NumberOrNull}, 0, 0x1.fffffffffffffp-1},
 };
@@ -158,6 +161,17 @@ SessionReader::SessionReader(Database& db) try : db_(db), programs_(db) {
     throw SessionError(session_error_reason(error));
 }
 
+SessionReader::~SessionReader() = default;
+
+// Reset first: a check that threw may have left it within its rows.
+Statement& SessionReader::prepared(std::unique_ptr<Statement>& statement, const char* sql) {
+    if (!statement) {
+        statement = std::make_unique<Statement>(db_, sql);
+    }
+    statement->reset();
+    return *statement;
+}
+
 SessionSettings SessionReader::settings() {
     try {
         std::vector<Column> columns;
@@ -168,7 +182,7 @@ SessionSettings SessionReader::settings() {
         if (!select.step()) {
             damaged("no settings");
         }
-        check_row(select, columns, "settings");
+        check_row(select, columns, [] { return std::string("settings"); });
         SessionSettings settings;
         PopParams& p = settings.params;
         for (std::size_t i = 0; i < std::size(kSettings); ++i) {
@@ -186,6 +200,8 @@ SessionSettings SessionReader::settings() {
                 p.*setting.whole = static_cast<std::int32_t>(select.integer(column));
             } else if (setting.fraction != nullptr) {
                 p.*setting.fraction = value;
+            } else if (setting.multiplier != nullptr) {
+                p.multipliers.*setting.multiplier = value;
             } else {
                 settings.seed = value;
             }
@@ -232,19 +248,21 @@ std::vector<GenerationRecord> SessionReader::generations() {
 }
 
 GenerationRecord SessionReader::generation(int number) {
+    return generation_row(number, true);
+}
+
+GenerationRecord SessionReader::generation_row(int number, bool count_live) {
     const ReadTransaction read(db_);
     try {
-        static const std::string sql = select_of(kGenerationColumns) +
-                                       ", (SELECT count(*) FROM lifer WHERE live != 0 AND state = "
-                                       "(SELECT max(id) FROM state WHERE generation = ?1)) "
-                                       "FROM generation WHERE number = ?1";
-        Statement select(db_, sql.c_str());
+        static const std::string sql =
+            select_of(kGenerationColumns) + " FROM generation WHERE number = ?1";
+        Statement& select = prepared(generation_, sql.c_str());
         select.bind(1, number);
         if (!select.step()) {
             throw SessionError("the session holds no generation " + std::to_string(number));
         }
         const std::string row = "generation " + std::to_string(number);
-        check_row(select, kGenerationColumns, row);
+        check_row(select, kGenerationColumns, [&] { return row; });
         GenerationRecord g;
         g.number = number;
         const bool has_parent = !select.is_null(0);
@@ -259,14 +277,23 @@ GenerationRecord SessionReader::generation(int number) {
         g.mean = select.real(3);
         g.worst = select.real(4);
         g.mean_nodes = select.real(5);
-        g.live = static_cast<int>(select.integer(6));
         select.reset();
+        if (count_live) {
+            Statement& live =
+                prepared(live_, "SELECT count(*) FROM lifer WHERE live != 0 AND state = "
+                                "(SELECT max(id) FROM state WHERE generation = ?1)");
+            live.bind(1, number);
+            live.step();
+            g.live = static_cast<int>(live.integer(0));
+            live.reset();
+        }
         if (has_parent) {
             if (!fits_int(parent, 0, number - 1)) {
                 bad_generation(number, "its parent " + std::to_string(parent) +
                                            " is not an earlier generation");
             }
-            Statement exists(db_, "SELECT 1 FROM generation WHERE number = ?1");
+            Statement& exists =
+                prepared(generation_exists_, "SELECT 1 FROM generation WHERE number = ?1");
             exists.bind(1, parent);
             if (!exists.step()) {
                 bad_generation(number,
@@ -303,11 +330,11 @@ int SessionReader::newest_generation() {
     return all.back().number;
 }
 
-StateRecord SessionReader::newest_state(int generation) {
+StateRecord SessionReader::newest_state(int generation, Texts texts) {
     const ReadTransaction read(db_);
     std::int64_t id = 0;
     try {
-        Statement select(db_, "SELECT max(id) FROM state WHERE generation = ?1");
+        Statement& select = prepared(newest_of_, "SELECT max(id) FROM state WHERE generation = ?1");
         select.bind(1, generation);
         id = select.step() && !select.is_null(0) ? select.integer(0) : 0;
         select.reset();
@@ -318,43 +345,42 @@ StateRecord SessionReader::newest_state(int generation) {
         this->generation(generation);
         bad_generation(generation, "it has no state");
     }
-    return state(id);
+    return state(id, texts);
 }
 
-StateRecord SessionReader::latest_state() {
+StateRecord SessionReader::latest_state(Texts texts) {
     const ReadTransaction read(db_);
-    return state(newest_state_id());
+    return state(newest_state_id(), texts);
 }
 
-std::optional<StateRecord> SessionReader::parent_state(int generation) {
+std::optional<StateRecord> SessionReader::parent_state(int generation, Texts texts) {
     const ReadTransaction read(db_);
-    const GenerationRecord g = this->generation(generation);
+    const GenerationRecord g = generation_row(generation, false);
     if (!g.parent_state) {
         return std::nullopt;
     }
-    StateRecord parent = state(*g.parent_state);
+    StateRecord parent = state(*g.parent_state, texts);
     if (!g.parent || parent.generation != *g.parent) {
         bad_generation(generation, "it was bred from a state of another generation");
     }
     return parent;
 }
 
-StateRecord SessionReader::state(std::int64_t id) {
+StateRecord SessionReader::state(std::int64_t id, Texts texts) {
     if (pop_size_ < 0) {
         settings();
     }
     const ReadTransaction read(db_);
     StateRecord state;
     state.id = id;
-    std::vector<std::int64_t> ids;
     try {
         static const std::string sql = select_of(kStateColumns) + " FROM state WHERE id = ?1";
-        Statement select(db_, sql.c_str());
+        Statement& select = prepared(state_, sql.c_str());
         select.bind(1, id);
         if (!select.step()) {
             throw SessionError("the session holds no state " + std::to_string(id));
         }
-        check_row(select, kStateColumns, "state " + std::to_string(id));
+        check_row(select, kStateColumns, [&] { return "state " + std::to_string(id); });
         const std::int64_t generation = select.integer(0);
         const std::int64_t event = select.integer(1);
         const std::int64_t lifer = select.integer(2);
@@ -364,7 +390,8 @@ StateRecord SessionReader::state(std::int64_t id) {
             damaged("state " + std::to_string(id) + " has no generation");
         }
         state.generation = static_cast<int>(generation);
-        Statement exists(db_, "SELECT 1 FROM generation WHERE number = ?1");
+        Statement& exists =
+            prepared(generation_exists_, "SELECT 1 FROM generation WHERE number = ?1");
         exists.bind(1, generation);
         if (!exists.step()) {
             bad_generation(state.generation, "the generation is missing");
@@ -380,20 +407,20 @@ StateRecord SessionReader::state(std::int64_t id) {
 
         static const std::string lifer_sql =
             select_of(kLiferColumns) + " FROM lifer WHERE state = ?1 ORDER BY lifer";
-        Statement lifers(db_, lifer_sql.c_str());
+        Statement& lifers = prepared(lifers_, lifer_sql.c_str());
         lifers.bind(1, id);
         while (lifers.step()) {
             const int index = static_cast<int>(state.lifers.size());
-            check_row(lifers, kLiferColumns,
-                      "generation " + std::to_string(generation) + ", lifer " +
-                          std::to_string(index));
+            check_row(lifers, kLiferColumns, [&] {
+                return "generation " + std::to_string(generation) + ", lifer " +
+                       std::to_string(index);
+            });
             if (lifers.integer(0) != index || index >= pop_size_) {
                 bad_generation(state.generation, lifer_problem(index, "missing or out of place"));
             }
             LiferRecord lifer_row;
             if (!lifers.is_null(1)) {
                 lifer_row.program_id = lifers.integer(1);
-                ids.push_back(*lifer_row.program_id);
             }
             lifer_row.fitness = lifers.real(2);
             lifer_row.scaled_fitness = lifers.real(3);
@@ -423,19 +450,42 @@ StateRecord SessionReader::state(std::int64_t id) {
         throw SessionError("generation " + std::to_string(state.generation) + ": " +
                            session_error_reason(error));
     }
-    std::vector<std::shared_ptr<const std::string>> texts;
-    try {
-        texts = programs_.texts(ids);
-    } catch (const SqlError& error) {
-        bad_generation(state.generation, session_error_reason(error));
+    if (texts == Texts::All) {
+        std::vector<int> all(state.lifers.size());
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            all[i] = static_cast<int>(i);
+        }
+        read_texts(state, all);
     }
+    return state;
+}
+
+void SessionReader::read_texts(StateRecord& state, const std::vector<int>& lifers) {
+    std::vector<std::int64_t> ids;
+    for (const int i : lifers) {
+        if (const auto& id = state.lifers.at(static_cast<std::size_t>(i)).program_id) {
+            ids.push_back(*id);
+        }
+    }
+    const std::vector<std::shared_ptr<const std::string>> texts =
+        program_texts(state.generation, ids);
     std::size_t next = 0;
-    for (LiferRecord& lifer : state.lifers) {
+    for (const int i : lifers) {
+        LiferRecord& lifer = state.lifers[static_cast<std::size_t>(i)];
         if (lifer.program_id) {
             lifer.program = texts[next++];
         }
     }
-    return state;
+}
+
+std::vector<std::shared_ptr<const std::string>>
+SessionReader::program_texts(int generation, const std::vector<std::int64_t>& ids) {
+    const ReadTransaction read(db_);
+    try {
+        return programs_.texts(ids);
+    } catch (const SqlError& error) {
+        bad_generation(generation, session_error_reason(error));
+    }
 }
 
 std::vector<FavouriteRecord> SessionReader::favourites(std::optional<std::int64_t> state) {
@@ -478,7 +528,7 @@ std::vector<FavouriteRecord> SessionReader::favourites(std::optional<std::int64_
         select.bind(1, holder);
         while (select.step()) {
             const std::string row = "favourite of state " + std::to_string(holder);
-            check_row(select, columns, row);
+            check_row(select, columns, [&] { return row; });
             const std::int64_t lifer = select.integer(1);
             const std::int64_t generation = select.integer(2);
             const std::int64_t nodes = select.integer(5);

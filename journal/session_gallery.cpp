@@ -23,12 +23,12 @@ std::vector<std::pair<std::string, std::string>> settings_rows(const SessionSett
         {"Fresh subtree in a crossover", setting_text(p.pmutate)},
         {"Function nodes", setting_text(p.pfnode)},
         {"Colour terminals", setting_text(p.pcolor)},
-        {"Forward multiplier", setting_text(p.fwdmult)},
-        {"Turn multiplier", setting_text(p.turnmult)},
-        {"Loop multiplier", setting_text(p.loopmult)},
-        {"Colour multiplier", setting_text(p.clrmult)},
-        {"Repeat multiplier", setting_text(p.rptmult)},
-        {"Repetition multiplier", setting_text(p.repmult)},
+        {"Forward multiplier", setting_text(p.multipliers.fwdmult)},
+        {"Turn multiplier", setting_text(p.multipliers.turnmult)},
+        {"Loop multiplier", setting_text(p.multipliers.loopmult)},
+        {"Colour multiplier", setting_text(p.multipliers.clrmult)},
+        {"Repeat multiplier", setting_text(p.multipliers.rptmult)},
+        {"Repetition multiplier", setting_text(p.multipliers.repmult)},
     };
     rows.emplace_back("Seed", settings.seed ? setting_text(*settings.seed) : "not known");
     return rows;

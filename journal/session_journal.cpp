@@ -11,8 +11,32 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <unistd.h>
 #include <unordered_set>
+
+namespace {
+
+// A state's lifer rows go in up to kLiferBatch at a time, one statement
+// step for them all, in lifer order as one row at a time would put them.
+constexpr std::size_t kLiferBatch = 64;
+constexpr int kLiferColumns = 12;
+
+// INSERT INTO lifer for that many rows.
+std::string lifer_insert(std::size_t rows) {
+    std::string sql = "INSERT INTO lifer (state, lifer, program, fitness, scaled_fitness, nodes, "
+                      "live, origin, parent_a, parent_b, crossed, mutated) VALUES ";
+    for (std::size_t r = 0; r < rows; ++r) {
+        sql += r == 0 ? "(" : ", (";
+        for (int c = 1; c <= kLiferColumns; ++c) {
+            sql += (c == 1 ? "?" : ", ?") + std::to_string(r * kLiferColumns + c);
+        }
+        sql += ")";
+    }
+    return sql;
+}
+
+} // namespace
 
 // The journal's prepared statements, made once per connection and reused.
 struct JournalStatements {
@@ -22,16 +46,23 @@ struct JournalStatements {
                          "worst, mean_nodes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
           state(db, "INSERT INTO state (id, generation, event, lifer, selection) "
                     "VALUES (?1, ?2, ?3, ?4, ?5)"),
-          lifer(db, "INSERT INTO lifer (state, lifer, program, fitness, scaled_fitness, nodes, "
-                    "live, origin, parent_a, parent_b, crossed, mutated) "
-                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"),
-          selection(db, "UPDATE state SET selection = ?2 WHERE id = ?1"),
+          db(db), selection(db, "UPDATE state SET selection = ?2 WHERE id = ?1"),
 
           closed(db, "UPDATE session SET closed_cleanly = ?1 WHERE id = 1") {}
     ProgramWriter program;
     Statement generation;
     Statement state;
-    Statement lifer;
+    // The insert of that many lifer rows, made when first needed: a
+    // session's states are all of one size, so it needs one or two.
+    Statement& lifer_insert_of(std::size_t rows) {
+        std::unique_ptr<Statement>& insert = lifer_inserts[rows];
+        if (!insert) {
+            insert = std::make_unique<Statement>(db, lifer_insert(rows).c_str());
+        }
+        return *insert;
+    }
+    Database& db;
+    std::map<std::size_t, std::unique_ptr<Statement>> lifer_inserts;
     Statement selection;
     Statement closed;
     // Made once the file has the step table: a version 1 file takes it with
@@ -63,20 +94,23 @@ SessionJournal::~SessionJournal() = default;
 
 std::unique_ptr<SessionJournal> SessionJournal::open_existing(const std::string& path) {
     std::unique_ptr<Database> db = open_session_database(path, true);
+    // The reader stays with the journal, so that the texts read here are at
+    // hand for the window's first read.
+    auto reader = std::make_unique<SessionReader>(*db);
     std::optional<SessionSettings> settings;
     std::optional<StateRecord> newest;
     std::vector<FavouriteRecord> favourites;
     int newest_generation = 0;
     {
         const ReadTransaction read(*db);
-        SessionReader reader(*db);
-        settings = reader.settings();
-        newest = reader.latest_state();
-        newest_generation = reader.newest_generation();
-        favourites = reader.favourites();
+        settings = reader->settings();
+        newest = reader->latest_state();
+        newest_generation = reader->newest_generation();
+        favourites = reader->favourites();
     }
     std::unique_ptr<SessionJournal> journal(new SessionJournal(path, *settings, std::move(db)));
     SessionJournal& j = *journal;
+    j.written_reader_ = std::move(reader);
     try {
         j.index_.load(*j.db_);
         j.statements_ = std::make_unique<JournalStatements>(*j.db_);
@@ -130,11 +164,13 @@ SessionJournal::rows_of(const PopulationView& view, const Bases& bases, const Co
     std::vector<LiferRow> rows(count);
     std::vector<std::shared_ptr<const std::string>> texts(count);
     std::vector<std::uint64_t> hashes(count);
+    // Found on the workers among the texts at hand, where that decides it.
+    std::vector<std::optional<std::int64_t>> found(count);
     // The work goes by the size of the texts, which the last generation's
-    // foretell: a thread for every 256 KB (or 32 lifers), fewer would not pay
-    // for starting it.
-    const auto by_size = static_cast<int>(last_text_bytes_ / (std::size_t{256} << 10));
-    const int threads = std::clamp(std::max(by_size, pop.params.pop_size / 32), 1,
+    // foretell: a thread for every 16 KB (or 4 lifers), as the pool's
+    // threads are there already and less would not pay for handing it out.
+    const auto by_size = static_cast<int>(last_text_bytes_ / (std::size_t{16} << 10));
+    const int threads = std::clamp(std::max(by_size, pop.params.pop_size / 4), 1,
                                    std::min(hardware_threads(), std::max(pop.params.pop_size, 1)));
     const ProgramTexts* given =
         view.texts != nullptr && view.texts->size() == count ? view.texts : nullptr;
@@ -156,10 +192,11 @@ SessionJournal::rows_of(const PopulationView& view, const Bases& bases, const Co
                 given != nullptr && (*given)[i]
                     ? (*given)[i]
                     : std::make_shared<const std::string>(expr_line_text(lifer.program));
-            // Every node writes one "(" and no operation's name holds one, so
-            // the text counts the nodes without a second walk.
-            rows[i].nodes = static_cast<int>(std::count(text->begin(), text->end(), '('));
-            hashes[i] = program_hash(*text);
+            // The text counts the nodes without a second walk of the tree.
+            const TextDigest digest = digest_program(*text);
+            rows[i].nodes = digest.nodes;
+            hashes[i] = digest.hash;
+            found[i] = index_.find_known(digest.hash, *text, known_);
             texts[i] = std::move(text);
         }
     });
@@ -170,9 +207,10 @@ SessionJournal::rows_of(const PopulationView& view, const Bases& bases, const Co
         if (!texts[i]) {
             continue;
         }
-        if (const auto found = index_.find(hashes[i], *texts[i], known_, reader_.get())) {
-            rows[i].program = *found;
-            remember(*found, kMaxChain, texts[i]);
+        if (const auto id =
+                found[i] ? found[i] : index_.find(hashes[i], *texts[i], known_, reader_.get())) {
+            rows[i].program = *id;
+            remember(*id, kMaxChain, texts[i]);
             continue;
         }
         std::vector<const KnownText*>& offered = candidates.emplace_back();
@@ -202,8 +240,8 @@ SessionJournal::rows_of(const PopulationView& view, const Bases& bases, const Co
     std::vector<ProgramRow> encoded(fresh.size());
     parallel_for(static_cast<int>(fresh.size()), threads, [&](int k, int) {
         const std::size_t i = fresh[static_cast<std::size_t>(k)];
-        encoded[static_cast<std::size_t>(k)] =
-            encode_program(*rows[i].program, *texts[i], candidates[static_cast<std::size_t>(k)]);
+        encoded[static_cast<std::size_t>(k)] = encode_program(
+            *rows[i].program, hashes[i], *texts[i], candidates[static_cast<std::size_t>(k)]);
     });
     for (ProgramRow& row : encoded) {
         known_[row.id].depth = row.depth;
@@ -389,8 +427,7 @@ SessionJournal::StateRows SessionJournal::newest_rows_of(int generation) {
         return rows;
     }
     try {
-        SessionReader reader(*db_);
-        const StateRecord newest = reader.newest_state(generation);
+        const StateRecord newest = written_reader().newest_state(generation);
         rows.state = newest.id;
         rows.generation = generation;
         for (const LiferRecord& lifer : newest.lifers) {
@@ -606,19 +643,24 @@ SessionJournal::Step SessionJournal::step_of(std::int64_t state) {
     return step;
 }
 
-StateRecord SessionJournal::read_state(std::int64_t state) {
-    SessionReader reader(written());
-    return reader.state(state);
+SessionReader& SessionJournal::written_reader() {
+    Database& db = written();
+    if (!written_reader_) {
+        written_reader_ = std::make_unique<SessionReader>(db);
+    }
+    return *written_reader_;
+}
+
+StateRecord SessionJournal::read_state(std::int64_t state, Texts texts) {
+    return written_reader().state(state, texts);
 }
 
 std::vector<FavouriteRecord> SessionJournal::read_favourites(std::int64_t state) {
-    SessionReader reader(written());
-    return reader.favourites(state);
+    return written_reader().favourites(state);
 }
 
 GenerationRecord SessionJournal::read_generation(int generation) {
-    SessionReader reader(written());
-    return reader.generation(generation);
+    return written_reader().generation(generation);
 }
 
 bool SessionJournal::rename_unmade(std::string path) {
@@ -691,22 +733,27 @@ void SessionJournal::write_pending() {
             };
             s.step->bind(1, state.id).bind(2, link(state.prior)).bind(3, link(state.copy_of)).run();
         }
-        for (std::size_t i = 0; i < state.lifers.size(); ++i) {
-            const LiferRow& row = state.lifers[i];
-            const Parentage& p = row.parentage;
-            s.lifer.bind(1, state.id)
-                .bind(2, i)
-                .bind(3, row.program)
-                .bind(4, row.fitness)
-                .bind(5, row.scaled_fitness)
-                .bind(6, row.nodes)
-                .bind(7, row.live)
-                .bind(8, p.origin)
-                .bind(9, p.parent_a)
-                .bind(10, p.parent_b)
-                .bind(11, p.crossed)
-                .bind(12, p.mutated)
-                .run();
+        const std::size_t count = state.lifers.size();
+        for (std::size_t i = 0; i < count;) {
+            const std::size_t end = i + std::min(kLiferBatch, count - i);
+            Statement& insert = s.lifer_insert_of(end - i);
+            for (int first = 0; i < end; ++i, first += kLiferColumns) {
+                const LiferRow& row = state.lifers[i];
+                const Parentage& p = row.parentage;
+                insert.bind(first + 1, state.id)
+                    .bind(first + 2, i)
+                    .bind(first + 3, row.program)
+                    .bind(first + 4, row.fitness)
+                    .bind(first + 5, row.scaled_fitness)
+                    .bind(first + 6, row.nodes)
+                    .bind(first + 7, row.live)
+                    .bind(first + 8, p.origin)
+                    .bind(first + 9, p.parent_a)
+                    .bind(first + 10, p.parent_b)
+                    .bind(first + 11, p.crossed)
+                    .bind(first + 12, p.mutated);
+            }
+            insert.run();
         }
     }
     for (const auto& [state, lifer] : pending_.selections) {

@@ -12,6 +12,7 @@
 
 #include "evolve/program_texts.h"
 #include "journal/program_store.h"
+#include "journal/session_file.h"
 #include "journal/session_records.h"
 
 #include <memory>
@@ -113,7 +114,7 @@ public:
 
     // Read from the file, so only for written states; throw SessionError.
     Step step_of(std::int64_t state);
-    StateRecord read_state(std::int64_t state);
+    StateRecord read_state(std::int64_t state, Texts texts);
     std::vector<FavouriteRecord> read_favourites(std::int64_t state);
     GenerationRecord read_generation(int generation);
     // The window closed: the session is marked as closed cleanly.
@@ -187,6 +188,8 @@ private:
                    int generation, std::int64_t copy_of = 0);
     // The database to read written states from; throws SessionError.
     Database& written();
+    // Its reader, kept so that a text read once is at hand for the next read.
+    SessionReader& written_reader();
     int add_generation(const std::vector<LiferRow>& rows, std::optional<int> parent);
     StateRows newest_rows_of(int generation);
     void remember(std::int64_t id, int depth, std::shared_ptr<const std::string> text);
@@ -202,6 +205,7 @@ private:
     SessionSettings settings_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<JournalStatements> statements_;
+    std::unique_ptr<SessionReader> written_reader_;
     std::unique_ptr<ProgramReader> reader_;
     bool schema_ready_ = false;
     bool made_file_ = false;

@@ -175,6 +175,7 @@ void create_session_schema(Database& db, const SessionSettings& settings) {
     Statement insert(db, "INSERT INTO session VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
                          "?11, ?12, ?13, ?14, 0)");
     const PopParams& p = settings.params;
+    const FitnessMultipliers& m = p.multipliers;
     insert.bind(1, p.pop_size)
         .bind(2, p.max_depth)
         .bind(3, p.max_child)
@@ -182,12 +183,12 @@ void create_session_schema(Database& db, const SessionSettings& settings) {
         .bind(5, p.pmutate)
         .bind(6, p.pfnode)
         .bind(7, p.pcolor)
-        .bind(8, p.fwdmult)
-        .bind(9, p.turnmult)
-        .bind(10, p.loopmult)
-        .bind(11, p.clrmult)
-        .bind(12, p.rptmult)
-        .bind(13, p.repmult)
+        .bind(8, m.fwdmult)
+        .bind(9, m.turnmult)
+        .bind(10, m.loopmult)
+        .bind(11, m.clrmult)
+        .bind(12, m.rptmult)
+        .bind(13, m.repmult)
         .bind(14, settings.seed)
         .run();
 }

@@ -1,7 +1,11 @@
 #include "journal/sqlite_db.h"
 
+// NOMUTEX: a connection is only ever used by one thread at a time, so the
+// lock SQLite would take around every call, each column read included, buys
+// nothing.
 Database::Database(const std::string& path, int flags) {
-    const int code = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int code = sqlite3_open_v2(path.c_str(), &db_,
+                                     flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         // Even a failed open gives a handle that holds the message.
         const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);

@@ -1,5 +1,7 @@
 #include "output/metafile_settings.h"
 
+#include "output/text_format.h"
+
 MapMode map_mode_for_code(const std::string& code) {
     if (code == "HM") {
         return MapMode::HiMetric;
@@ -17,15 +19,5 @@ MapMode map_mode_for_code(const std::string& code) {
 }
 
 int pen_width_from_text(const std::string& text) {
-    int width = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            break;
-        }
-        width = width * 10 + (c - '0');
-        if (width >= kMaxMetafilePenWidth) {
-            return kMaxMetafilePenWidth;
-        }
-    }
-    return width;
+    return static_cast<int>(leading_number(text, kMaxMetafilePenWidth));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <uemf.h>
 
 namespace {
@@ -65,14 +66,15 @@ MetafileSurface::MetafileSurface(MapMode mode, const MetafileExtent& extent)
 
 MetafileSurface::~MetafileSurface() = default;
 
-bool MetafileSurface::append(char* record) {
+bool MetafileSurface::append(char* made) {
+    // libuemf's setters hand over a malloc'd record, and emf_append copies it.
+    const std::unique_ptr<char, decltype(&std::free)> record(made, &std::free);
     if (failed_ || record == nullptr) {
-        std::free(record);
         failed_ = true;
         return false;
     }
-    if (emf_append(reinterpret_cast<U_ENHMETARECORD*>(record), recording_->track, U_REC_FREE) !=
-        0) {
+    if (emf_append(reinterpret_cast<U_ENHMETARECORD*>(record.get()), recording_->track,
+                   U_REC_KEEP) != 0) {
         failed_ = true;
         return false;
     }

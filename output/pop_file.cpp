@@ -6,13 +6,13 @@
 #include "output/whole_file.h"
 #include "parallel/parallel_for.h"
 #include "programs/error_log.h"
+#include "programs/memory_stream.h"
 #include "programs/reader.h"
 #include "programs/tree_check.h"
 #include "programs/writer.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,20 +117,20 @@ void write_pop(std::FILE* stream, const Population& population) {
     std::vector<RunText> texts(static_cast<std::size_t>(runs));
     const int threads = std::min(hardware_threads(), runs);
     parallel_for(runs, threads, [&](int r, int) {
-        char* buffer = nullptr;
-        std::size_t size = 0;
-        std::FILE* memory = threads > 1 ? open_memstream(&buffer, &size) : nullptr;
-        if (!memory) {
+        if (threads <= 1) {
             return;
         }
-        write_lifers(memory, population, r * kLifersPerRun,
+        MemoryStream memory;
+        if (!memory.get()) {
+            return;
+        }
+        write_lifers(memory.get(), population, r * kLifersPerRun,
                      std::min(lifers, (r + 1) * kLifersPerRun));
         RunText& run = texts[static_cast<std::size_t>(r)];
-        run.made = std::fclose(memory) == 0;
+        run.made = memory.close() == 0;
         if (run.made) {
-            run.text.assign(buffer, size);
+            run.text.assign(memory.text());
         }
-        std::free(buffer);
     });
     for (int r = 0; r < runs; ++r) {
         const RunText& run = texts[static_cast<std::size_t>(r)];

@@ -1,12 +1,14 @@
 #include "output/safe_save.h"
 
 #include "output/text_format.h"
+#include "programs/memory_stream.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,13 +29,9 @@ std::string resolved_target(const std::string& path) {
     if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
         return path;
     }
-    char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr) {
-        return path;
-    }
-    std::string target = real;
-    std::free(real);
-    return target;
+    const std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr),
+                                                           &std::free);
+    return real ? std::string(real.get()) : path;
 }
 
 // The mode a newly created file would get, or the existing target's.
@@ -108,22 +106,18 @@ bool save_bytes(const std::string& path, const void* data, std::size_t size, Fil
 
 bool save_text(const std::string& path, const std::function<void(std::FILE*)>& write,
                FileReport& report) {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&text, &size);
-    if (stream == nullptr) {
+    MemoryStream memory;
+    if (memory.get() == nullptr) {
         report.alert(save_failure_text(path, errno));
         return false;
     }
-    write(stream);
-    const bool complete = std::ferror(stream) == 0;
-    const int close_error = std::fclose(stream) == 0 ? 0 : errno;
-    bool saved = false;
+    write(memory.get());
+    const bool complete = std::ferror(memory.get()) == 0;
+    const int close_error = memory.close();
     if (!complete || close_error != 0) {
         report.alert(save_failure_text(path, close_error != 0 ? close_error : ENOMEM));
-    } else {
-        saved = save_bytes(path, text, size, report);
+        return false;
     }
-    std::free(text);
-    return saved;
+    const std::string_view text = memory.text();
+    return save_bytes(path, text.data(), text.size(), report);
 }

@@ -18,3 +18,17 @@ std::string format_text(const char* format, ...) {
     va_end(again);
     return text;
 }
+
+std::int64_t leading_number(const std::string& text, std::int64_t max) {
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            break;
+        }
+        value = value * 10 + (c - '0');
+        if (value >= max) {
+            return max;
+        }
+    }
+    return value;
+}

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,12 +31,12 @@ bool read_whole_file(const std::string& path, WholeFile* file, std::string* mess
         return false;
     }
     const auto size = static_cast<std::size_t>(info.st_size);
-    char* buffer = static_cast<char*>(std::malloc(size + 2));
+    file->data.reset(new (std::nothrow) char[size + 2]);
+    char* buffer = file->data.get();
     if (buffer == nullptr) {
         *message = format_text("Could not malloc %lld bytes.", static_cast<long long>(size));
         return false;
     }
-    file->data.reset(buffer);
     if (before_open) {
         before_open();
     }

@@ -4,13 +4,12 @@
 // bytes are followed by a NUL, so the text can be split in place.
 
 #include <cstddef>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 
 struct WholeFile {
-    std::unique_ptr<char, decltype(&std::free)> data{nullptr, &std::free};
+    std::unique_ptr<char[]> data;
     std::size_t size = 0;
 };
 

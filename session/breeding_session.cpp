@@ -90,9 +90,8 @@ BreedingSession::BreedingSession(const SessionSettings& settings, RandomStream& 
 BreedingSession::BreedingSession(const SessionSettings& settings, RandomStream& random,
                                  std::unique_ptr<SessionJournal> journal, SessionLock lock)
     : settings_(settings), random_(random), driver_(random),
-      multipliers_(fitness_multipliers(settings.params)), current_(new_population(settings.params)),
-      other_(new_population(settings.params)), journal_(std::move(journal)),
-      lock_(std::move(lock)) {
+      current_(new_population(settings.params)), other_(new_population(settings.params)),
+      journal_(std::move(journal)), lock_(std::move(lock)) {
     if (!current_ || !other_) {
         throw std::bad_alloc();
     }
@@ -164,7 +163,7 @@ std::unique_ptr<BreedingSession> BreedingSession::resume(const std::string& path
     // Not there or not readable: the journal gives the reason.
     std::unique_ptr<SessionJournal> journal = SessionJournal::open_existing(path);
     const SessionSettings settings = journal->settings();
-    const StateRecord latest = journal->read_state(journal->current_state());
+    const StateRecord latest = journal->read_state(journal->current_state(), Texts::All);
     std::unique_ptr<BreedingSession> session(
         new BreedingSession(settings, random, std::move(journal), std::move(lock)));
     session->show_state(latest);
@@ -253,12 +252,12 @@ void BreedingSession::redraw(int lifer) {
     // its fitness.
     const TurtleResult result =
         make_program_picture(turtle_, l.program, &log, cells_ ? cells_(lifer) : nullptr);
-    l.fitness = evaluate_fitness(result.counters, multipliers_);
+    l.fitness = evaluate_fitness(result.counters, current_->params.multipliers);
 }
 
 void BreedingSession::score_all() {
     const std::vector<CellImage*> cells = cells_to_draw();
-    driver_.score(current_.get(), {turtle_, multipliers_, cells_ ? cells.data() : nullptr});
+    driver_.score(current_.get(), {turtle_, cells_ ? cells.data() : nullptr});
 }
 
 void BreedingSession::begin_command() {
@@ -314,44 +313,51 @@ void BreedingSession::evolve(int generations, const GenerationDone& done) {
         return;
     }
     begin_command();
+    unread_other_ = 0; // bred over
     const std::vector<int> retired = take_retired();
     // Cell i shows lifer i of whichever buffer ends up shown.
     const std::vector<CellImage*> cells = cells_to_draw();
     // Scoring writes the texts while the trees are in the cache, so the
     // journal need not walk them again.
     ProgramTexts texts;
-    driver_.evolve(
-        current_, other_, generations, retired,
-        {turtle_, multipliers_, cells_ ? cells.data() : nullptr, journal_ ? &texts : nullptr},
-        [&](const Population& generation) {
-            other_generation_ = this->generation();
-            if (journal_) {
-                PopulationView view = view_of(generation);
-                view.texts = &texts;
-                journal_->record_bred(view, driver_.lineage());
-            } else {
-                ++generation_without_file_;
-            }
-            if (done) {
-                done(generation, driver_.lineage());
-            }
-        });
+    driver_.evolve(current_, other_, generations, retired,
+                   {turtle_, cells_ ? cells.data() : nullptr, journal_ ? &texts : nullptr},
+                   [&](const Population& generation) {
+                       other_generation_ = this->generation();
+                       if (journal_) {
+                           PopulationView view = view_of(generation);
+                           view.texts = &texts;
+                           journal_->record_bred(view, driver_.lineage());
+                       } else {
+                           ++generation_without_file_;
+                       }
+                       if (done) {
+                           done(generation, driver_.lineage());
+                       }
+                   });
     end_command();
 }
 
 bool BreedingSession::can_revert() const {
-    return EvolutionDriver::can_revert(*other_);
+    return unread_other_ != 0 || EvolutionDriver::can_revert(*other_);
+}
+
+void BreedingSession::read_other() {
+    if (unread_other_ != 0) {
+        fill_population(journal_->read_state(unread_other_, Texts::All), other_.get());
+        unread_other_ = 0;
+    }
 }
 
 bool BreedingSession::revert() {
     if (!can_revert()) {
         return false;
     }
+    read_other();
     begin_command();
     const std::vector<int> retired = take_retired();
     const std::vector<CellImage*> cells = cells_to_draw();
-    driver_.revert(current_, other_, retired,
-                   {turtle_, multipliers_, cells_ ? cells.data() : nullptr});
+    driver_.revert(current_, other_, retired, {turtle_, cells_ ? cells.data() : nullptr});
     const int shown = generation();
     // The other buffer may hold a generation from before a load, which this
     // session knows nothing of: it comes in as a first generation.
@@ -459,6 +465,7 @@ void BreedingSession::continue_from(int generation) {
     }
     fill_population(state, chosen.get());
     begin_command();
+    unread_other_ = 0;
     other_ = std::move(current_);
     current_ = std::move(chosen);
     other_generation_ = this->generation();
@@ -479,9 +486,10 @@ void BreedingSession::show_marks(const StateRecord& state) {
 void BreedingSession::show_state(const StateRecord& state) {
     // The generation it was bred from is what Revert goes back to.
     const GenerationRecord generation = journal_->read_generation(state.generation);
+    // Its rows alone: the texts are read if Revert asks for them.
     std::optional<StateRecord> parent;
     if (generation.parent_state) {
-        parent = journal_->read_state(*generation.parent_state);
+        parent = journal_->read_state(*generation.parent_state, Texts::None);
     }
     PopulationPtr shown = new_population(params());
     PopulationPtr before = new_population(params());
@@ -489,12 +497,14 @@ void BreedingSession::show_state(const StateRecord& state) {
         throw std::bad_alloc();
     }
     fill_population(state, shown.get());
-    if (parent) {
-        fill_population(*parent, before.get());
-    }
+    const bool has_programs = parent && std::any_of(parent->lifers.begin(), parent->lifers.end(),
+                                                    [](const LiferRecord& lifer) {
+                                                        return lifer.program_id.has_value();
+                                                    });
     current_ = std::move(shown);
     other_ = std::move(before);
     other_generation_ = parent ? parent->generation : -1;
+    unread_other_ = has_programs ? parent->id : 0;
     show_marks(state);
 }
 
@@ -505,8 +515,8 @@ std::optional<std::string> BreedingSession::undo() {
     if (const std::string failure = write(); !failure.empty()) {
         throw SessionError(failure);
     }
-    const StateRecord undone = journal_->read_state(undo_origin_);
-    const StateRecord target = journal_->read_state(*undo_to_);
+    const StateRecord undone = journal_->read_state(undo_origin_, Texts::None);
+    const StateRecord target = journal_->read_state(*undo_to_, Texts::All);
     bool several = false;
     if (undone.event == JournalEvent::Bred) {
         several = journal_->read_generation(undone.generation).parent != target.generation;
@@ -538,7 +548,7 @@ std::optional<std::string> BreedingSession::redo() {
         throw SessionError(failure);
     }
     const Undone next = redo_.back();
-    const StateRecord target = journal_->read_state(next.state);
+    const StateRecord target = journal_->read_state(next.state, Texts::All);
     const std::optional<std::int64_t> before = journal_->step_of(next.state).prior;
     std::vector<FavouriteRecord> favourites = journal_->read_favourites(target.id);
     show_state(target);

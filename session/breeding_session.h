@@ -89,7 +89,6 @@ public:
     int selection() const { return selection_; }
     // The turtle every picture of the window starts from.
     const TurtleStart& turtle() const { return turtle_; }
-    const FitnessMultipliers& multipliers() const { return multipliers_; }
     // The generation shown; -1 before the first is recorded.
     int generation() const;
     bool has_file() const { return journal_ != nullptr; }
@@ -193,7 +192,6 @@ private:
     RandomStream& random_;
     EvolutionDriver driver_;
     TurtleStart turtle_;
-    FitnessMultipliers multipliers_;
     PopulationPtr current_;
     PopulationPtr other_;
     std::vector<std::uint16_t> marks_;
@@ -201,6 +199,11 @@ private:
     // The session's generation the other buffer holds; -1 when it holds
     // none of this session's.
     int other_generation_ = -1;
+    // The written state the other buffer stands for while it is not read
+    // yet (0: it holds what it stands for): a reopened session reads the
+    // generation Revert goes back to only when Revert asks for it.
+    std::int64_t unread_other_ = 0;
+    void read_other();
 
     std::unique_ptr<SessionJournal> journal_;
     SessionLock lock_;

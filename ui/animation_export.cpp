@@ -11,6 +11,7 @@
 #include "ui/dialog_fields.h"
 #include "ui/file_commands.h"
 #include "ui/image_export.h"
+#include "ui/remembered_choices.h"
 
 #include <functional>
 
@@ -20,11 +21,12 @@ namespace {
 
 class AnimationHandler : public OkCancelHandler {
 public:
+    explicit AnimationHandler(AnimationChoice& choice) : choice_(choice) {}
+
     void init(ModalDialog& dialog) override {
-        const AnimationChoice& choice = remembered_animation();
-        dialog.set_text(res::kEditImageWidth, QString::number(choice.size.width()));
-        dialog.set_text(res::kEditImageHeight, QString::number(choice.size.height()));
-        dialog.set_text(res::kEditAnimationDuration, QString::number(choice.seconds));
+        dialog.set_text(res::kEditImageWidth, QString::number(choice_.size.width()));
+        dialog.set_text(res::kEditImageHeight, QString::number(choice_.size.height()));
+        dialog.set_text(res::kEditAnimationDuration, QString::number(choice_.seconds));
     }
 
 private:
@@ -38,13 +40,15 @@ private:
         if (seconds == 0) {
             return false;
         }
-        remembered_animation() = {QSize(width, height), seconds};
+        choice_ = {QSize(width, height), seconds};
         return true;
     }
 
     static int side(ModalDialog& dialog, int id, const char* name) {
         return checked_whole_number(dialog, id, name, kMinImageSide, kMaxImageSide, "pixels");
     }
+
+    AnimationChoice& choice_;
 };
 
 // The file to write, its format from its extension (SVG when it has none);
@@ -89,13 +93,8 @@ void save_made(QWidget* owner, const std::string& path, const char* saved,
 
 } // namespace
 
-AnimationChoice& remembered_animation() {
-    static AnimationChoice choice;
-    return choice;
-}
-
 bool run_animation_dialog(QWidget* owner) {
-    AnimationHandler handler;
+    AnimationHandler handler(remembered_choices().animation);
     return run_ok_cancel_dialog(owner, res::kAnimationDialog, handler);
 }
 
@@ -105,7 +104,7 @@ void save_turtle_animation(QWidget* owner, const TurtleStart& start, const Tree&
     if (path.empty() || !run_animation_dialog(owner)) {
         return;
     }
-    const AnimationChoice choice = remembered_animation();
+    const AnimationChoice choice = remembered_choices().animation;
     save_made(owner, path, "Successfully saved turtle animation.", [&](DeferredReport& held) {
         AnimationTiming timing;
         timing.duration = choice.seconds;

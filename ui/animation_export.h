@@ -9,7 +9,6 @@
 #include "platform/animation.h"
 #include "programs/tree.h"
 
-#include <QSize>
 #include <string>
 
 class QWidget;
@@ -19,15 +18,10 @@ namespace zorvane {
 inline constexpr int kMinAnimationSeconds = 1;
 inline constexpr int kMaxAnimationSeconds = 600;
 
-struct AnimationChoice {
-    QSize size{512, 512};
-    int seconds = 5;
-};
-AnimationChoice& remembered_animation(); // 512 x 512 for 5 seconds at start
-
 // Runs the animation dialog over owner; true when it ended with OK and a
-// valid size and duration, which remembered_animation() then holds. OK with
-// a field that is empty, not a number or out of range keeps the dialog open.
+// valid size and duration, which remembered_choices().animation then holds.
+// OK with a field that is empty, not a number or out of range keeps the
+// dialog open.
 bool run_animation_dialog(QWidget* owner);
 
 // The program drawing itself within start's step limit, at the

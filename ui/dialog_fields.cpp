@@ -1,5 +1,6 @@
 #include "ui/dialog_fields.h"
 
+#include "output/text_format.h"
 #include "platform/alert.h"
 #include "resources/ids.h"
 
@@ -7,20 +8,6 @@ namespace zorvane {
 
 std::string dialog_field(const ModalDialog& dialog, int id) {
     return dialog.text(id).toUtf8().left(kDialogFieldMax).toStdString();
-}
-
-std::int64_t leading_number(const std::string& text, std::int64_t max) {
-    std::int64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            break;
-        }
-        value = value * 10 + (c - '0');
-        if (value >= max) {
-            return max;
-        }
-    }
-    return value;
 }
 
 int checked_whole_number(ModalDialog& dialog, int id, const char* name, int low, int high,

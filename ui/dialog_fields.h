@@ -1,6 +1,6 @@
 #pragma once
-// How the program's dialogs take their fields: the text of a field, the
-// number it starts with, and the dialogs that OK closes once the fields are
+// How the program's dialogs take their fields: the text of a field, its
+// whole number, and the dialogs that OK closes once the fields are
 // taken and Cancel (Escape, the close box) closes with nothing taken.
 
 #include "platform/modal_dialog.h"
@@ -13,11 +13,6 @@ namespace zorvane {
 // What a dialog reads of a text field: at most 31 bytes of it.
 inline constexpr int kDialogFieldMax = 31;
 std::string dialog_field(const ModalDialog& dialog, int id);
-
-// The leading decimal digits of text as a number, held at max once it
-// passes it (so no length of digits overflows); 0 when text does not start
-// with a digit.
-std::int64_t leading_number(const std::string& text, std::int64_t max);
 
 // The whole number in field id: digits only, from low to high (low at least
 // 1); else 0 after an alert over the dialog that says why, naming the field

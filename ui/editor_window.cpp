@@ -1,5 +1,6 @@
 #include "ui/editor_window.h"
 
+#include "output/text_format.h"
 #include "platform/alert.h"
 #include "platform/cell_grid.h"
 #include "platform/cursor.h"

@@ -199,7 +199,7 @@ std::optional<std::vector<GenerationRecord>> HistoryWindow::all_generations() {
     return generations;
 }
 
-StateRecord HistoryWindow::newest_state(int generation) {
+StateRecord HistoryWindow::newest_state(int generation, Texts texts) {
     if (std::optional<StateRecord> state = window_.session().unwritten_state(generation)) {
         return *state;
     }
@@ -207,7 +207,7 @@ StateRecord HistoryWindow::newest_state(int generation) {
     if (!session) {
         throw SessionError("the session file cannot be read");
     }
-    return session->newest_state(generation);
+    return session->newest_state(generation, texts);
 }
 
 QString HistoryWindow::unwritten_text() const {
@@ -353,7 +353,7 @@ void HistoryWindow::show_selected() {
     }
     try {
         WaitCursor wait;
-        preview_->show_state(newest_state(generation));
+        preview_->show_state(newest_state(generation, Texts::All));
     } catch (const SessionError& error) {
         preview_->clear();
         alert_unreadable(error.what());
@@ -382,10 +382,16 @@ void HistoryWindow::picture_visible_items() {
             continue;
         }
         try {
-            const StateRecord state = newest_state(generation);
+            // Only the fittest lifer's text is read: a generation of
+            // thousands would otherwise be read whole for one picture.
+            StateRecord state = newest_state(generation, Texts::None);
             const auto fittest = std::max_element(
                 state.lifers.begin(), state.lifers.end(),
                 [](const LiferRecord& a, const LiferRecord& b) { return a.fitness < b.fitness; });
+            SessionReader* file = reader();
+            if (fittest != state.lifers.end() && !fittest->program && file) {
+                file->read_texts(state, {static_cast<int>(fittest - state.lifers.begin())});
+            }
             if (fittest != state.lifers.end() && fittest->program) {
                 icons_[generation] = lifer_icon(*fittest, ratio);
                 item->setIcon(kGeneration, icons_[generation]);

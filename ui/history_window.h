@@ -80,7 +80,8 @@ private:
     // written yet; nullopt after an alert when there are none to show.
     std::optional<std::vector<GenerationRecord>> all_generations();
     // A generation's newest state, written or not; throws SessionError.
-    StateRecord newest_state(int generation);
+    // With Texts::None a written state comes without its texts.
+    StateRecord newest_state(int generation, Texts texts);
 
     PopulationWindow& window_;
     std::unique_ptr<SessionFile> file_;

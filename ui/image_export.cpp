@@ -10,6 +10,7 @@
 #include "resources/ids.h"
 #include "ui/dialog_fields.h"
 #include "ui/file_commands.h"
+#include "ui/remembered_choices.h"
 
 namespace zorvane {
 
@@ -17,10 +18,11 @@ namespace {
 
 class ImageSizeHandler : public OkCancelHandler {
 public:
+    explicit ImageSizeHandler(QSize& size) : size_(size) {}
+
     void init(ModalDialog& dialog) override {
-        const QSize size = remembered_image_size();
-        dialog.set_text(res::kEditImageWidth, QString::number(size.width()));
-        dialog.set_text(res::kEditImageHeight, QString::number(size.height()));
+        dialog.set_text(res::kEditImageWidth, QString::number(size_.width()));
+        dialog.set_text(res::kEditImageHeight, QString::number(size_.height()));
     }
 
 private:
@@ -30,13 +32,15 @@ private:
         if (width == 0 || height == 0) {
             return false;
         }
-        remembered_image_size() = QSize(width, height);
+        size_ = QSize(width, height);
         return true;
     }
 
     static int checked_side(ModalDialog& dialog, int id, const char* name) {
         return checked_whole_number(dialog, id, name, kMinImageSide, kMaxImageSide, "pixels");
     }
+
+    QSize& size_;
 };
 
 struct FormatInfo {
@@ -54,13 +58,8 @@ FormatInfo format_info(ImageFormat format) {
 
 } // namespace
 
-QSize& remembered_image_size() {
-    static QSize size(512, 512);
-    return size;
-}
-
 bool run_image_size_dialog(QWidget* owner) {
-    ImageSizeHandler handler;
+    ImageSizeHandler handler(remembered_choices().image_size);
     return run_ok_cancel_dialog(owner, res::kImageSizeDialog, handler);
 }
 
@@ -80,7 +79,7 @@ void save_turtle_image(QWidget* owner, const TurtleStart& start, const Tree& pro
     DeferredReport held;
     {
         WaitCursor wait;
-        const QSize size = remembered_image_size();
+        const QSize size = remembered_choices().image_size;
         const QByteArray bytes = format == ImageFormat::Png
                                      ? png_bytes(fitted_image(start, program, size))
                                      : fitted_svg(start, program, size);

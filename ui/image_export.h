@@ -6,8 +6,6 @@
 #include "interp/turtle.h"
 #include "programs/tree.h"
 
-#include <QSize>
-
 class QWidget;
 
 namespace zorvane {
@@ -17,11 +15,10 @@ enum class ImageFormat { Png, Svg };
 // Each side of an exported picture, in pixels.
 inline constexpr int kMinImageSide = 1;
 inline constexpr int kMaxImageSide = 8192;
-QSize& remembered_image_size(); // 512 x 512 at start
 
 // Runs the size dialog over owner; true when it ended with OK and a valid
-// size, which remembered_image_size() then holds. OK with a side that is
-// empty, not a number or out of range keeps the dialog open.
+// size, which remembered_choices().image_size then holds. OK with a side
+// that is empty, not a number or out of range keeps the dialog open.
 bool run_image_size_dialog(QWidget* owner);
 
 void save_turtle_image(QWidget* owner, const TurtleStart& start, const Tree& program,

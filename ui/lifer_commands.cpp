@@ -22,7 +22,7 @@ constexpr const char* kSelectToSave = "You must select a turtle to save.";
 
 bool PopulationWindow::check_selection(const char* message) {
     const int selected = this->selected();
-    if (selected < 0 || selected >= num_turtles_ || selected >= cur_pop()->params.pop_size) {
+    if (selected < 0 || selected >= num_turtles()) {
         MessageAlert(this, message);
         return false;
     }
@@ -38,7 +38,7 @@ const Tree* PopulationWindow::selected_program(const char* message) {
 
 void PopulationWindow::set_program(Tree program, JournalEvent edit) {
     const int i = selected();
-    if (i < 0 || i >= num_turtles_) {
+    if (i < 0 || i >= num_turtles()) {
         return;
     }
     session_->put_program(i, std::move(program), edit);

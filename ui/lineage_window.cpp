@@ -117,7 +117,7 @@ protected:
                 }
                 const LineageWindow::Tile& t = tiles[static_cast<std::size_t>(i)];
                 const QRect cell = cell_rect(row, i);
-                paint_cell(painter, cell, picture(t, ratio),
+                paint_cell(painter, cell, picture(row, i, ratio),
                            t.record.live ? CellMark::Live : CellMark::Retired);
                 QRect text(tile.left(), cell.bottom() + 4, tile.width(), metrics.height());
                 for (const QString& line : LineageWindow::caption(t)) {
@@ -159,15 +159,16 @@ private:
     }
     // At a ratio above 1 the cell raster would be blown up; the picture is
     // drawn in device pixels instead, as the population grid's cells are.
-    const QImage& picture(const LineageWindow::Tile& t, qreal ratio) {
+    const QImage& picture(int row, int index, qreal ratio) {
         if (ratio != pictures_ratio_) {
             pictures_.clear();
             pictures_ratio_ = ratio;
         }
-        const auto key = std::make_pair(t.generation, t.lifer);
+        const auto key = std::make_pair(row, index);
         auto found = pictures_.find(key);
         if (found == pictures_.end()) {
-            const std::string text = t.record.program ? *t.record.program : std::string();
+            const std::shared_ptr<const std::string> program = window_.program(row, index);
+            const std::string text = program ? *program : std::string();
             QImage made;
             if (ratio <= 1) {
                 made = cell_picture_of(text);
@@ -226,21 +227,36 @@ LineageWindow::LineageWindow(QWidget* owner, const std::string& path, int genera
          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     }
-    {
-        SessionFile file(path);
-        for (const AncestorGeneration& ancestors :
-             lifer_ancestry(file.reader(), generation, lifer)) {
-            std::vector<Tile>& row = rows_.emplace_back();
-            for (const int i : ancestors.lifers) {
-                row.push_back({ancestors.state.generation, i,
-                               ancestors.state.lifers[static_cast<std::size_t>(i)]});
-            }
+    file_ = std::make_unique<SessionFile>(path);
+    for (const AncestorGeneration& ancestors :
+         lifer_ancestry(file_->reader(), generation, lifer, Texts::None)) {
+        std::vector<Tile>& row = rows_.emplace_back();
+        for (const int i : ancestors.lifers) {
+            row.push_back({ancestors.state.generation, i,
+                           ancestors.state.lifers[static_cast<std::size_t>(i)]});
         }
     }
     view_ = new LineageView(*this);
     setWidget(view_);
     setWidgetResizable(true);
     place(owner);
+}
+
+LineageWindow::~LineageWindow() = default;
+
+std::shared_ptr<const std::string> LineageWindow::program(int row, int index) {
+    LiferRecord& record =
+        rows_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(index)).record;
+    if (!record.program && record.program_id) {
+        try {
+            const int generation = rows_[static_cast<std::size_t>(row)].front().generation;
+            record.program =
+                file_->reader().program_texts(generation, {*record.program_id}).front();
+        } catch (const SessionError&) {
+            // Drawn as an empty cell; the tool's lineage names the fault.
+        }
+    }
+    return record.program;
 }
 
 // Wide enough for a few tiles across and tall enough for every row, within
@@ -308,11 +324,11 @@ QWidget* LineageWindow::tile_area() const {
 }
 
 void LineageWindow::open_tile(int row, int index) {
-    const Tile& tile = rows_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(index));
-    if (!tile.record.program) {
+    const std::shared_ptr<const std::string> text = program(row, index);
+    if (!text) {
         return;
     }
-    if (EditorWindow* editor = EditorWindow::create(parse_expr(tile.record.program->c_str()))) {
+    if (EditorWindow* editor = EditorWindow::create(parse_expr(text->c_str()))) {
         editor->show();
     }
 }

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QString>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace zorvane {
@@ -28,11 +29,17 @@ public:
     };
 
     // Reads the ancestry from the session at path, whose name the title
-    // gives; throws SessionError.
+    // gives; throws SessionError. The programs are read as their tiles
+    // come into view.
     LineageWindow(QWidget* owner, const std::string& path, int generation, int lifer);
+    ~LineageWindow() override;
 
-    // Rows of tiles, newest generation first.
+    // Rows of tiles, newest generation first; a tile's program is there
+    // once read (program()).
     const std::vector<std::vector<Tile>>& rows() const { return rows_; }
+    // Tile (row, index)'s program, read from the session the first time;
+    // null for none, or for a text that does not read back.
+    std::shared_ptr<const std::string> program(int row, int index);
     // A tile's caption lines: "Turtle 5", how it came to be, its parents.
     static QStringList caption(const Tile& tile);
     // Where tile (row, index) is in the view's coordinates.
@@ -46,6 +53,7 @@ public:
 private:
     friend class LineageView;
     void place(const QWidget* owner);
+    std::unique_ptr<SessionFile> file_;
     std::vector<std::vector<Tile>> rows_;
     LineageView* view_;
 };

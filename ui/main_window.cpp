@@ -11,6 +11,7 @@
 #include "resources/ids.h"
 #include "resources/strings.h"
 #include "ui/population_window.h"
+#include "ui/remembered_choices.h"
 #include "ui/session_commands.h"
 #include "ui/settings_dialog.h"
 
@@ -92,7 +93,7 @@ void new_population_command() {
         return;
     }
     process_random().seed_random(tick_seed());
-    const PopSettings& settings = remembered_settings();
+    const PopSettings& settings = remembered_choices().population;
     const PopParams params = pop_params_from(settings);
     write_pop_params_log(error_log(), params);
     std::fflush(error_log());

@@ -7,6 +7,7 @@
 #include "resources/ids.h"
 #include "ui/dialog_fields.h"
 #include "ui/file_commands.h"
+#include "ui/remembered_choices.h"
 
 #include <QRadioButton>
 
@@ -27,12 +28,13 @@ constexpr MapButton kMapButtons[] = {
 
 class MetafileHandler : public OkCancelHandler {
 public:
+    explicit MetafileHandler(MetafileSettings& settings) : settings_(settings) {}
+
     void init(ModalDialog& dialog) override {
-        MetafileSettings& settings = metafile_settings();
-        dialog.set_text(res::kEditPenSize, QString::fromStdString(settings.pen_size));
+        dialog.set_text(res::kEditPenSize, QString::fromStdString(settings_.pen_size));
         // A code of no button leaves every button unchecked.
         for (const MapButton& button : kMapButtons) {
-            if (settings.map_code == button.code) {
+            if (settings_.map_code == button.code) {
                 radio(dialog, button.id)->setChecked(true);
             }
         }
@@ -41,31 +43,27 @@ public:
 private:
     // The mapping is taken even when an empty pen size keeps the dialog open.
     bool accept(ModalDialog& dialog) override {
-        MetafileSettings& settings = metafile_settings();
         for (const MapButton& button : kMapButtons) {
             if (radio(dialog, button.id)->isChecked()) {
-                settings.map_code = button.code;
+                settings_.map_code = button.code;
                 break;
             }
         }
-        settings.pen_size = dialog_field(dialog, res::kEditPenSize);
-        return !settings.pen_size.empty();
+        settings_.pen_size = dialog_field(dialog, res::kEditPenSize);
+        return !settings_.pen_size.empty();
     }
 
     static QRadioButton* radio(ModalDialog& dialog, int id) {
         return static_cast<QRadioButton*>(dialog.control(id));
     }
+
+    MetafileSettings& settings_;
 };
 
 } // namespace
 
-MetafileSettings& metafile_settings() {
-    static MetafileSettings settings;
-    return settings;
-}
-
 bool run_metafile_dialog(QWidget* owner) {
-    MetafileHandler handler;
+    MetafileHandler handler(remembered_choices().metafile);
     return run_ok_cancel_dialog(owner, res::kMetafileDialog, handler);
 }
 
@@ -82,7 +80,7 @@ void save_turtle_metafile(QWidget* owner, const TurtleStart& start, const Tree& 
     if (path.empty() || !run_metafile_dialog(owner)) {
         return;
     }
-    const MetafileSettings& settings = metafile_settings();
+    const MetafileSettings& settings = remembered_choices().metafile;
     WindowReport report(owner);
     save_metafile_path(path, start, program, map_mode_for_code(settings.map_code),
                        pen_width_from_text(settings.pen_size), report);

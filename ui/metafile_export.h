@@ -6,20 +6,12 @@
 #include "interp/turtle.h"
 #include "programs/tree.h"
 
-#include <string>
-
 class QWidget;
 
 namespace zorvane {
 
-struct MetafileSettings {
-    std::string pen_size = "1"; // as typed, at most 31 bytes
-    std::string map_code = "LM";
-};
-MetafileSettings& metafile_settings();
-
 // Runs the mapping dialog over owner; true when it ended with OK, after which
-// metafile_settings() holds what it showed.
+// remembered_choices().metafile holds what it showed.
 bool run_metafile_dialog(QWidget* owner);
 
 void save_turtle_metafile(QWidget* owner, const TurtleStart& start, const Tree& program);

@@ -15,7 +15,7 @@
 #include "ui/editor_window.h"
 #include "ui/file_commands.h"
 #include "ui/population_window.h"
-#include "ui/settings_dialog.h"
+#include "ui/remembered_choices.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -43,7 +43,7 @@ int read_population_file(const std::string& path, PopulationPtr* read) {
     }
     const char* text = file.data.get();
     const auto lines = std::count(text, text + file.size, '\n') + 1;
-    PopParams params = pop_params_from(remembered_settings());
+    PopParams params = pop_params_from(remembered_choices().population);
     params.pop_size = static_cast<int>(std::min<std::int64_t>(lines, kMaxTurtles));
     *read = new_population(params);
     if (!*read) {

@@ -2,6 +2,7 @@
 // going back a generation, the marks of every lifer, and the population
 // files.
 
+#include "platform/alert.h"
 #include "platform/cursor.h"
 #include "platform/status_line.h"
 #include "ui/file_commands.h"
@@ -38,7 +39,14 @@ void PopulationWindow::revert_pop() {
     }
     Busy busy(*this);
     WaitCursor wait;
-    session_->revert();
+    try {
+        session_->revert();
+    } catch (const SessionError& error) {
+        // A reopened session reads the generation it goes back to only now.
+        MessageAlert(
+            this,
+            ("Could not read the session '" + session_path() + "': " + error.what() + ".").c_str());
+    }
 }
 
 void PopulationWindow::mark_all(bool live) {

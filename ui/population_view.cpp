@@ -41,7 +41,7 @@ void PopulationView::relayout() {
     window_.lay_out(viewport()->width());
     QScrollBar* bar = verticalScrollBar();
     if (window_.show_grid_) {
-        bar->setRange(0, std::max(0, grid_height(window_.num_turtles_, window_.columns_) -
+        bar->setRange(0, std::max(0, grid_height(window_.num_turtles(), window_.columns_) -
                                          viewport()->height()));
         bar->setPageStep(viewport()->height());
         bar->setValue(grid_scroll_);
@@ -187,7 +187,7 @@ void PopulationWindow::paint(QPaintDevice* device, const QRect& area, int scroll
     }
     painter.translate(0, -scroll);
     const QRect grid_area = area.translated(0, scroll);
-    for (int i = 0; i < num_turtles_; ++i) {
+    for (int i = 0; i < num_turtles(); ++i) {
         const QRect cell = cell_rect(i);
         if (cell.adjusted(-1, -1, 1, 1).intersects(grid_area) && !cell_pictures_[i].isNull()) {
             paint_cell(painter, cell, shown_picture(i, ratio),
@@ -197,7 +197,7 @@ void PopulationWindow::paint(QPaintDevice* device, const QRect& area, int scroll
     if (!busy_ && selected() >= 0) {
         paint_selection_ring(painter, cell_rect(selected()));
     }
-    for (int i = 0; i < num_turtles_; ++i) {
+    for (int i = 0; i < num_turtles(); ++i) {
         if (favourite_star_rect(cell_rect(i)).intersects(grid_area) && session_->is_favourite(i)) {
             paint_favourite_star(painter, cell_rect(i));
         }
@@ -258,11 +258,11 @@ void PopulationWindow::select(int i) {
 }
 
 void PopulationWindow::move_selection(int step) {
-    if (!show_grid_ || num_turtles_ < 1) {
+    if (!show_grid_ || num_turtles() < 1) {
         return;
     }
     const int next = selected() < 0 ? 0 : selected() + step;
-    if (next != selected() && next >= 0 && next < num_turtles_) {
+    if (next != selected() && next >= 0 && next < num_turtles()) {
         select(next);
     }
 }

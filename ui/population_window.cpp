@@ -21,11 +21,9 @@
 
 namespace zorvane {
 
-// num_turtles is 16 bits wide; the settings never give more than that.
-PopulationWindow::PopulationWindow(const PopParams& params)
+PopulationWindow::PopulationWindow()
     : CommandTableWindow(res::kLogoMenu, load_string(res::kStrLogoClass)),
-      view_(new PopulationView(*this)), status_bar_(new PopulationStatusBar(this)),
-      num_turtles_(static_cast<std::int16_t>(params.pop_size & 0xFFFF)) {
+      view_(new PopulationView(*this)), status_bar_(new PopulationStatusBar(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(load_string(res::kStrLogoTitle)));
     // The file last saved or loaded goes into the session with the rest.
@@ -44,12 +42,12 @@ PopulationWindow::~PopulationWindow() = default;
 PopulationWindow* PopulationWindow::new_window(const PopParams& params, QWidget* owner,
                                                std::unique_ptr<BreedingSession> session,
                                                const QRect& outer) {
-    auto* window = new (std::nothrow) PopulationWindow(params);
+    auto* window = new (std::nothrow) PopulationWindow();
     if (!window) {
         MessageAlert(owner, "Could not allocate memory for LogoWindow [1].");
         return nullptr;
     }
-    if (!window->allocate_cells()) {
+    if (!window->allocate_cells(params.pop_size)) {
         delete window;
         MessageAlert(owner, "Could not allocate memory for LogoWindow [2].");
         return nullptr;
@@ -123,7 +121,7 @@ PopulationWindow* PopulationWindow::create_loaded(const PopParams& params, Popul
     BreedingSession& session = *window->session_;
     session.grow();
     Population* shown = session.current();
-    for (int i = 0; i < count && i < window->num_turtles_ && i < from->params.pop_size; ++i) {
+    for (int i = 0; i < count && i < window->num_turtles() && i < from->params.pop_size; ++i) {
         shown->lifers[i].program = std::move(from->lifers[i].program);
     }
     session.start_as_is();
@@ -139,9 +137,9 @@ QRect PopulationWindow::placement() {
     return QRect(QPoint(10, 10), QPoint(1003, 747));
 }
 
-bool PopulationWindow::allocate_cells() {
+bool PopulationWindow::allocate_cells(int lifers) {
     try {
-        cell_pictures_.assign(num_turtles_, QImage());
+        cell_pictures_.assign(static_cast<std::size_t>(lifers), QImage());
     } catch (const std::bad_alloc&) {
         cell_pictures_.clear();
         return false;
@@ -177,7 +175,7 @@ void PopulationWindow::invalidate() {
 
 const Tree& PopulationWindow::zoom_program() const {
     static const Tree none;
-    if (zoom_lifer_ < 0 || !session_ || zoom_lifer_ >= num_turtles_) {
+    if (zoom_lifer_ < 0 || !session_ || zoom_lifer_ >= num_turtles()) {
         return none;
     }
     return cur_pop()->lifers[zoom_lifer_].program;
@@ -187,7 +185,7 @@ void PopulationWindow::update_status() {
     const std::vector<std::uint16_t>& marks = session_->marks();
     const auto retired = std::count_if(marks.begin(), marks.end(),
                                        [](std::uint16_t mark) { return !(mark & kLiveMark); });
-    status_bar_->show_counts(generation(), num_turtles_ - static_cast<int>(retired),
+    status_bar_->show_counts(generation(), num_turtles() - static_cast<int>(retired),
                              static_cast<int>(retired));
     if (generation() > 0) {
         status_bar_->drop_hint(); // bred at least once, here or before a resume

@@ -15,7 +15,6 @@
 // one, History, Lineage, Undo, Redo, the writes) are in
 // population_session.cpp.
 
-#include "evolve/fitness.h"
 #include "evolve/population.h"
 #include "interp/turtle.h"
 #include "journal/session_records.h"
@@ -71,7 +70,7 @@ public:
     Population* prev_pop() const {
         return session_->other();
     } // the other buffer, bred into by Evolve
-    int num_turtles() const { return num_turtles_; }
+    int num_turtles() const { return session_ ? session_->lifer_count() : 0; }
     const std::vector<std::uint16_t>& marks() const { return session_->marks(); }
     // 88 x 88 each; a null image leaves its cell unpainted.
     const std::vector<QImage>& cell_pictures() const { return cell_pictures_; }
@@ -82,7 +81,7 @@ public:
     // Cell i in grid coordinates: cell 0 is at (6, 6) whatever the scrolling.
     QRect cell_rect(int i) const { return grid_cell_rect(i, columns_); }
     const TurtleStart& turtle_start() const { return session_->turtle(); }
-    const FitnessMultipliers& multipliers() const { return session_->multipliers(); }
+    const FitnessMultipliers& multipliers() const { return session_->params().multipliers; }
     PopulationView* view() const { return view_; }
     PopulationStatusBar* status_bar() const { return status_bar_; }
 
@@ -224,15 +223,15 @@ public:
 private:
     friend class PopulationView;
 
-    explicit PopulationWindow(const PopParams& params);
+    PopulationWindow();
     // A placed window with its per-turtle arrays and its session (both
     // buffers empty), or null after alerting over owner. Without a session,
     // a new one in the sessions folder.
     static PopulationWindow* new_window(const PopParams& params, QWidget* owner,
                                         std::unique_ptr<BreedingSession> session = nullptr,
                                         const QRect& outer = placement());
-    // The per-turtle arrays; false when memory ran out.
-    bool allocate_cells();
+    // The per-turtle arrays, one entry per lifer; false when memory ran out.
+    bool allocate_cells(int lifers);
     bool allocate_cell_pictures();
     // The session drawing into this window's cells and telling it what changed.
     void attach(std::unique_ptr<BreedingSession> session);
@@ -256,7 +255,7 @@ private:
     // ratio 1 a picture drawn at the ratio, kept until the raster changes.
     const QImage& shown_picture(int i, qreal ratio);
     // The cell containing a grid point, or -1.
-    int hit_test(QPoint p) const { return grid_hit_test(p, num_turtles_, columns_); }
+    int hit_test(QPoint p) const { return grid_hit_test(p, num_turtles(), columns_); }
     // Columns for the client width.
     void lay_out(int client_width);
 
@@ -277,7 +276,6 @@ private:
     // paint, so no command that replaces or frees programs can leave the view
     // on a released tree. -1 before the first zoom.
     std::int16_t zoom_lifer_ = -1;
-    std::int16_t num_turtles_;
     bool busy_ = false;
     std::vector<QImage> cell_pictures_;
     struct SharpCell {

@@ -8,6 +8,7 @@
 #include "programs/error_log.h"
 #include "resources/ids.h"
 #include "ui/dialog_fields.h"
+#include "ui/remembered_choices.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -18,27 +19,26 @@ namespace {
 
 class PrintPenHandler : public OkCancelHandler {
 public:
+    explicit PrintPenHandler(std::string& pen_size) : pen_size_(pen_size) {}
+
     void init(ModalDialog& dialog) override {
-        dialog.set_text(res::kEditPenSize, QString::fromStdString(print_pen_size()));
+        dialog.set_text(res::kEditPenSize, QString::fromStdString(pen_size_));
         dialog.control(res::kEditPenSize)->setFocus();
     }
 
 private:
     bool accept(ModalDialog& dialog) override {
-        print_pen_size() = dialog_field(dialog, res::kEditPenSize);
-        return !print_pen_size().empty();
+        pen_size_ = dialog_field(dialog, res::kEditPenSize);
+        return !pen_size_.empty();
     }
+
+    std::string& pen_size_;
 };
 
 } // namespace
 
-std::string& print_pen_size() {
-    static std::string text = "0";
-    return text;
-}
-
 bool run_print_pen_dialog(QWidget* owner) {
-    PrintPenHandler handler;
+    PrintPenHandler handler(remembered_choices().print_pen_size);
     return run_ok_cancel_dialog(owner, res::kPrintPenDialog, handler);
 }
 
@@ -65,7 +65,7 @@ int print_turtle(QWidget* owner, const TurtleStart& start, const Tree& program) 
         placed.y_scale = -fit.scale;
         placed.origin_x = fit.origin_x;
         placed.origin_y = fit.origin_y;
-        placed.pen_width = pen_width_from_text(print_pen_size());
+        placed.pen_width = pen_width_from_text(remembered_choices().print_pen_size);
         return PicturePlace{placed, &surface};
     });
     painter.end();

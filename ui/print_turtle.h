@@ -7,17 +7,14 @@
 #include "interp/turtle.h"
 #include "programs/tree.h"
 
-#include <string>
-
 class QWidget;
 
 namespace zorvane {
 
 inline constexpr const char* kPrintDocumentName = "Zorvane Print";
 
-std::string& print_pen_size(); // "0" at start
-
-// Runs the pen width dialog over owner; true when it ended with OK.
+// Runs the pen width dialog over owner; true when it ended with OK, after
+// which remembered_choices().print_pen_size holds what it showed.
 bool run_print_pen_dialog(QWidget* owner);
 
 // 0 when the pen dialog was dismissed, else 1 (printed or not), within

@@ -1,12 +1,14 @@
 #include "ui/settings_dialog.h"
 
 #include "evolve/growth_limit.h"
+#include "evolve/settings.h"
 #include "platform/alert.h"
 #include "platform/modal_dialog.h"
 #include "platform/up_down.h"
 #include "programs/error_log.h"
 #include "resources/ids.h"
 #include "ui/dialog_fields.h"
+#include "ui/remembered_choices.h"
 
 #include <QLineEdit>
 #include <QSlider>
@@ -131,13 +133,8 @@ private:
 
 } // namespace
 
-PopSettings& remembered_settings() {
-    static PopSettings settings = default_pop_settings();
-    return settings;
-}
-
 bool run_population_dialog(QWidget* owner) {
-    PopulationHandler handler(remembered_settings());
+    PopulationHandler handler(remembered_choices().population);
     run_dialog(owner, res::kPopulationDialog, handler);
     return handler.ok();
 }

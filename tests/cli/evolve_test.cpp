@@ -7,6 +7,7 @@
 #include "programs/reader.h"
 #include "programs/tree_check.h"
 #include "tests/support/tree_builder.h"
+#include "tests/support/written_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -212,13 +213,9 @@ TEST(Evolve, SettingsAreLoggedAsTheDialogLogsThem) {
     settings.pcross = 0.35f;
     settings.pcolor = 1.0f;
     settings.repmult = 0.0f;
-    char* expected = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&expected, &size);
-    write_pop_params_log(stream, pop_params_from(settings));
-    std::fclose(stream);
-    EXPECT_EQ(result.err, std::string(expected, size));
-    std::free(expected);
+    EXPECT_EQ(result.err, written_text([&](std::FILE* stream) {
+                  write_pop_params_log(stream, pop_params_from(settings));
+              }));
     // With every terminal a colour operation no program moves the turtle, and
     // no tree is deeper than asked.
     for (const std::string& line : program_lines(read_file(folder.file("p.lpf")))) {

@@ -107,9 +107,10 @@ TEST(BreedLineage, TellsEachChildsParentsAndTakesNoDraw) {
 }
 
 // A lifer's fitness from a measure run of its own, on a fresh turtle.
-double measured_fitness(const Tree& program) {
+double measured_fitness(const Tree& program,
+                        const FitnessMultipliers& multipliers = default_pop_params().multipliers) {
     const TurtleResult alone = run_turtle(nullptr, TurtleStart{}, program, RunMode::Measure);
-    return evaluate_fitness(alone.counters, fitness_multipliers(default_pop_params()));
+    return evaluate_fitness(alone.counters, multipliers);
 }
 
 struct DriverRun {
@@ -123,15 +124,12 @@ struct DriverRun {
             cell_pointers.push_back(&cell);
         }
     }
-    Scoring scoring(bool draw) {
-        return {TurtleStart{}, multipliers, draw ? cell_pointers.data() : nullptr};
-    }
+    Scoring scoring(bool draw) { return {TurtleStart{}, draw ? cell_pointers.data() : nullptr}; }
 
     RandomStream random;
     EvolutionDriver driver;
     PopulationPtr current;
     PopulationPtr other;
-    FitnessMultipliers multipliers = fitness_multipliers(default_pop_params());
     std::vector<CellImage> cells;
     std::vector<CellImage*> cell_pointers;
 };
@@ -225,6 +223,24 @@ TEST(EvolutionDriver, ScoringLeavesEveryGenerationsTextsAndChangesNothingElse) {
             << "cell " << i;
     }
     EXPECT_EQ(plain.random.random_fraction(), with_texts.random.random_fraction());
+}
+
+// The weights are the population's own, so a session scores by its settings.
+TEST(EvolutionDriver, ScoresWithThePopulationsMultipliers) {
+    const FitnessMultipliers cases[] = {
+        {1, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1}, {0.25, 0.5, 1, 0.75, 0, 0.125}};
+    for (const FitnessMultipliers& multipliers : cases) {
+        DriverRun run(3);
+        run.current->params.multipliers = multipliers;
+        run.driver.score(run.current.get(), run.scoring(false));
+        bool unlike_defaults = false;
+        for (int i = 0; i < 24; ++i) {
+            const Lifer& lifer = run.current->lifers[i];
+            EXPECT_EQ(lifer.fitness, measured_fitness(lifer.program, multipliers)) << i;
+            unlike_defaults |= lifer.fitness != measured_fitness(lifer.program);
+        }
+        EXPECT_TRUE(unlike_defaults) << multipliers.fwdmult << " " << multipliers.repmult;
+    }
 }
 
 TEST(EvolutionDriver, RevertShowsTheGenerationBeforeScoredAfresh) {

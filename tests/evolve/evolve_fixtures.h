@@ -8,6 +8,7 @@
 #include "programs/tree.h"
 #include "programs/tree_check.h"
 #include "programs/writer.h"
+#include "tests/support/written_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,14 +39,7 @@ inline std::string one_line(const Tree& tree) {
     if (!tree) {
         return "<null>";
     }
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&buffer, &size);
-    write_expr_line(tree, stream);
-    std::fclose(stream);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    return written_text([&](std::FILE* stream) { write_expr_line(tree, stream); });
 }
 
 inline ::testing::AssertionResult well_formed(const Tree& tree) {

@@ -65,13 +65,13 @@ TEST(EvaluateFitness, CapsFactorsAndMultipliers) {
 
 TEST(EvaluateFitness, SliderMultipliersScoreTheWorkedExampleToSinglePrecision) {
     const TurtleCounters state = after_run({60000.0, 12000, 3, 0, 2, 20});
-    EXPECT_NEAR(evaluate_fitness(state, fitness_multipliers(default_pop_params())), 80.142, 1e-5);
+    EXPECT_NEAR(evaluate_fitness(state, default_pop_params().multipliers), 80.142, 1e-5);
 }
 
 TEST(EvaluateFitness, AddsRepetitionsFirstAndForwardLast) {
     // Terms whose sum in another order differs in the last bit.
     const TurtleCounters state = after_run({333.0, 777, 13, 1, 3, 17});
-    const FitnessMultipliers m = fitness_multipliers(default_pop_params());
+    const FitnessMultipliers m = default_pop_params().multipliers;
     const double forward = 333.0 * 0.002 * m.fwdmult;
     const double turns = 777.0 * 0.01 * m.turnmult;
     const double loops = 13.0 * 0.2 * m.loopmult;

@@ -14,7 +14,7 @@ TEST(Population, NewFromDefaultsIsEmptyAndCopiesTheSettings) {
     PopParams params = default_pop_params();
     params.max_depth = 5;
     params.pcolor = 0.25;
-    params.repmult = 0.75;
+    params.multipliers.repmult = 0.75;
     PopulationPtr pop = new_population(params);
     ASSERT_NE(pop, nullptr);
     EXPECT_EQ(pop->params.pop_size, 48);
@@ -24,12 +24,12 @@ TEST(Population, NewFromDefaultsIsEmptyAndCopiesTheSettings) {
     EXPECT_EQ(pop->params.pmutate, params.pmutate);
     EXPECT_EQ(pop->params.pfnode, params.pfnode);
     EXPECT_EQ(pop->params.pcolor, 0.25);
-    EXPECT_EQ(pop->params.fwdmult, params.fwdmult);
-    EXPECT_EQ(pop->params.turnmult, params.turnmult);
-    EXPECT_EQ(pop->params.loopmult, params.loopmult);
-    EXPECT_EQ(pop->params.clrmult, params.clrmult);
-    EXPECT_EQ(pop->params.rptmult, params.rptmult);
-    EXPECT_EQ(pop->params.repmult, 0.75);
+    EXPECT_EQ(pop->params.multipliers.fwdmult, params.multipliers.fwdmult);
+    EXPECT_EQ(pop->params.multipliers.turnmult, params.multipliers.turnmult);
+    EXPECT_EQ(pop->params.multipliers.loopmult, params.multipliers.loopmult);
+    EXPECT_EQ(pop->params.multipliers.clrmult, params.multipliers.clrmult);
+    EXPECT_EQ(pop->params.multipliers.rptmult, params.multipliers.rptmult);
+    EXPECT_EQ(pop->params.multipliers.repmult, 0.75);
     EXPECT_EQ(pop->fitness_sum, 0.0);
     for (int i = 0; i < pop->params.pop_size; ++i) {
         EXPECT_FALSE(pop->lifers[i].program) << i;

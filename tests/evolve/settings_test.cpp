@@ -1,5 +1,7 @@
 #include "evolve/settings.h"
 #include "evolve_fixtures.h"
+#include "tests/support/default_settings_log.h"
+#include "tests/support/written_text.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -95,6 +97,7 @@ TEST(Settings, DefaultsBecomeTheDialogsPopParams) {
     EXPECT_EQ(p.pop_size, 48);
     EXPECT_EQ(p.max_depth, 9);
     EXPECT_EQ(p.max_child, 4);
+    const FitnessMultipliers& m = p.multipliers;
     const struct {
         const char* name;
         double actual;
@@ -102,9 +105,9 @@ TEST(Settings, DefaultsBecomeTheDialogsPopParams) {
     } widened[] = {
         {"pcross", p.pcross, 0.8f},     {"pmutate", p.pmutate, 0.2f},
         {"pfnode", p.pfnode, 0.75f},    {"pcolor", p.pcolor, 0.1f},
-        {"fwdmult", p.fwdmult, 0.5f},   {"turnmult", p.turnmult, 0.3f},
-        {"loopmult", p.loopmult, 0.2f}, {"clrmult", p.clrmult, 0.1f},
-        {"rptmult", p.rptmult, 0.1f},   {"repmult", p.repmult, 0.05f},
+        {"fwdmult", m.fwdmult, 0.5f},   {"turnmult", m.turnmult, 0.3f},
+        {"loopmult", m.loopmult, 0.2f}, {"clrmult", m.clrmult, 0.1f},
+        {"rptmult", m.rptmult, 0.1f},   {"repmult", m.repmult, 0.05f},
     };
     for (const auto& w : widened) {
         EXPECT_EQ(w.actual, static_cast<double>(w.value)) << w.name;
@@ -124,30 +127,14 @@ TEST(Settings, TextsAndSlidersBecomePopParams) {
     EXPECT_EQ(p.max_child, 1);
     EXPECT_EQ(p.max_depth, 1);
     EXPECT_EQ(p.pcross, static_cast<double>(0.35f));
-    EXPECT_EQ(p.repmult, 0.0);
+    EXPECT_EQ(p.multipliers.repmult, 0.0);
     EXPECT_EQ(p.pmutate, static_cast<double>(0.2f));
 }
 
 TEST(Settings, LogsTheTwelveLines) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&buffer, &size);
-    write_pop_params_log(stream, default_pop_params());
-    std::fclose(stream);
-    const std::string text(buffer, size);
-    std::free(buffer);
-    EXPECT_EQ(text, "PCROSS    = 0.800000\n"
-                    "PCOLOR    = 0.100000\n"
-                    "PMUTATE   = 0.200000\n"
-                    "PFNODE    = 0.750000\n"
-                    "MAX_CHILD = 4\n"
-                    "MAX_DEPTH = 9\n"
-                    "FWDMULT   = 0.500000\n"
-                    "TURNMULT   = 0.300000\n"
-                    "LOOPMULT   = 0.200000\n"
-                    "CLRMULT   = 0.100000\n"
-                    "RPTMULT   = 0.100000\n"
-                    "REPMULT   = 0.050000\n");
+    const std::string text =
+        written_text([](std::FILE* stream) { write_pop_params_log(stream, default_pop_params()); });
+    EXPECT_EQ(text, kDefaultSettingsLog);
 }
 
 } // namespace

@@ -16,8 +16,8 @@ constexpr int kGenerations = 200;
 
 // Raw fitness from one measure run of every lifer, then the scaling, as the
 // intermediate generations of Evolve Five Generations make them.
-void measure_population(Population* pop, const TurtleStart& turtle, const FitnessMultipliers& m) {
-    score_population(pop, {turtle, m, nullptr});
+void measure_population(Population* pop, const TurtleStart& turtle) {
+    score_population(pop, {turtle, nullptr});
 }
 
 std::string population_text(const Population& pop) {
@@ -31,7 +31,6 @@ std::string population_text(const Population& pop) {
 // The final population's text, or empty after the first malformed tree.
 std::string evolve_headless(double seed) {
     const PopParams params = default_pop_params();
-    const FitnessMultipliers multipliers = fitness_multipliers(params);
     PopulationPtr current = new_population(params);
     PopulationPtr next = new_population(params);
     const TurtleStart turtle;
@@ -40,7 +39,7 @@ std::string evolve_headless(double seed) {
     RandomStream stream;
     stream.seed_random(seed);
     random_population(stream, current.get());
-    measure_population(current.get(), turtle, multipliers);
+    measure_population(current.get(), turtle);
     const std::string first_generation = population_text(*current);
     for (int generation = 1; generation <= kGenerations; ++generation) {
         free_population_programs(next.get());
@@ -54,7 +53,7 @@ std::string evolve_headless(double seed) {
                 return "";
             }
         }
-        measure_population(current.get(), turtle, multipliers);
+        measure_population(current.get(), turtle);
     }
     const std::string text = population_text(*current);
     EXPECT_NE(text, first_generation) << "breeding changed nothing";

@@ -10,6 +10,7 @@
 #include "session_fixture.h"
 #include "tests/support/tree_builder.h"
 #include "ui/animation_export.h"
+#include "ui/remembered_choices.h"
 
 #include <QLineEdit>
 #include <QProcess>
@@ -35,7 +36,6 @@ class AnimationExportTest : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        remembered_animation() = AnimationChoice{};
         open_window();
         click_cell(6);
         window_->set_program(ell_program());
@@ -99,8 +99,8 @@ TEST_F(AnimationExportTest, TheEditorSavesItsTurtleDrawingItselfAtItsStepLimit) 
     }
     EXPECT_EQ(alerts, reasons);
     EXPECT_STREQ(status_text(), "Successfully saved turtle animation.");
-    EXPECT_EQ(remembered_animation().size, QSize(120, 90));
-    EXPECT_EQ(remembered_animation().seconds, 2);
+    EXPECT_EQ(remembered_choices().animation.size, QSize(120, 90));
+    EXPECT_EQ(remembered_choices().animation.seconds, 2);
 
     // 2 s at 25 frames a second; the last is the editor's limited picture,
     // fitted as the whole 80 steps are.

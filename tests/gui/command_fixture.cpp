@@ -6,6 +6,7 @@
 #include "programs/writer.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
+#include "tests/support/written_text.h"
 #include "ui/editor_window.h"
 
 #include <QApplication>
@@ -117,14 +118,7 @@ std::string program_text(const Tree& program) {
     if (!program) {
         return std::string();
     }
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&buffer, &size);
-    write_expr_line(program, stream);
-    std::fclose(stream);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    return written_text([&](std::FILE* stream) { write_expr_line(program, stream); });
 }
 
 std::vector<std::string> program_texts(const Population& pop) {

@@ -7,6 +7,7 @@
 #include "programs/tree_check.h"
 #include "resources/ids.h"
 #include "tests/output/output_support.h"
+#include "tests/support/ink_box.h"
 #include "tests/support/tree_builder.h"
 #include "ui/editor_window.h"
 
@@ -39,24 +40,11 @@ QImage canvas_image(EditorWindow* editor) {
     return editor->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// Rows and columns of the drawing area (below the band) that hold ink.
-struct Ink {
-    int top = -1, bottom = -1, left = -1, right = -1;
-};
-Ink drawing_ink(const QImage& image) {
-    Ink ink;
-    for (int y = kEditorDrawTop; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) {
-                continue;
-            }
-            ink.top = ink.top < 0 ? y : ink.top;
-            ink.bottom = y;
-            ink.left = ink.left < 0 ? x : std::min(ink.left, x);
-            ink.right = std::max(ink.right, x);
-        }
-    }
-    return ink;
+// Rows and columns of the drawing area (below the band) that hold ink: any
+// pixel not white.
+InkBox drawing_ink(const QImage& image) {
+    return ink_box(image.width(), image.height(), kEditorDrawTop,
+                   [&](int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF; });
 }
 
 class EditorTest : public CommandTest {
@@ -136,7 +124,7 @@ TEST_F(EditorTest, TheStepFieldAndSliderSetTheLimitAndTheLimitedRunIsFittedByIts
     EXPECT_EQ(slider->maximum(), 151) << "the steps the whole program takes";
     EXPECT_EQ(slider->value(), 151);
     const QImage whole = canvas_image(editor);
-    const Ink all = drawing_ink(whole);
+    const InkBox all = drawing_ink(whole);
     const int width = editor->canvas()->width();
     const int height = editor->canvas()->height() - kEditorDrawTop;
     EXPECT_GT(all.bottom - all.top, height * 3 / 4) << "the whole L, fitted";
@@ -149,7 +137,7 @@ TEST_F(EditorTest, TheStepFieldAndSliderSetTheLimitAndTheLimitedRunIsFittedByIts
     redraw(editor, QStringLiteral("50"));
     EXPECT_EQ(editor->step_limit(), 50);
     EXPECT_EQ(slider->value(), 50);
-    const Ink line = drawing_ink(canvas_image(editor));
+    const InkBox line = drawing_ink(canvas_image(editor));
     EXPECT_LE(line.bottom - line.top, 2);
     EXPECT_NEAR(line.top, kEditorDrawTop + height / 2, 2);
     EXPECT_NEAR(line.left, width * 2 / 54, 2);
@@ -184,7 +172,7 @@ TEST_F(EditorTest, TheStepFieldAndSliderSetTheLimitAndTheLimitedRunIsFittedByIts
     // A resize refits the picture to the new drawing area.
     editor->resize(600, 300);
     settle();
-    const Ink wide = drawing_ink(canvas_image(editor));
+    const InkBox wide = drawing_ink(canvas_image(editor));
     EXPECT_NEAR(wide.right, editor->canvas()->width() * 52 / 54, 2);
 }
 

@@ -17,6 +17,7 @@
 #include "tests/support/tree_builder.h"
 #include "ui/image_export.h"
 #include "ui/metafile_export.h"
+#include "ui/remembered_choices.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -38,8 +39,6 @@ class FileCommandsTest : public CommandTest {
 protected:
     void SetUp() override {
         CommandTest::SetUp();
-        metafile_settings() = MetafileSettings{};
-        remembered_image_size() = QSize(512, 512);
         open_window();
         click_cell(6);
         window_->set_program(sample_program());
@@ -190,7 +189,7 @@ TEST_F(FileCommandsTest, SaveTurtleMetafileTakesTheMappingDialogsSettingsAndKeep
     EXPECT_EQ(checked, std::vector<int>{res::kRadioHighEnglish});
     EXPECT_TRUE(open_after_empty_ok);
     EXPECT_FALSE(file_exists(dir.file("second.emf")));
-    EXPECT_EQ(metafile_settings().pen_size, "") << "the empty text was stored";
+    EXPECT_EQ(remembered_choices().metafile.pen_size, "") << "the empty text was stored";
 
     // A cancelled file dialog shows no mapping dialog.
     shown_dialogs.clear();
@@ -257,7 +256,7 @@ TEST_F(FileCommandsTest, PngAndSvgExportsTakeARememberedSizeAndDrawTheTurtle) {
         EXPECT_EQ(alerts, refusals) << "each refusal says why";
         EXPECT_EQ(range, QStringLiteral("Sides: 1 to 8192 pixels."));
         EXPECT_STREQ(status_text(), format.status);
-        EXPECT_EQ(remembered_image_size(), QSize(300, 200));
+        EXPECT_EQ(remembered_choices().image_size, QSize(300, 200));
     }
     const QImage png(QString::fromStdString(dir.file("picture.png")));
     EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32),

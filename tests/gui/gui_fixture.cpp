@@ -1,10 +1,9 @@
 #include "gui_fixture.h"
 
-#include "evolve/settings.h"
 #include "platform/command_window.h"
 #include "platform/file_dialog.h"
 #include "platform/status_line.h"
-#include "ui/settings_dialog.h"
+#include "ui/remembered_choices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,7 +42,7 @@ private:
 } // namespace
 
 void GuiTest::SetUp() {
-    remembered_settings() = default_pop_settings();
+    remembered_choices().reset();
     SetStatusText("Ready.");
 }
 

@@ -308,7 +308,8 @@ TEST_F(HistoryTest, TheLineageOfAGenerationThreeLiferIsTheTools) {
     ASSERT_EQ(lineage.rows().size(), 4u);
     std::size_t line = 0;
     for (std::size_t row = 0; row < lineage.rows().size(); ++row) {
-        for (const LineageWindow::Tile& tile : lineage.rows()[row]) {
+        for (std::size_t index = 0; index < lineage.rows()[row].size(); ++index) {
+            const LineageWindow::Tile& tile = lineage.rows()[row][index];
             ASSERT_LT(line, static_cast<std::size_t>(lines.size()));
             const QJsonObject json =
                 QJsonDocument::fromJson(lines[static_cast<qsizetype>(line++)].toUtf8()).object();
@@ -324,7 +325,8 @@ TEST_F(HistoryTest, TheLineageOfAGenerationThreeLiferIsTheTools) {
             }
             EXPECT_EQ(json["crossed"].toBool(), p.crossed);
             EXPECT_EQ(json["mutated"].toBool(), p.mutated);
-            EXPECT_EQ(json["program"].toString().toStdString(), *tile.record.program);
+            EXPECT_EQ(json["program"].toString().toStdString(),
+                      *lineage.program(static_cast<int>(row), static_cast<int>(index)));
             // The caption says how it came to be.
             const QStringList caption = LineageWindow::caption(tile);
             EXPECT_EQ(caption[0], QString("Turtle %1").arg(tile.lifer));
@@ -344,12 +346,11 @@ TEST_F(HistoryTest, TheLineageOfAGenerationThreeLiferIsTheTools) {
 
     // A click on an ancestor opens its program in an editor.
     lineage.show();
-    const LineageWindow::Tile& ancestor = lineage.rows()[2][0];
     QTest::mouseClick(lineage.tile_area(), Qt::LeftButton, Qt::NoModifier,
                       lineage.tile_rect(2, 0).center());
     settle();
     ASSERT_EQ(editor_windows().size(), 1u);
-    EXPECT_EQ(program_text(editor_windows().front()->program()), *ancestor.record.program);
+    EXPECT_EQ(program_text(editor_windows().front()->program()), *lineage.program(2, 0));
 }
 
 TEST_F(HistoryTest, AfterLoadPopulationItShowsTheNewSession) {

@@ -7,6 +7,7 @@
 #include "resources/ids.h"
 #include "tests/output/output_support.h"
 #include "tests/output/raster.h"
+#include "tests/support/ink_box.h"
 #include "tests/support/tree_builder.h"
 #include "ui/editor_window.h"
 #include "ui/print_turtle.h"
@@ -21,25 +22,12 @@
 
 namespace {
 
-// Ink of an image as a box, in pixels.
-struct Box {
-    int left = -1, top = -1, right = -1, bottom = -1;
-};
-Box ink_box(const Image& image) {
-    Box box;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const Rgb p = image.at(x, y);
-            if (p.r > 128 && p.g > 128 && p.b > 128) {
-                continue;
-            }
-            box.top = box.top < 0 ? y : box.top;
-            box.bottom = y;
-            box.left = box.left < 0 ? x : std::min(box.left, x);
-            box.right = std::max(box.right, x);
-        }
-    }
-    return box;
+// Ink of a rendered page as a box, in pixels: any pixel not light in every channel.
+InkBox page_ink(const Image& image) {
+    return ink_box(image.width, image.height, 0, [&](int x, int y) {
+        const Rgb p = image.at(x, y);
+        return !(p.r > 128 && p.g > 128 && p.b > 128);
+    });
 }
 
 constexpr int kRenderDpi = 100;
@@ -48,7 +36,6 @@ class PrintTest : public CommandTest {
 protected:
     void SetUp() override {
         CommandTest::SetUp();
-        print_pen_size() = "0";
         pdftoppm_ = find_on_path("pdftoppm");
         pdfinfo_ = find_on_path("pdfinfo");
         ASSERT_FALSE(pdftoppm_.empty() || pdfinfo_.empty()) << "poppler-utils are not on PATH";
@@ -133,7 +120,7 @@ TEST_F(PrintTest, OnePageWithThePictureFittedByItsTighterDirectionFromTheAreasCo
         EXPECT_DOUBLE_EQ(s, size_.width / double(b.right - b.left)) << "a portrait page";
         // 50 printer pixels of pen with round caps reach 25 beyond each end.
         const double pen = 25.0 * kRenderDpi / resolution_;
-        const Box ink = ink_box(rendered());
+        const InkBox ink = page_ink(rendered());
         EXPECT_NEAR(ink.left, page_x((c.path.left - b.left) * s) - pen, 2) << c.name;
         EXPECT_NEAR(ink.right, page_x((c.path.right - b.left) * s) + pen, 2) << c.name;
         EXPECT_NEAR(ink.top, page_y((b.bottom - c.path.bottom) * s) - pen, 2) << c.name;
@@ -196,7 +183,7 @@ TEST_F(PrintTest, TheEditorPrintsAtItsOwnStepLimit) {
     print_to_pdf();
     pen_width("50");
     press(editor, Qt::Key_P);
-    const Box line = ink_box(rendered());
+    const InkBox line = page_ink(rendered());
     const double pen = 50.0 * kRenderDpi / resolution_;
     EXPECT_LE(line.bottom - line.top, pen + 2) << "one horizontal line";
     EXPECT_NEAR(line.right - line.left, size_.width * 50.0 / 54 * kRenderDpi / resolution_ + pen,
@@ -206,7 +193,7 @@ TEST_F(PrintTest, TheEditorPrintsAtItsOwnStepLimit) {
     std::remove(pdf().c_str());
     pen_width("50");
     press(window_, Qt::Key_P);
-    const Box whole = ink_box(rendered());
+    const InkBox whole = page_ink(rendered());
     EXPECT_GT(whole.bottom - whole.top, 10 * pen);
 }
 

@@ -7,6 +7,7 @@
 #include "resources/ids.h"
 #include "session/session_lock.h"
 #include "session_fixture.h"
+#include "tests/support/sqlite_shell.h"
 #include "ui/opened_files.h"
 #include "ui/population_status_bar.h"
 #include "ui/session_commands.h"
@@ -266,6 +267,46 @@ TEST_F(SessionTest, OpenSessionShowsTheStateLastWritten) {
     ASSERT_TRUE(choose(res::kCmdRevert));
     EXPECT_EQ(window_->generation(), 1);
     EXPECT_TRUE(alerts.empty());
+}
+
+// A reopened session reads the generation Revert goes back to only when
+// Revert comes; a text of it that does not read back is said then.
+TEST_F(SessionTest, ARevertThatCannotReadItsGenerationSaysWhyAndChangesNothing) {
+    open_window();
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    ASSERT_TRUE(choose(res::kCmdEvolve));
+    const std::string path = window_->session_path();
+    delete window_;
+    window_ = nullptr;
+    // A program of generation 1 that nothing of generation 2 holds or rests on.
+    const auto newest = [](int generation) {
+        return "(SELECT program FROM lifer WHERE state = (SELECT max(id) FROM state WHERE "
+               "generation = " +
+               std::to_string(generation) + "))";
+    };
+    std::string id = sqlite_shell(
+        path, "SELECT id FROM program WHERE id IN " + newest(1) + " AND id NOT IN " + newest(2) +
+                  " AND id NOT IN (SELECT base FROM program WHERE base IS NOT NULL) AND id NOT IN "
+                  "(SELECT donor FROM program WHERE donor IS NOT NULL) LIMIT 1;");
+    id.erase(id.find_last_not_of('\n') + 1);
+    ASSERT_FALSE(id.empty());
+    sqlite_shell(path, "UPDATE program SET hash = hash + 1 WHERE id = " + id + ";");
+
+    answer_files({path});
+    open_session_command(nullptr);
+    ASSERT_EQ(logo_windows().size(), 1u);
+    window_ = logo_windows().front();
+    EXPECT_TRUE(alerts.empty());
+    const Shown before = shown_by(*window_);
+    choose(res::kCmdRevert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].rfind("Could not read the session '" + path +
+                                  "': generation 1: the file is damaged (program " + id + ":",
+                              0),
+              0u)
+        << alerts[0];
+    EXPECT_EQ(window_->generation(), 2);
+    EXPECT_EQ(shown_by(*window_), before);
 }
 
 TEST_F(SessionTest, AtStartTheSessionsNotClosedAreOfferedOnce) {

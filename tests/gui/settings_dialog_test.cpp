@@ -7,9 +7,10 @@
 #include "platform/status_line.h"
 #include "platform/up_down.h"
 #include "resources/ids.h"
+#include "tests/support/default_settings_log.h"
 #include "tests/support/log_capture.h"
 #include "ui/main_window.h"
-#include "ui/settings_dialog.h"
+#include "ui/remembered_choices.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -62,7 +63,7 @@ TEST_F(SettingsDialogTest, TheTurtleCountIsMadeEvenAndAtLeastEight) {
         ASSERT_EQ(windows.size(), 1u) << c.text;
         EXPECT_EQ(windows[0]->num_turtles(), c.turtles) << c.text;
         EXPECT_EQ(windows[0]->cur_pop()->params.pop_size, c.turtles) << c.text;
-        EXPECT_EQ(remembered_settings().turtles, c.text);
+        EXPECT_EQ(remembered_choices().population.turtles, c.text);
         delete windows[0];
     }
 }
@@ -71,18 +72,7 @@ TEST_F(SettingsDialogTest, NewPopulationLogsTheTwelveSettingsLines) {
     answer_dialogs([](ModalDialog& dialog) { dialog.press(res::kCmdOk); });
     LogCapture log;
     new_population_command();
-    EXPECT_EQ(log.text(), "PCROSS    = 0.800000\n"
-                          "PCOLOR    = 0.100000\n"
-                          "PMUTATE   = 0.200000\n"
-                          "PFNODE    = 0.750000\n"
-                          "MAX_CHILD = 4\n"
-                          "MAX_DEPTH = 9\n"
-                          "FWDMULT   = 0.500000\n"
-                          "TURNMULT   = 0.300000\n"
-                          "LOOPMULT   = 0.200000\n"
-                          "CLRMULT   = 0.100000\n"
-                          "RPTMULT   = 0.100000\n"
-                          "REPMULT   = 0.050000\n");
+    EXPECT_EQ(log.text(), kDefaultSettingsLog);
     ASSERT_EQ(logo_windows().size(), 1u);
     const PopulationWindow* window = logo_windows()[0];
     EXPECT_TRUE(logo_windows()[0]->isVisible());
@@ -135,8 +125,8 @@ TEST_F(SettingsDialogTest, ASliderMoveIsKeptEvenWhenTheDialogIsDismissed) {
     new_population_command();
     EXPECT_EQ(log.text(), "DLG HSCROLL: Min = 0, Max = 100, Pos = 29, Pct 0.290000\n"
                           "DLG HSCROLL: Min = 0, Max = 100, Pos = 55, Pct 0.550000\n");
-    EXPECT_EQ(remembered_settings().pcross, 0.29f);
-    EXPECT_EQ(remembered_settings().fwdmult, 0.55f);
+    EXPECT_EQ(remembered_choices().population.pcross, 0.29f);
+    EXPECT_EQ(remembered_choices().population.fwdmult, 0.55f);
 
     // 0.29f is just below 0.29, so the slider reopens one position lower.
     int crossover = -1, forward = -1;
@@ -150,7 +140,8 @@ TEST_F(SettingsDialogTest, ASliderMoveIsKeptEvenWhenTheDialogIsDismissed) {
     EXPECT_EQ(crossover, 28);
     EXPECT_EQ(forward, 55);
     EXPECT_EQ(log.text(), "") << "opening is no move";
-    EXPECT_EQ(remembered_settings().pcross, 0.29f) << "the value stays until the slider moves";
+    EXPECT_EQ(remembered_choices().population.pcross, 0.29f)
+        << "the value stays until the slider moves";
 }
 
 TEST_F(SettingsDialogTest, SlidersStepByFiveAndPageByTen) {
@@ -168,7 +159,7 @@ TEST_F(SettingsDialogTest, SlidersStepByFiveAndPageByTen) {
     });
     new_population_command();
     EXPECT_EQ(after_keys, 30);
-    EXPECT_EQ(remembered_settings().pmutate, 0.3f);
+    EXPECT_EQ(remembered_choices().population.pmutate, 0.3f);
     ASSERT_EQ(logo_windows().size(), 1u);
     EXPECT_EQ(logo_windows()[0]->cur_pop()->params.pmutate, static_cast<double>(0.3f));
 }
@@ -194,9 +185,9 @@ TEST_F(SettingsDialogTest, OkStopsAtTheFirstEmptyFieldNamesItAndKeepsTheDialogOp
     EXPECT_EQ(alerts,
               std::vector<std::string>{"The field \"Max Children\" is empty: give it a number."});
     EXPECT_TRUE(logo_windows().empty());
-    EXPECT_EQ(remembered_settings().turtles, "20") << "read before the empty field";
-    EXPECT_EQ(remembered_settings().children, "");
-    EXPECT_EQ(remembered_settings().depth, "9") << "not read after it";
+    EXPECT_EQ(remembered_choices().population.turtles, "20") << "read before the empty field";
+    EXPECT_EQ(remembered_choices().population.children, "");
+    EXPECT_EQ(remembered_choices().population.depth, "9") << "not read after it";
 
     QString children = QStringLiteral("unset");
     answer_dialogs([&](ModalDialog& dialog) {

@@ -13,6 +13,7 @@
 #include "tests/hostile/hostile_support.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/tree_builder.h"
+#include "tests/support/written_text.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -143,14 +144,10 @@ TEST(HostileText, DeepestReadableTreeSurvivesEveryTreeOperation) {
     Tree copy = Tree(tree);
     EXPECT_TRUE(trees_equal(tree, copy));
 
-    char* line = nullptr;
-    std::size_t length = 0;
-    std::FILE* stream = open_memstream(&line, &length);
-    write_expr_line(tree, stream);
-    std::fclose(stream);
-    Tree back = parse_expr(line);
+    const std::string line =
+        written_text([&](std::FILE* stream) { write_expr_line(tree, stream); });
+    Tree back = parse_expr(line.c_str());
     EXPECT_TRUE(trees_equal(tree, back));
-    std::free(line);
 
     const TurtleResult result = run_turtle(nullptr, TurtleStart{}, tree, RunMode::Measure);
     EXPECT_TRUE(result.finished);

@@ -6,6 +6,7 @@
 #include "journal/session_schema.h"
 #include "tests/support/scratch_dir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -24,7 +25,7 @@ public:
         for (const std::int64_t id : bases) {
             candidates.push_back(&known_.at(id));
         }
-        ProgramRow row = encode_program(next_id_++, text, candidates);
+        ProgramRow row = encode_program(next_id_++, program_hash(text), text, candidates);
         writer_.insert(row);
         known_[row.id] = {row.id, row.depth, std::make_shared<const std::string>(text)};
         return row;
@@ -154,6 +155,25 @@ TEST(ProgramStore, HashesDifferForNearTexts) {
     EXPECT_NE(program_hash(kParentA), program_hash(changed));
     EXPECT_NE(program_hash(""), program_hash(std::string(1, '\0')));
     EXPECT_EQ(program_hash(kParentA), program_hash(std::string(kParentA)));
+}
+
+TEST(ProgramStore, ADigestIsTheHashAndTheCountOfOpeningBrackets) {
+    // Brackets at either end of a word and in the padded last one, and
+    // bytes one bit away from "(" that must not count.
+    const std::string cases[] = {
+        "",
+        "(",
+        "( FWD_10 )",
+        "((((((((((((((((",
+        "1234567(89abcdef(g",
+        std::string("\xa8)\x08(\x29\x28\x00(", 8),
+        kParentA,
+    };
+    for (const std::string& text : cases) {
+        const TextDigest digest = digest_program(text);
+        EXPECT_EQ(digest.hash, program_hash(text)) << text;
+        EXPECT_EQ(digest.nodes, std::count(text.begin(), text.end(), '(')) << text;
+    }
 }
 
 } // namespace

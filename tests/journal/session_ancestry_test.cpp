@@ -78,7 +78,8 @@ TEST(SessionAncestry, GoesBackThroughTheParentsInherited) {
     SessionFile file(path);
     for (int i = 0; i < kTurtles; ++i) {
         const Case& c = cases[i];
-        const std::vector<AncestorGeneration> ancestry = lifer_ancestry(file.reader(), 2, i);
+        const std::vector<AncestorGeneration> ancestry =
+            lifer_ancestry(file.reader(), 2, i, Texts::None);
         std::vector<std::vector<int>> lifers;
         for (const AncestorGeneration& generation : ancestry) {
             EXPECT_EQ(generation.state.generation, 2 - static_cast<int>(lifers.size())) << c.what;

@@ -44,6 +44,31 @@ RecordedRun record_run(SessionJournal& journal, int count, int turtles = 8) {
     return run;
 }
 
+// Each fitness weight has its own column, and reads back into its own field.
+TEST(SessionJournal, EachMultiplierGoesToItsColumnAndBack) {
+    ScratchDir dir;
+    const std::string path = dir.file("run.zvs");
+    PopParams params = small_params();
+    params.multipliers = {0.125, 0.25, 0.375, 0.5, 0.625, 0.75};
+    {
+        SessionJournal journal(path, {params, std::nullopt});
+        RandomStream random;
+        random.seed_random(0.5);
+        EXPECT_EQ(journal.record_created({*grown_population(random, params), {}, -1}), 0);
+        EXPECT_EQ(journal.flush(), "");
+    }
+    EXPECT_EQ(sqlite_shell(path, "SELECT fwdmult, turnmult, loopmult, clrmult, rptmult, repmult "
+                                 "FROM session;"),
+              "0.125|0.25|0.375|0.5|0.625|0.75\n");
+    SessionFile file(path);
+    const FitnessMultipliers read = file.reader().settings().params.multipliers;
+    const FitnessMultipliers& m = params.multipliers;
+    EXPECT_EQ(
+        std::vector<double>(
+            {read.fwdmult, read.turnmult, read.loopmult, read.clrmult, read.rptmult, read.repmult}),
+        std::vector<double>({m.fwdmult, m.turnmult, m.loopmult, m.clrmult, m.rptmult, m.repmult}));
+}
+
 TEST(SessionJournal, EveryGenerationReadsBackAsRecorded) {
     ScratchDir dir;
     const std::string path = dir.file("run.zvs");
@@ -55,7 +80,7 @@ TEST(SessionJournal, EveryGenerationReadsBackAsRecorded) {
     const SessionSettings settings = reader.settings();
     EXPECT_EQ(settings.params.pop_size, 8);
     EXPECT_EQ(settings.params.pcross, default_pop_params().pcross);
-    EXPECT_EQ(settings.params.repmult, default_pop_params().repmult);
+    EXPECT_EQ(settings.params.multipliers.repmult, default_pop_params().multipliers.repmult);
     EXPECT_EQ(settings.seed, 0.25);
     EXPECT_FALSE(reader.closed_cleanly());
 

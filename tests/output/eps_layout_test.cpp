@@ -3,6 +3,7 @@
 #include "programs/ops.h"
 #include "tests/output/output_support.h"
 #include "tests/support/tree_builder.h"
+#include "tests/support/written_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,25 +17,11 @@
 namespace {
 
 std::string eps_text(const Tree& program, const Rect& bounds, std::int64_t limit) {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&text, &size);
-    write_eps(stream, program, bounds, limit, 0);
-    std::fclose(stream);
-    std::string result(text, size);
-    std::free(text);
-    return result;
+    return written_text([&](std::FILE* stream) { write_eps(stream, program, bounds, limit, 0); });
 }
 
 std::string expr_text(const Tree& tree) {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&text, &size);
-    write_eps_expr(tree, 0, stream, 1);
-    std::fclose(stream);
-    std::string result(text, size);
-    std::free(text);
-    return result;
+    return written_text([&](std::FILE* stream) { write_eps_expr(tree, 0, stream, 1); });
 }
 
 // The part of the file between the program's opening moveto and its "} def".

@@ -1,5 +1,7 @@
 #include "tests/output/raster.h"
 
+#include "tests/support/bresenham_line.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -7,29 +9,6 @@
 #include <sstream>
 
 namespace {
-
-template <typename Plot> void bresenham(int x0, int y0, int x1, int y1, Plot plot) {
-    const int dx = std::abs(x1 - x0);
-    const int dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1;
-    const int sy = y0 < y1 ? 1 : -1;
-    int error = dx + dy;
-    for (;;) {
-        plot(x0, y0);
-        if (x0 == x1 && y0 == y1) {
-            return;
-        }
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x0 += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y0 += sy;
-        }
-    }
-}
 
 bool ink_near(const Image& image, int x, int y) {
     for (int ny = std::max(0, y - 1); ny <= std::min(image.height - 1, y + 1); ++ny) {
@@ -135,7 +114,7 @@ Reference rasterise(const std::vector<SurfaceCall>& calls, const Rect& bounds) {
             cy = y;
             break;
         case SurfaceCall::LineTo:
-            bresenham(cx, cy, x, y, [&](int px, int py) { plot(px, py, pen); });
+            bresenham_line(cx, cy, x, y, [&](int px, int py) { plot(px, py, pen); });
             cx = x;
             cy = y;
             break;

@@ -38,8 +38,7 @@ protected:
             // Every third lifer has no cell to draw into: fitness alone.
             cells.push_back(cells.size() % 3 == 2 ? nullptr : &cell);
         }
-        score_population(pop.get(), {TurtleStart{}, multipliers, pictures ? cells.data() : nullptr},
-                         threads);
+        score_population(pop.get(), {TurtleStart{}, pictures ? cells.data() : nullptr}, threads);
         for (int i = 0; i < pop->params.pop_size; ++i) {
             outcome.fitness.push_back(pop->lifers[i].fitness);
             pop->lifers[i].fitness = -1;
@@ -48,7 +47,6 @@ protected:
     }
 
     PopulationPtr pop;
-    FitnessMultipliers multipliers = fitness_multipliers(default_pop_params());
 };
 
 // One lifer at a time, the way cell_picture_test checks against the
@@ -65,7 +63,7 @@ TEST_F(CorpusPopulation, EveryLiferMatchesItsOwnCellPicture) {
         } else {
             fill_cell(&expected, kCellWhite);
         }
-        ASSERT_EQ(outcome.fitness[i], evaluate_fitness(alone.counters, multipliers));
+        ASSERT_EQ(outcome.fitness[i], evaluate_fitness(alone.counters, pop->params.multipliers));
         if (i % 3 != 2) {
             ASSERT_TRUE(cell_as_image(outcome.cells[i]) == cell_as_image(expected));
         }

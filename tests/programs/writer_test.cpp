@@ -5,6 +5,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/random_tree.h"
 #include "tests/support/tree_builder.h"
+#include "tests/support/written_text.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -13,23 +14,12 @@
 
 namespace {
 
-template <class Write> std::string written(Write write) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    std::FILE* stream = open_memstream(&buffer, &size);
-    write(stream);
-    std::fclose(stream);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
-}
-
 std::string indented(const Tree& tree, const char* prefix) {
-    return written([&](std::FILE* stream) { write_expr(tree, stream, prefix); });
+    return written_text([&](std::FILE* stream) { write_expr(tree, stream, prefix); });
 }
 
 std::string one_line(const Tree& tree) {
-    return written([&](std::FILE* stream) { write_expr_line(tree, stream); });
+    return written_text([&](std::FILE* stream) { write_expr_line(tree, stream); });
 }
 
 } // namespace

@@ -2,8 +2,6 @@
 
 #include "programs/error_log.h"
 
-#include <cstdlib>
-
 LogCapture::LogCapture() {
     open();
 }
@@ -13,21 +11,17 @@ LogCapture::~LogCapture() {
 }
 
 void LogCapture::open() {
-    stream_ = open_memstream(&buffer_, &size_);
-    set_error_log(stream_);
+    memory_.emplace();
+    set_error_log(memory_->get());
 }
 
 void LogCapture::close() {
     set_error_log(nullptr);
-    std::fclose(stream_);
-    std::free(buffer_);
-    buffer_ = nullptr;
-    size_ = 0;
+    memory_.reset();
 }
 
 std::string LogCapture::text() {
-    std::fflush(stream_);
-    return std::string(buffer_, size_);
+    return std::string(memory_->text());
 }
 
 void LogCapture::clear() {

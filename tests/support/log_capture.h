@@ -2,8 +2,10 @@
 // Points the error log at memory for the lifetime of the object, so that a
 // test can compare the exact diagnostic lines.
 
-#include <cstdio>
+#include "programs/memory_stream.h"
+
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 class LogCapture {
@@ -21,9 +23,7 @@ private:
     void open();
     void close();
 
-    std::FILE* stream_ = nullptr;
-    char* buffer_ = nullptr;
-    std::size_t size_ = 0;
+    std::optional<MemoryStream> memory_;
 };
 
 // Success when the log holds the phrase or, for an empty phrase, when nothing

@@ -11,7 +11,7 @@
 #include "tests/support/tree_builder.h"
 #include "ui/editor_window.h"
 #include "ui/main_window.h"
-#include "ui/settings_dialog.h"
+#include "ui/remembered_choices.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -135,8 +135,8 @@ TEST_F(WindowInput, SettingsTooLargeToGrowAreRefusedInTheDialog) {
     const std::size_t windows = logo_windows().size();
     new_population_command();
     EXPECT_TRUE(open_after_ok);
-    EXPECT_EQ(alerts,
-              std::vector<std::string>{grown_size_problem(pop_params_from(remembered_settings()))});
+    EXPECT_EQ(alerts, std::vector<std::string>{
+                          grown_size_problem(pop_params_from(remembered_choices().population))});
     EXPECT_NE(alerts.at(0), "");
     EXPECT_EQ(logo_windows().size(), windows) << "no population was grown";
 }

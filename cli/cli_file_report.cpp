@@ -1,4 +1,4 @@
-#include "cli/file_report.h"
+#include "cli/cli_file_report.h"
 
 #include "cli/report.h"
 
