@@ -9,6 +9,7 @@
 #include "tests/journal/journal_fixture.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <grp.h>
@@ -17,6 +18,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -249,8 +251,20 @@ public:
     Mount(const Mount&) = delete;
     Mount& operator=(const Mount&) = delete;
     bool mounted() const { return mounted_; }
+    // A writer that ran in a child still holds its files for a moment after
+    // the child is reaped, while its other threads end: the remount is busy
+    // until then.
     bool make_read_only() {
-        return mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            if (mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0) {
+                return true;
+            }
+            if (errno != EBUSY) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     }
 
 private:
