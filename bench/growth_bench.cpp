@@ -57,17 +57,34 @@ void BM_GrowthEvolve(benchmark::State& bench, Size size) {
     bench.counters[kItemsCounter] = size.first;
 }
 
-// Into a copy of the session, so that the session itself stays as grown.
-void BM_GrowthJournalWrite(benchmark::State& bench, Size size) {
-    const std::string copy = grown(size).copy("journal-write.zvs");
+// Into a copy of the session, so that the session itself stays as grown;
+// the copy and its parents are kept for every repetition, each adding the
+// generations it wrote.
+struct JournalWrites {
     std::unique_ptr<JournalFixture> fixture;
-    {
-        SessionFile file(copy);
-        fixture =
-            std::make_unique<JournalFixture>(newest_of(file), file.reader().settings().params);
+    std::unique_ptr<SessionJournal> journal;
+};
+
+JournalWrites& journal_writes(Size size) {
+    // Grown first, so that the session's folder outlives the journal in it.
+    const BredSession& session = grown(size);
+    static std::map<Size, JournalWrites> writes;
+    JournalWrites& cell = writes[size];
+    if (!cell.journal) {
+        const std::string copy = session.copy("journal-write.zvs");
+        {
+            SessionFile file(copy);
+            cell.fixture =
+                std::make_unique<JournalFixture>(newest_of(file), file.reader().settings().params);
+        }
+        cell.journal = SessionJournal::open_existing(copy);
     }
-    const std::unique_ptr<SessionJournal> journal = SessionJournal::open_existing(copy);
-    time_journal_writes(bench, *fixture, *journal, size.second);
+    return cell;
+}
+
+void BM_GrowthJournalWrite(benchmark::State& bench, Size size) {
+    JournalWrites& cell = journal_writes(size);
+    time_journal_writes(bench, *cell.fixture, *cell.journal, size.second);
     bench.counters[kItemsCounter] = size.first;
 }
 
@@ -106,6 +123,9 @@ void register_growth() {
                 benchmark::RegisterBenchmark(
                     growth_name(kGrowthRows[row], lifers, generations).c_str(), runs[row],
                     Size{lifers, generations})
+                    // A few iterations are enough for a table of ratios
+                    // between cells, and keep the table within minutes.
+                    ->MinTime(0.05)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();
             }
