@@ -45,7 +45,7 @@ TEST(LineageMemory, ALongLineageIsPrintedWithinItsBound) {
         SessionJournal journal(path, {params, std::nullopt});
         const PopulationPtr pop = new_population(params);
         for (int i = 0; i < kLifers; ++i) {
-            set_lifer_program(&pop->lifers[i], tree(FWD_10));
+            pop->lifers[i].program = tree(FWD_10);
         }
         ProgramTexts texts(kLifers);
         std::string first(kTextBytes, 'x');
