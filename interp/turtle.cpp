@@ -212,7 +212,7 @@ struct Run {
         // Kept from one run to the next: a surface never starts another run
         // on the same thread while one runs.
         static thread_local std::vector<TurtleInstr> code;
-        compile_turtle_code(node, &code);
+        compile_turtle_code(node, start.max_steps, &code);
         execute(code);
     }
 

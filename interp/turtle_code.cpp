@@ -50,10 +50,15 @@ constexpr int kMostUnrolledSteps = 64;
 // allows compiles without touching the call stack's limit.
 struct Task {
     enum Kind { Node, NullChild, EndLoop, ElseBranch, EndIf } kind;
-    int node; // Node, ElseBranch: the node's index
+    int node; // Node, ElseBranch: the node's index; EndLoop: the loop's count
     // NullChild: the child's index; EndLoop: where the loop's first child's
     // code starts; ElseBranch, EndIf: the instruction whose target to set.
     int index;
+    // EndLoop, ElseBranch: the steps surely taken where the loop or IF
+    // starts; EndIf: where the first branch ends.
+    std::int64_t sure_steps = 0;
+    // EndIf: whether the first branch was cut short.
+    bool cut = false;
 };
 
 class Compiler {
@@ -64,7 +69,8 @@ public:
         return here() - 1;
     }
 
-    Compiler(const Tree& tree, std::vector<TurtleInstr>* code) : tree_(tree), code_(code) {
+    Compiler(const Tree& tree, std::int64_t max_steps, std::vector<TurtleInstr>* code)
+        : tree_(tree), code_(code), max_steps_(max_steps) {
         tasks_.clear();
         entries_.clear();
     }
@@ -79,24 +85,34 @@ public:
             tasks_.pop_back();
             switch (task.kind) {
             case Task::Node:
-                node(task.node);
+                if (!cut_) {
+                    node(task.node);
+                }
                 break;
             case Task::NullChild:
-                emit(TurtleInstr::ReportNullChild, task.index);
+                if (!cut_) {
+                    emit(TurtleInstr::ReportNullChild, task.index);
+                }
                 break;
             case Task::EndLoop:
+                // Kept when cut short, unreachable, so that the loops nest.
                 emit(TurtleInstr::LoopEnd, task.index);
+                end_loop(task.node, task.sure_steps);
                 break;
             case Task::ElseBranch:
                 assert(task.index > 0 && task.index < here());
                 (*code_)[static_cast<std::size_t>(task.index)].target = here() + 1;
-                tasks_.push_back({Task::EndIf, -1, emit(TurtleInstr::Jump, 0)});
+                tasks_.push_back({Task::EndIf, -1, emit(TurtleInstr::Jump, 0), sure_steps_, cut_});
+                sure_steps_ = task.sure_steps;
+                cut_ = false;
                 child(tree_.next_sibling(Tree::first_child(task.node)), 1);
                 break;
             case Task::EndIf:
                 assert(task.index > 0 && task.index < here());
                 (*code_)[static_cast<std::size_t>(task.index)].target = here();
                 land_here();
+                sure_steps_ = std::min(sure_steps_, task.sure_steps);
+                cut_ = cut_ && task.cut;
                 break;
             }
         }
@@ -118,6 +134,28 @@ private:
     std::int32_t line_steps_ = 0;
     // The last instruction is a lone move that the next move may join.
     bool may_pair_ = false;
+    // A run that gets here has taken at least this many steps (at most the
+    // limit); cut_ once a terminal met at the limit is laid out, after which
+    // nothing is until a branch another way in starts. A grown program is
+    // often far longer than a run gets, and its code is laid out per run.
+    const std::int64_t max_steps_;
+    std::int64_t sure_steps_ = 0;
+    bool cut_ = false;
+
+    void take_sure_step() {
+        if (sure_steps_ < max_steps_) {
+            ++sure_steps_;
+        }
+    }
+
+    // Passes that take steps never end the loop early, so all of them run.
+    void end_loop(int count, std::int64_t sure_before) {
+        const std::int64_t pass = sure_steps_ - sure_before;
+        if (pass > 0) {
+            sure_steps_ =
+                pass > (max_steps_ - sure_before) / count ? max_steps_ : sure_before + count * pass;
+        }
+    }
 
     // Gives each entry of the line its steps to the line's end.
     void end_line() {
@@ -142,6 +180,17 @@ private:
     }
 
     void terminal(const TurtleInstr& instr) {
+        if (sure_steps_ >= max_steps_) {
+            // Whatever this terminal is, a run stops on it or before.
+            cut_ = true;
+            lay_terminal({TurtleInstr::Step, 0, 0, 0, 0});
+            return;
+        }
+        take_sure_step();
+        lay_terminal(instr);
+    }
+
+    void lay_terminal(const TurtleInstr& instr) {
         if (entries_.empty()) {
             entries_.push_back({here(), 0});
         }
@@ -208,7 +257,7 @@ private:
             } else {
                 const int test = emit(
                     kind == OpKind::IfPenUp ? TurtleInstr::IfPenUp : TurtleInstr::IfPenDown, 0);
-                tasks_.push_back({Task::ElseBranch, at, test});
+                tasks_.push_back({Task::ElseBranch, at, test, sure_steps_});
                 child(Tree::first_child(at), 0);
             }
             return;
@@ -223,8 +272,9 @@ private:
         }
         if (count > 1 && unrolls(at, count)) {
             emit(TurtleInstr::RepeatCount, count);
-            for (int pass = 0; pass < count; ++pass) {
-                for (int c = Tree::first_child(at); c < tree_.end(at); c = tree_.next_sibling(c)) {
+            for (int pass = 0; pass < count && !cut_; ++pass) {
+                for (int c = Tree::first_child(at); c < tree_.end(at) && !cut_;
+                     c = tree_.next_sibling(c)) {
                     terminal(terminal_instr(tree_[c]));
                 }
             }
@@ -233,7 +283,7 @@ private:
         // One pass needs no loop: the children's code simply follows.
         if (count > 1) {
             emit(TurtleInstr::LoopBegin, count);
-            tasks_.push_back({Task::EndLoop, -1, here()});
+            tasks_.push_back({Task::EndLoop, count, here(), sure_steps_});
         }
         // Pushed last child first, so that the first is laid out first.
         const std::size_t first = tasks_.size();
@@ -286,9 +336,9 @@ private:
 
 } // namespace
 
-void compile_turtle_code(const Tree& tree, std::vector<TurtleInstr>* code) {
+void compile_turtle_code(const Tree& tree, std::int64_t max_steps, std::vector<TurtleInstr>* code) {
     code->clear();
-    Compiler compiler(tree, code);
+    Compiler compiler(tree, max_steps, code);
     compiler.run();
     compiler.emit(TurtleInstr::End, 0);
     assert(well_laid_out(*code));

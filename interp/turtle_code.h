@@ -55,6 +55,9 @@ constexpr int instr_steps(TurtleInstr::Kind kind) {
     return kind >= TurtleInstr::TurnTurn ? 2 : 1;
 }
 
-// The code of the tree, replacing what code held: a Jump to 1, which enters
-// the first line, the tree's code (none for no tree), and End.
-void compile_turtle_code(const Tree& tree, std::vector<TurtleInstr>* code);
+// The code of the tree for runs of at most max_steps steps, replacing what
+// code held: a Jump to 1, which enters the first line, the tree's code (none
+// for no tree), and End. Where a run could only get having taken max_steps
+// steps, a terminal that stops it ends the branch, and the rest of the
+// branch's nodes are left out.
+void compile_turtle_code(const Tree& tree, std::int64_t max_steps, std::vector<TurtleInstr>* code);

@@ -1,10 +1,7 @@
 #pragma once
 // Shares the items 0 .. count - 1 out among worker threads, for work whose
-// items are independent. The caller's thread is worker 0; the others come
-// from one pool of threads kept for the life of the program (started at the
-// first call that wants them, joined at exit), so that a call costs a
-// hand-off rather than thread starts, and each thread's allocator caches stay
-// warm from one call to the next.
+// items are independent. The caller's thread is worker 0; the others are
+// started for the call and joined before it returns.
 
 #include <functional>
 
@@ -13,8 +10,5 @@ int hardware_threads();
 
 // work(item, worker) once for every item, worker in [0, threads); items go to
 // whichever worker is free next. threads below 1 acts as 1, and no more
-// workers than items take part. A call from inside work (on any worker) runs
-// its items in order on that thread. Calls from several threads at once share
-// the pool; each caller works on its own items whatever the pool is doing, so
-// no call waits for another.
+// workers than items are started.
 void parallel_for(int count, int threads, const std::function<void(int item, int worker)>& work);

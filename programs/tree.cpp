@@ -7,7 +7,7 @@
 
 Tree Tree::subtree(int at) const {
     Tree part;
-    part.nodes_.assign(nodes_.begin() + at, nodes_.begin() + end(at));
+    part.nodes_.append(nodes_.begin() + at, nodes_.begin() + end(at));
     return part;
 }
 
@@ -25,13 +25,13 @@ void Tree::replace(int at, const Tree& with) {
 }
 
 Tree Tree::spliced(int at, const TreeNode* first, int length) const {
-    const auto from = nodes_.begin() + at;
+    const TreeNode* from = nodes_.begin() + at;
     Tree made;
     made.nodes_.reserve(nodes_.size() - static_cast<std::size_t>((*this)[at].size) +
                         static_cast<std::size_t>(length));
-    made.nodes_.insert(made.nodes_.end(), nodes_.begin(), from);
-    made.nodes_.insert(made.nodes_.end(), first, first + length);
-    made.nodes_.insert(made.nodes_.end(), from + (*this)[at].size, nodes_.end());
+    made.nodes_.append(nodes_.begin(), from);
+    made.nodes_.append(first, first + length);
+    made.nodes_.append(from + (*this)[at].size, nodes_.end());
     // The ancestors of `at` are the elements before it whose span covers it.
     const int delta = length - (*this)[at].size;
     for (int i = 0; i < at; ++i) {
@@ -74,7 +74,7 @@ void TreeBuilder::add(const Tree& subtree) {
         return;
     }
     push(subtree.root());
-    tree_.nodes_.insert(tree_.nodes_.end(), subtree.nodes_.begin() + 1, subtree.nodes_.end());
+    tree_.nodes_.append(subtree.nodes_.begin() + 1, subtree.nodes_.end());
 }
 
 int TreeBuilder::open_children() const {
@@ -89,7 +89,7 @@ void TreeBuilder::close() {
 
 void TreeBuilder::close_without_children() {
     const int at = open_.back();
-    tree_.nodes_.resize(static_cast<std::size_t>(at) + 1);
+    tree_.nodes_.truncate(static_cast<std::size_t>(at) + 1);
     tree_.nodes_.back().children = 0;
     close();
 }

@@ -1,29 +1,23 @@
 #pragma once
 // The expression tree of a turtle program, as a value: its nodes in one
-// vector in prefix order, each knowing how many elements its subtree spans,
-// so a subtree is the index range [at, end(at)), copying is a vector copy
-// and crossover is a splice.
+// allocation in prefix order, each knowing how many elements its subtree
+// spans, so a subtree is the index range [at, end(at)), copying is one copy
+// of memory and crossover is a splice.
 //
 // A child slot that holds no node (a damaged or punched tree) is an element
 // of kind EMPTY_SLOT spanning itself alone; counts, depth and the nth-node
 // walks skip it. A tree with no elements is no program.
 
-#include <cstdint>
+#include "programs/tree_nodes.h"
+
 #include <utility>
 #include <vector>
-
-struct TreeNode {
-    std::int8_t kind;      // TERMINAL, FUNCTION or EMPTY_SLOT
-    std::int8_t op;        // operation code
-    std::int16_t children; // child slots directly under it, empty ones included
-    std::int32_t size;     // elements of its subtree, itself included
-};
 
 class Tree {
 public:
     Tree() = default;
     // The nodes as given, unchecked (check_tree says whether they form a tree).
-    explicit Tree(std::vector<TreeNode> nodes) : nodes_(std::move(nodes)) {}
+    explicit Tree(TreeNodes nodes) : nodes_(std::move(nodes)) {}
     Tree(const Tree&) = default;
     Tree(Tree&& other) noexcept = default;
     Tree& operator=(Tree other) noexcept {
@@ -39,7 +33,7 @@ public:
     int size() const { return static_cast<int>(nodes_.size()); }
     const TreeNode& operator[](int at) const { return nodes_[static_cast<std::size_t>(at)]; }
     const TreeNode& root() const { return nodes_.front(); }
-    const std::vector<TreeNode>& nodes() const { return nodes_; }
+    const TreeNodes& nodes() const { return nodes_; }
 
     // One past the last element of the subtree at `at`.
     int end(int at) const { return at + (*this)[at].size; }
@@ -62,7 +56,7 @@ public:
 private:
     friend class TreeBuilder;
     Tree spliced(int at, const TreeNode* first, int length) const;
-    std::vector<TreeNode> nodes_;
+    TreeNodes nodes_;
 };
 
 // Makes a tree in prefix order: every node is added under the innermost open

@@ -414,6 +414,57 @@ TEST(Turtle, MissingChildrenAreLoggedAndSkipped) {
     }
 }
 
+// Where the steps taken so far reach the limit, whatever comes before the
+// next terminal still runs (repeat counts, logged holes), and only that
+// terminal stops the run; a branch not taken or a loop's passes change how
+// many steps a run is sure to have taken on the way.
+TEST(Turtle, TheLimitStopsAtTheNextTerminal) {
+    const Tree if_in_loop = tree(REPEAT_3, {tree(IF_PEN_UP, {tree(FWD_1), tree(FWD_2)})});
+    struct Case {
+        const char* name;
+        Tree program;
+        std::int64_t max_steps;
+        bool finished;
+        std::int64_t steps;
+        double fwd_distance;
+        int repetitions;
+        std::string log;
+    } cases[] = {
+        {"hole after the limit", tree(BLOCK, {tree(FWD_1), Tree(), tree(FWD_2)}), 1, false, 2, 1, 0,
+         "ERROR INTERPLOGO: CHILD[1] is NULL!\n"},
+        {"repeat after the limit", tree(BLOCK, {tree(FWD_1), tree(REPEAT_5)}), 1, true, 1, 1, 5,
+         ""},
+        {"long branch not taken",
+         tree(BLOCK, {tree(PEN_UP),
+                      tree(IF_PEN_DOWN, {tree(BLOCK, {tree(FWD_1), tree(FWD_1)}), tree(FWD_5)}),
+                      tree(FWD_10)}),
+         3, true, 3, 15, 0, ""},
+        {"long branch taken",
+         tree(BLOCK, {tree(IF_PEN_DOWN, {tree(BLOCK, {tree(FWD_1), tree(FWD_1)}), tree(FWD_5)}),
+                      Tree(), tree(FWD_10)}),
+         2, false, 3, 2, 0, "ERROR INTERPLOGO: CHILD[1] is NULL!\n"},
+        {"short branch taken",
+         tree(BLOCK, {tree(IF_PEN_UP, {tree(BLOCK, {tree(FWD_1), tree(FWD_1)}), tree(FWD_5)}),
+                      Tree(), tree(FWD_10)}),
+         2, true, 2, 15, 0, "ERROR INTERPLOGO: CHILD[1] is NULL!\n"},
+        {"loop passes reach the limit", tree(BLOCK, {if_in_loop, Tree(), tree(FWD_1)}), 3, false, 4,
+         6, 3, "ERROR INTERPLOGO: CHILD[1] is NULL!\n"},
+        {"loop passes stay below the limit", tree(BLOCK, {if_in_loop, Tree(), tree(FWD_1)}), 4,
+         true, 4, 7, 3, "ERROR INTERPLOGO: CHILD[1] is NULL!\n"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        TurtleStart start;
+        start.max_steps = c.max_steps;
+        const TurtleResult result = run_turtle(nullptr, start, c.program, RunMode::Measure);
+        EXPECT_EQ(result.finished, c.finished) << c.name;
+        EXPECT_EQ(result.counters.steps, c.steps) << c.name;
+        EXPECT_EQ(result.counters.fwd_distance, c.fwd_distance) << c.name;
+        EXPECT_EQ(result.counters.repetitions, c.repetitions) << c.name;
+        EXPECT_EQ(log.text(), c.log) << c.name;
+    }
+}
+
 // A run changes nothing but its surface: the start it is given stays as it
 // was, and a run stopped by its limit leaves nothing behind for the next one,
 // so the same start gives the same result whatever ran in between.

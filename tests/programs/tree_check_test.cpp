@@ -10,7 +10,7 @@ namespace {
 // BLOCK(FWD_1, REPEAT_2(RIGHT_90)) as its raw nodes, so that a case can break
 // it any way it likes.
 struct Sample {
-    std::vector<TreeNode> nodes{
+    TreeNodes nodes{
         {FUNCTION, BLOCK, 2, 4},
         {TERMINAL, FWD_1, 0, 1},
         {FUNCTION, REPEAT_2, 1, 2},

@@ -1,10 +1,14 @@
+#include "evolve/grow.h"
+#include "evolve/random.h"
 #include "programs/ops.h"
+#include "programs/reader.h"
 #include "programs/tree.h"
 #include "programs/tree_check.h"
 #include "tests/support/random_tree.h"
 #include "tests/support/tree_builder.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -266,4 +270,47 @@ TEST(TreeBuilder, ClosingWithoutChildrenDropsThem) {
     EXPECT_TRUE(builder.all_closed());
     EXPECT_EQ(tree_shape(builder.finish()), "BLOCK(FWD_1,REPEAT_3())");
     EXPECT_FALSE(builder.finish());
+}
+
+namespace {
+void* no_memory(std::size_t) {
+    return nullptr;
+}
+} // namespace
+
+// Every way of making tree nodes, with no memory to make them in.
+TEST(TreeDeathTest, OutOfMemoryForNodesEndsTheProcessWithCodeTwo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Tree source = sample_tree();
+    Tree target = sample_tree();
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"reading", [] { parse_expr("( BLOCK ( FWD_1 ) ( PEN_UP ) )"); }},
+        {"copying", [&source] { Tree copy(source); }},
+        {"growing",
+         [] {
+             RandomStream random;
+             random.seed_random(0.5);
+             grow_tree(random, 4, 4, 0.75, 0.1);
+         }},
+        {"building",
+         [] {
+             TreeBuilder builder;
+             builder.add(TERMINAL, FWD_1);
+         }},
+        {"taking a subtree", [&source] { source.subtree(2); }},
+        {"splicing", [&source] { source.spliced(1, source, 2); }},
+        {"replacing", [&target] { target.replace(2, Tree()); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                set_tree_node_memory(no_memory);
+                c.make();
+            },
+            testing::ExitedWithCode(2), "^fatal - out of memory\n$")
+            << c.name;
+    }
 }
