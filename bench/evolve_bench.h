@@ -44,3 +44,12 @@ inline constexpr const char* kLineageName = "lineage/1000/walk";
 inline constexpr const char* kLineageDecodeName = "lineage/1000/decode-once";
 inline constexpr const char* kLineageFirstScreenName = "lineage/1000/first-screen";
 inline constexpr const char* kFirstScreenDecodeName = "lineage/1000/first-screen-decode-once";
+
+// How cost grows (growth_bench.cpp): "growth/evolve/480x100" and so on, a
+// row for each of kGrowthRows at each size of a session grown for it; the
+// sizes kGrowthTooSlow names are not grown.
+inline constexpr const char* kGrowthRows[] = {"evolve", "journal-write", "open", "lineage"};
+inline constexpr int kGrowthLifers[] = {48, 480, 4800};
+inline constexpr int kGrowthGenerations[] = {10, 100, 1000};
+bool growth_too_slow(int lifers, int generations);
+std::string growth_name(const std::string& row, int lifers, int generations);

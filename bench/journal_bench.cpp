@@ -9,10 +9,8 @@
 // without the texts.
 
 #include "bench/evolve_bench.h"
+#include "bench/journal_fixture.h"
 #include "bench/ratio_report.h"
-#include "evolve/evolution_driver.h"
-#include "evolve/grow.h"
-#include "evolve/settings.h"
 #include "journal/session_journal.h"
 
 #include <benchmark/benchmark.h>
@@ -21,39 +19,6 @@
 #include <string>
 
 namespace {
-
-// Scored parents at the defaults and a buffer to breed their children into.
-struct JournalFixture {
-    PopParams params = default_pop_params();
-    ProgramTexts texts;
-    PopulationPtr parents;
-    PopulationPtr child;
-    RandomStream random;
-    int iteration = 0;
-
-    explicit JournalFixture(int lifers) {
-        params.pop_size = lifers;
-        parents = new_population(params);
-        child = new_population(params);
-        random.seed_random(0.5);
-        random_population(random, parents.get());
-        score_population(parents.get(), measure(false));
-    }
-
-    Scoring measure(bool with_texts) {
-        return {TurtleStart{}, nullptr, with_texts ? &texts : nullptr};
-    }
-
-    // One Evolve of the parents into the child, with another stream each
-    // time; returns the child.
-    Population* evolve(EvolutionDriver& driver, bool with_texts) {
-        random.seed_random(static_cast<double>(++iteration % 2048) / 2048.0);
-        Population* current = parents.get();
-        Population* other = child.get();
-        driver.evolve(current, other, 1, {}, measure(with_texts));
-        return current;
-    }
-};
 
 void BM_JournalWrite(benchmark::State& bench, int lifers) {
     JournalFixture fixture(lifers);
@@ -68,19 +33,7 @@ void BM_JournalWrite(benchmark::State& bench, int lifers) {
         if (!journal.flush().empty()) {
             bench.SkipWithError("the journal cannot write");
         }
-        for (auto _ : bench) {
-            bench.PauseTiming();
-            EvolutionDriver driver(fixture.random);
-            const Population* bred = fixture.evolve(driver, true);
-            journal.record_current(0, JournalEvent::Continue, {*fixture.parents, {}, -1});
-            const std::string made_current = journal.flush();
-            bench.ResumeTiming();
-            journal.record_bred({*bred, {}, -1, &fixture.texts}, driver.lineage());
-            if (!made_current.empty() || !journal.flush().empty()) {
-                bench.SkipWithError("the journal cannot write");
-                break;
-            }
-        }
+        time_journal_writes(bench, fixture, journal, 0);
     }
     std::filesystem::remove_all(folder);
     bench.counters[kItemsCounter] = lifers;

@@ -1,5 +1,6 @@
 #include "bench/ratio_report.h"
 
+#include <algorithm>
 #include <cstdio>
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
@@ -93,5 +94,45 @@ void RatioReporter::Finalize() {
                          fr.seconds_per_iteration * 1e3,
                          100.0 * ref_per_item / (c.threads * per_item), c.threads);
         }
+    }
+    for (const Grid& grid : grids_) {
+        print(grid);
+    }
+}
+
+void RatioReporter::print(const Grid& grid) const {
+    // A run filtered to other benchmarks has no table to show.
+    const bool any = std::any_of(grid.rows.begin(), grid.rows.end(), [&](const Grid::Row& row) {
+        return std::any_of(row.cells.begin(), row.cells.end(),
+                           [&](const std::string& name) { return figures_.count(name) > 0; });
+    });
+    if (!any) {
+        return;
+    }
+    std::FILE* out = stdout;
+    std::fprintf(out, "\n| %s (%s) |", grid.title.c_str(), grid.unit.c_str());
+    for (const std::string& column : grid.columns) {
+        std::fprintf(out, " %s |", column.c_str());
+    }
+    std::fprintf(out, "\n|---|");
+    for (std::size_t c = 0; c < grid.columns.size(); ++c) {
+        std::fprintf(out, "---|");
+    }
+    std::fprintf(out, "\n");
+    for (const Grid::Row& row : grid.rows) {
+        std::fprintf(out, "| %s |", row.what.c_str());
+        for (const std::string& name : row.cells) {
+            const auto figure = figures_.find(name);
+            if (name.empty()) {
+                std::fprintf(out, " %s |", grid.not_measured.c_str());
+            } else if (figure == figures_.end()) {
+                std::fprintf(out, " |");
+            } else {
+                std::fprintf(out, " %.0f |",
+                             figure->second.seconds_per_iteration * 1e9 /
+                                 figure->second.items_per_iteration);
+            }
+        }
+        std::fprintf(out, "\n");
     }
 }

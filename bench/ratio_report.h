@@ -36,10 +36,25 @@ struct Comparison {
     std::string ceiling_reference = {}; // CeilingShare only
 };
 
+// A table of time per item, a row per measurement and a column per size,
+// printed after the comparisons, so that a reader sees along a row where
+// the cost stops following the items alone.
+struct Grid {
+    std::string title;
+    std::string unit;                 // "ns/lifer"
+    std::vector<std::string> columns; // column titles
+    struct Row {
+        std::string what;
+        std::vector<std::string> cells; // benchmark names; empty: not measured
+    };
+    std::vector<Row> rows;
+    std::string not_measured; // what an empty cell shows
+};
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    explicit RatioReporter(std::vector<Comparison> comparisons)
-        : comparisons_(std::move(comparisons)) {}
+    explicit RatioReporter(std::vector<Comparison> comparisons, std::vector<Grid> grids = {})
+        : comparisons_(std::move(comparisons)), grids_(std::move(grids)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
@@ -49,6 +64,8 @@ private:
         double seconds_per_iteration;
         double items_per_iteration;
     };
+    void print(const Grid& grid) const;
     std::vector<Comparison> comparisons_;
+    std::vector<Grid> grids_;
     std::map<std::string, Figure> figures_;
 };

@@ -4,9 +4,9 @@
 // its population file); a lineage of generation 1000 and the Lineage
 // window's first screen against decoding the same programs once each.
 
+#include "bench/bred_session.h"
 #include "bench/evolve_bench.h"
 #include "bench/ratio_report.h"
-#include "evolve/settings.h"
 #include "journal/session_ancestry.h"
 #include "output/file_report.h"
 #include "output/pop_file.h"
@@ -14,39 +14,10 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
-
-// A session bred at the default settings (but its size) from seed 0.5, a
-// generation a command as the window breeds them, in a scratch folder.
-struct BredSession {
-    std::string folder;
-    std::string path;
-
-    BredSession(int lifers, int generations) {
-        char name[] = "/tmp/zorvane-session-bench-XXXXXX";
-        folder = mkdtemp(name) ? name : "/tmp";
-        path = folder + "/bench.zvs";
-        PopParams params = default_pop_params();
-        params.pop_size = lifers;
-        RandomStream random;
-        random.seed_random(0.5);
-        BreedingSession session({params, 0.5}, random, BreedingSession::NewFile{path, false});
-        session.start_grown();
-        for (int g = 0; g < generations; ++g) {
-            session.evolve(1);
-        }
-    }
-    ~BredSession() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    BredSession(const BredSession&) = delete;
-    BredSession& operator=(const BredSession&) = delete;
-};
 
 // 4800 lifers, generations 0 to 8.
 BredSession& wide_session() {
