@@ -47,9 +47,9 @@ inline constexpr const char* kFirstScreenDecodeName = "lineage/1000/first-screen
 
 // How cost grows (growth_bench.cpp): "growth/evolve/480x100" and so on, a
 // row for each of kGrowthRows at each size of a session grown for it; the
-// sizes kGrowthTooSlow names are not grown.
+// cells growth_too_slow names are left out.
 inline constexpr const char* kGrowthRows[] = {"evolve", "journal-write", "open", "lineage"};
 inline constexpr int kGrowthLifers[] = {48, 480, 4800};
 inline constexpr int kGrowthGenerations[] = {10, 100, 1000};
-bool growth_too_slow(int lifers, int generations);
+bool growth_too_slow(const std::string& row, int lifers, int generations);
 std::string growth_name(const std::string& row, int lifers, int generations);

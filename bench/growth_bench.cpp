@@ -117,7 +117,7 @@ void register_growth() {
     for (std::size_t row = 0; row < std::size(runs); ++row) {
         for (const int lifers : kGrowthLifers) {
             for (const int generations : kGrowthGenerations) {
-                if (growth_too_slow(lifers, generations)) {
+                if (growth_too_slow(kGrowthRows[row], lifers, generations)) {
                     continue;
                 }
                 benchmark::RegisterBenchmark(
@@ -138,9 +138,11 @@ const bool registered = (register_growth(), true);
 } // namespace
 
 // A session of 4800 lifers bred for 1000 generations would take minutes
-// to grow, more than the whole table's budget.
-bool growth_too_slow(int lifers, int generations) {
-    return lifers == 4800 && generations == 1000;
+// to grow, and one lineage walk past 48 000 lifer-generations (480 x 1000,
+// 4800 x 100) a minute or more: each more than the whole table's budget.
+bool growth_too_slow(const std::string& row, int lifers, int generations) {
+    return (lifers == 4800 && generations == 1000) ||
+           (row == "lineage" && lifers * generations > 48 * 1000);
 }
 
 std::string growth_name(const std::string& row, int lifers, int generations) {

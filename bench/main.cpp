@@ -12,7 +12,7 @@ namespace {
 
 // Time per lifer of each growth row, a column per session length.
 Grid growth_grid() {
-    Grid grid{"How cost grows", "ns/lifer", {}, {}, "not grown (too slow)"};
+    Grid grid{"How cost grows", "ns/lifer", {}, {}, "left out (too slow)"};
     for (const int generations : kGrowthGenerations) {
         grid.columns.push_back(std::to_string(generations) + " generations");
     }
@@ -24,7 +24,7 @@ Grid growth_grid() {
             Grid::Row& line = grid.rows.emplace_back(
                 Grid::Row{titles[row] + (", " + std::to_string(lifers)) + " lifers", {}});
             for (const int generations : kGrowthGenerations) {
-                line.cells.push_back(growth_too_slow(lifers, generations)
+                line.cells.push_back(growth_too_slow(kGrowthRows[row], lifers, generations)
                                          ? std::string()
                                          : growth_name(kGrowthRows[row], lifers, generations));
             }
