@@ -23,10 +23,9 @@ TreeNode* allocate_nodes(std::size_t count) {
     return static_cast<TreeNode*>(nodes);
 }
 
-void free_nodes(TreeNode* nodes, std::size_t capacity) {
-    if (nodes) {
-        ::operator delete(nodes, capacity * sizeof(TreeNode));
-    }
+// Unsized, as clang declares the sized form only with -fsized-deallocation.
+void free_nodes(TreeNode* nodes) {
+    ::operator delete(nodes);
 }
 
 } // namespace
@@ -52,7 +51,7 @@ TreeNodes& TreeNodes::operator=(const TreeNodes& other) {
 }
 
 TreeNodes::~TreeNodes() {
-    free_nodes(nodes_, capacity_);
+    free_nodes(nodes_);
 }
 
 void TreeNodes::swap(TreeNodes& other) noexcept {
@@ -69,7 +68,7 @@ void TreeNodes::reserve(std::size_t count) {
     if (size_ > 0) {
         std::memcpy(grown, nodes_, size_ * sizeof(TreeNode));
     }
-    free_nodes(nodes_, capacity_);
+    free_nodes(nodes_);
     nodes_ = grown;
     capacity_ = count;
 }
