@@ -5,7 +5,13 @@
 
 if [ -z "${INSIDE_XVFB:-}" ]; then
     export INSIDE_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    # Scripts start side by side: each looks for a free display from a
+    # number of its own, so two seldom race for the same one.
+    exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+if [ -z "${DISPLAY:-}" ]; then
+    echo "FAIL: xvfb-run gave no display" >&2
+    exit 1
 fi
 unset QT_QPA_PLATFORM
 work=$(mktemp -d)
