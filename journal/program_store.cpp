@@ -43,6 +43,38 @@ std::size_t common_tail(std::string_view a, std::string_view b, std::size_t limi
     return n;
 }
 
+// Where `part` first starts in `text`; npos when nowhere. memmem searches
+// for up to 256 bytes by skipping over pairs of bytes the part lacks, but
+// for more it takes the two-way search, whose set-up alone reads the whole
+// part: so the part's first 256 bytes are searched for and each place they
+// start is checked whole. Past a few such false starts the two-way search
+// takes what is left, so that texts of repeated runs stay linear.
+std::size_t first_place(std::string_view text, std::string_view part) {
+    constexpr std::size_t kLead = 256;
+    constexpr int kFalseStarts = 4;
+    const std::size_t lead = std::min(part.size(), kLead);
+    std::size_t from = 0;
+    for (int false_starts = 0; false_starts < kFalseStarts; ++false_starts) {
+        if (text.size() - from < part.size()) {
+            return std::string_view::npos;
+        }
+        const void* found = memmem(text.data() + from, text.size() - from - (part.size() - lead),
+                                   part.data(), lead);
+        if (found == nullptr) {
+            return std::string_view::npos;
+        }
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        if (std::memcmp(text.data() + at + lead, part.data() + lead, part.size() - lead) == 0) {
+            return at;
+        }
+        from = at + 1;
+    }
+    const void* found = memmem(text.data() + from, text.size() - from, part.data(), part.size());
+    return found == nullptr
+               ? std::string_view::npos
+               : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+}
+
 [[noreturn]] void damaged(std::int64_t id, const char* what) {
     throw SqlError("program " + std::to_string(id) + ": " + what, SQLITE_CORRUPT);
 }
@@ -79,13 +111,15 @@ template <class OnWord> std::uint64_t hash_words(std::string_view text, const On
 }
 
 // How many of the word's bytes are "(": a byte's high bit stays clear
-// exactly when the byte, xored with "(", is zero.
+// exactly when the byte, xored with "(", is zero. The multiply adds the
+// bytes' flags into the top byte, as a popcount would without the
+// instruction the build may not assume.
 int opens_in(std::uint64_t word) {
     constexpr std::uint64_t ones = ~std::uint64_t{0} / 255;
     constexpr std::uint64_t lows = ones * 0x7f;
     const std::uint64_t t = word ^ (ones * '(');
-    const std::uint64_t nonzero = (((t & lows) + lows) | t) & (ones * 0x80);
-    return 8 - __builtin_popcountll(nonzero);
+    const std::uint64_t opens = ~(((t & lows) + lows) | t) & (ones * 0x80);
+    return static_cast<int>(((opens >> 7) * ones) >> 56);
 }
 
 } // namespace
@@ -130,12 +164,10 @@ ProgramRow encode_program(std::int64_t id, std::uint64_t hash, const std::string
         if (middle.size() < 16 || donor->depth + 1 > kMaxChain) {
             continue;
         }
-        // memmem's two-way search: the texts repeat short runs that would
-        // keep a naive search busy.
-        const std::string& in = *donor->text;
-        if (const void* at = memmem(in.data(), in.size(), middle.data(), middle.size())) {
+        if (const std::size_t at = first_place(*donor->text, middle);
+            at != std::string_view::npos) {
             row.donor = donor->id;
-            row.donor_at = static_cast<const char*>(at) - in.data();
+            row.donor_at = static_cast<std::int64_t>(at);
             row.depth = std::max(row.depth, donor->depth + 1);
             return row;
         }

@@ -22,6 +22,19 @@ namespace {
 constexpr std::size_t kLiferBatch = 64;
 constexpr int kLiferColumns = 12;
 
+// Threads for work on that many bytes of program text in that many items:
+// one for every kBytesPerThread, as each is started for the call and less
+// work would not pay for starting it.
+int threads_for(std::size_t bytes, int items) {
+    constexpr std::size_t kBytesPerThread = std::size_t{128} << 10;
+    const std::size_t by_size = bytes / kBytesPerThread;
+    if (by_size <= 1 || items <= 1) {
+        return 1; // without asking for the cores, which reads a file
+    }
+    return static_cast<int>(
+        std::min(by_size, static_cast<std::size_t>(std::min(hardware_threads(), items))));
+}
+
 // INSERT INTO lifer for that many rows.
 std::string lifer_insert(std::size_t rows) {
     std::string sql = "INSERT INTO lifer (state, lifer, program, fitness, scaled_fitness, nodes, "
@@ -166,14 +179,18 @@ SessionJournal::rows_of(const PopulationView& view, const Bases& bases, const Co
     std::vector<std::uint64_t> hashes(count);
     // Found on the workers among the texts at hand, where that decides it.
     std::vector<std::optional<std::int64_t>> found(count);
-    // The work goes by the size of the texts, which the last generation's
-    // foretell: a thread for every 16 KB (or 4 lifers), as the pool's
-    // threads are there already and less would not pay for handing it out.
-    const auto by_size = static_cast<int>(last_text_bytes_ / (std::size_t{16} << 10));
-    const int threads = std::clamp(std::max(by_size, pop.params.pop_size / 4), 1,
-                                   std::min(hardware_threads(), std::max(pop.params.pop_size, 1)));
     const ProgramTexts* given =
         view.texts != nullptr && view.texts->size() == count ? view.texts : nullptr;
+    // Texts made here cost more than the bytes they come to, so for them
+    // the last generation's foretell the work.
+    std::size_t text_bytes = last_text_bytes_;
+    if (given != nullptr) {
+        text_bytes = 0;
+        for (const std::shared_ptr<const std::string>& text : *given) {
+            text_bytes += text ? text->size() : 0;
+        }
+    }
+    const int threads = threads_for(text_bytes, pop.params.pop_size);
     parallel_for(pop.params.pop_size, threads, [&](int item, int) {
         const auto i = static_cast<std::size_t>(item);
         const Lifer& lifer = pop.lifers[i];
@@ -202,6 +219,7 @@ SessionJournal::rows_of(const PopulationView& view, const Bases& bases, const Co
     });
     // Ids in lifer order, so that the file does not depend on the threads.
     std::vector<std::size_t> fresh;
+    std::size_t fresh_bytes = 0;
     std::vector<std::vector<const KnownText*>> candidates;
     for (std::size_t i = 0; i < count; ++i) {
         if (!texts[i]) {
@@ -226,6 +244,7 @@ SessionJournal::rows_of(const PopulationView& view, const Bases& bases, const Co
         index_.add(hashes[i], id);
         rows[i].program = id;
         fresh.push_back(i);
+        fresh_bytes += texts[i]->size();
     }
     last_text_bytes_ = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -237,8 +256,9 @@ SessionJournal::rows_of(const PopulationView& view, const Bases& bases, const Co
             last_text_bytes_ += known->second.text->size();
         }
     }
+    const int fresh_count = static_cast<int>(fresh.size());
     std::vector<ProgramRow> encoded(fresh.size());
-    parallel_for(static_cast<int>(fresh.size()), threads, [&](int k, int) {
+    parallel_for(fresh_count, threads_for(fresh_bytes, fresh_count), [&](int k, int) {
         const std::size_t i = fresh[static_cast<std::size_t>(k)];
         encoded[static_cast<std::size_t>(k)] = encode_program(
             *rows[i].program, hashes[i], *texts[i], candidates[static_cast<std::size_t>(k)]);
@@ -693,7 +713,10 @@ void SessionJournal::open_file() {
 }
 
 void SessionJournal::write_pending() {
-    Transaction transaction(*db_);
+    if (!transaction_statements_) {
+        transaction_statements_ = std::make_unique<Transaction::Statements>(*db_);
+    }
+    Transaction transaction(*db_, *transaction_statements_);
     if (!schema_ready_) {
         create_session_schema(*db_, settings_);
     }

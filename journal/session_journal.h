@@ -204,6 +204,7 @@ private:
     std::string path_;
     SessionSettings settings_;
     std::unique_ptr<Database> db_;
+    std::unique_ptr<Transaction::Statements> transaction_statements_;
     std::unique_ptr<JournalStatements> statements_;
     std::unique_ptr<SessionReader> written_reader_;
     std::unique_ptr<ProgramReader> reader_;

@@ -112,8 +112,11 @@ std::string_view Statement::text(int column) const {
                             : std::string_view();
 }
 
-Transaction::Transaction(Database& db) : db_(db) {
-    db_.exec("BEGIN IMMEDIATE");
+Transaction::Statements::Statements(Database& db)
+    : begin(db, "BEGIN IMMEDIATE"), commit(db, "COMMIT") {}
+
+Transaction::Transaction(Database& db, Statements& statements) : db_(db), statements_(statements) {
+    statements_.begin.run();
 }
 
 Transaction::~Transaction() {
@@ -123,7 +126,7 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-    db_.exec("COMMIT");
+    statements_.commit.run();
     open_ = false;
 }
 

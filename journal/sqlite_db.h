@@ -89,7 +89,14 @@ private:
 // committed.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    // Its two statements, prepared once for a connection that writes one
+    // transaction after another.
+    struct Statements {
+        explicit Statements(Database& db);
+        Statement begin;
+        Statement commit;
+    };
+    Transaction(Database& db, Statements& statements);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -97,6 +104,7 @@ public:
 
 private:
     Database& db_;
+    Statements& statements_;
     bool open_ = true;
 };
 

@@ -85,6 +85,69 @@ TEST(ProgramStore, ChildrenAreKeptAsDifferencesAndReadBackWhole) {
     EXPECT_EQ(*texts[4], kParentB);
 }
 
+// A middle is taken from the first place it starts in the donor, however
+// often the donor repeats it or the bytes it starts with.
+TEST(ProgramStore, AMiddleIsTakenFromItsFirstPlaceInTheDonor) {
+    const auto times = [](const std::string& text, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) {
+            out += text;
+        }
+        return out;
+    };
+    const std::string outside = times(" ( FWD_10 )  ( LEFT_45 ) ", 40);
+    const std::string subtree = " ( BLOCK  ( RED_UP )  ( RIGHT_1 )  ( PEN_UP ) ) ";
+    const std::string shortish = " ( REPEAT_2  ( RED_UP )  ( BLUE_DOWN ) ) ";
+    const std::string long_middle = " ( REPEAT_9 " + times(subtree, 12) + " ) ";
+    const std::string lead = long_middle.substr(0, 300);
+    const std::string runs = times(" ( RED_UP ) ", 40) + " ( PEN_UP ) ";
+    struct Case {
+        const char* name;
+        std::string middle;
+        std::string donor;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a short middle, twice", shortish,
+         " ( BLOCK " + shortish + " ( PEN_UP ) " + shortish + " ) ", true},
+        {"a long middle, twice", long_middle,
+         " ( BLOCK " + long_middle + " ( PEN_UP ) " + long_middle + " ) ", true},
+        {"its first bytes, often, before it", long_middle,
+         " ( BLOCK " + times(lead + " ( PEN_UP ) ", 7) + long_middle + " ) ", true},
+        {"its first bytes, twice, before it", long_middle,
+         " ( BLOCK " + times(lead + " ( PEN_UP ) ", 2) + long_middle + " ) ", true},
+        {"runs that start it again and again", runs, times(" ( RED_UP ) ", 45) + " ( PEN_UP ) ",
+         true},
+        {"at the donor's very end", long_middle, " ( BLOCK  ( PEN_UP ) " + long_middle, true},
+        {"its first bytes but never all of it", long_middle,
+         " ( BLOCK " + times(lead + " ( PEN_UP ) ", 7) + " ) ", false},
+        {"a donor shorter than it", long_middle, lead, false},
+    };
+    for (const Case& c : cases) {
+        ProgramTable table;
+        const std::string base_text = outside + " ( FWD_1 ) " + outside;
+        const std::string child = outside + c.middle + outside;
+        const ProgramRow base = table.add(base_text, {});
+        const ProgramRow donor = table.add(c.donor, {});
+        const ProgramRow row = table.add(child, {base.id, donor.id});
+        ASSERT_EQ(row.base, base.id) << c.name;
+        const std::string middle =
+            child.substr(static_cast<std::size_t>(row.head), child.size() - row.head - row.tail);
+        ASSERT_GE(middle.size() + 8, c.middle.size()) << c.name;
+        ASSERT_EQ(base_text.find(middle), std::string::npos) << c.name;
+        if (c.taken) {
+            EXPECT_EQ(row.donor, donor.id) << c.name;
+            EXPECT_EQ(row.donor_at, static_cast<std::int64_t>(c.donor.find(middle))) << c.name;
+            EXPECT_TRUE(row.text.empty()) << c.name;
+        } else {
+            EXPECT_FALSE(row.donor) << c.name;
+            EXPECT_EQ(row.text, middle) << c.name;
+        }
+        ProgramReader reader(table.db());
+        EXPECT_EQ(*reader.texts({row.id}).front(), child) << c.name;
+    }
+}
+
 TEST(ProgramStore, LongChainsAreCutByAWholeText) {
     ProgramTable table;
     std::mt19937 rng(7);
