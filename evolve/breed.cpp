@@ -86,6 +86,8 @@ void record_lineage(const std::vector<Pair>& pairs, int size, Lineage* lineage) 
 
 void breed_population(RandomStream& random, const Population& old, Population* next, int threads,
                       Lineage* lineage) {
+    // A thread is worth starting only for a good batch of pairs.
+    threads = std::min(threads, 1 + next->params.pop_size / 32);
     std::vector<TreeCounts> counts(static_cast<std::size_t>(std::max(old.params.pop_size, 0)));
     parallel_for(old.params.pop_size, threads,
                  [&](int i, int) { counts[i] = tree_counts(old.lifers[i].program); });

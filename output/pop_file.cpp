@@ -115,7 +115,7 @@ void write_pop(std::FILE* stream, const Population& population) {
     const int lifers = std::max(population.params.pop_size, 0);
     const int runs = (lifers + kLifersPerRun - 1) / kLifersPerRun;
     std::vector<RunText> texts(static_cast<std::size_t>(runs));
-    const int threads = std::min(hardware_threads(), runs);
+    const int threads = std::min(hardware_threads(), 1 + lifers / 512);
     parallel_for(runs, threads, [&](int r, int) {
         if (threads <= 1) {
             return;

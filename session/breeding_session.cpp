@@ -6,7 +6,6 @@
 #include "journal/journal_text.h"
 #include "journal/session_file.h"
 #include "journal/session_schema.h"
-#include "parallel/parallel_for.h"
 #include "programs/tree_check.h"
 
 #include <algorithm>
@@ -612,15 +611,10 @@ std::string BreedingSession::write_closed() {
 }
 
 GenerationFigures BreedingSession::figures() const {
-    // Counted on every core, large programs being long to walk; added up in
-    // lifer order, so that the sums are the same.
-    std::vector<int> nodes(static_cast<std::size_t>(std::max(lifer_count(), 0)));
-    parallel_for(lifer_count(), hardware_threads(), [&](int i, int) {
-        nodes[static_cast<std::size_t>(i)] = count_nodes(current_->lifers[i].program);
-    });
     GenerationFigures figures;
     for (int i = 0; i < lifer_count(); ++i) {
-        figures.add(current_->lifers[i].fitness, nodes[static_cast<std::size_t>(i)]);
+        const Lifer& lifer = current_->lifers[i];
+        figures.add(lifer.fitness, count_nodes(lifer.program));
     }
     figures.finish();
     return figures;
