@@ -68,11 +68,12 @@ void BM_OpenSession(benchmark::State& bench) {
 }
 
 // What History reads when it opens: every generation's figures, the newest
-// generation's grid and each generation's fittest lifer for its picture.
+// generation's grid and each generation's fittest lifer for its picture,
+// from its session's own file, which it opens without the page check.
 void BM_HistoryOpen(benchmark::State& bench) {
     const BredSession& session = wide_session();
     for (auto _ : bench) {
-        SessionFile file(session.path);
+        SessionFile file(session.path, PageCheck::DoneByJournal);
         SessionReader& reader = file.reader();
         const std::vector<GenerationRecord> generations = reader.generations();
         benchmark::DoNotOptimize(reader.newest_state(generations.back().number, Texts::All));
@@ -124,12 +125,13 @@ std::size_t distinct_programs(std::size_t rows) {
 }
 
 // The floor: the same programs decoded once each, oldest first, so that
-// each one's base is at hand when it is decoded.
-void decode_once(benchmark::State& bench, std::size_t rows) {
+// each one's base is at hand when it is decoded, the file opened as the
+// run it is the floor of opens it.
+void decode_once(benchmark::State& bench, std::size_t rows, PageCheck pages) {
     const std::vector<std::int64_t> ids = lineage_ids(rows);
     const BredSession& session = long_session();
     for (auto _ : bench) {
-        SessionFile file(session.path);
+        SessionFile file(session.path, pages);
         for (const std::int64_t id : ids) {
             benchmark::DoNotOptimize(file.reader().program_texts(0, {id}));
         }
@@ -137,12 +139,14 @@ void decode_once(benchmark::State& bench, std::size_t rows) {
     bench.counters[kItemsCounter] = static_cast<double>(ids.size());
 }
 
+// Checked whole at its open, as zorvane-cli lineage opens it.
 void BM_LineageDecodeFloor(benchmark::State& bench) {
-    decode_once(bench, SIZE_MAX);
+    decode_once(bench, SIZE_MAX, PageCheck::WholeFile);
 }
 
+// Not checked at its open, as the Lineage window opens its session's file.
 void BM_FirstScreenDecodeFloor(benchmark::State& bench) {
-    decode_once(bench, kFirstScreenRows);
+    decode_once(bench, kFirstScreenRows, PageCheck::DoneByJournal);
 }
 
 // zorvane-cli lineage without its JSON: the walk with every ancestor's text.
@@ -161,11 +165,12 @@ void BM_Lineage(benchmark::State& bench) {
 }
 
 // The Lineage window's reading until its first screen is drawn: every
-// row's parentage, then the texts of the first rows' tiles.
+// row's parentage, then the texts of the first rows' tiles. It opens the
+// file its session's journal holds and checked, so without the page check.
 void BM_LineageFirstScreen(benchmark::State& bench) {
     const BredSession& session = long_session();
     for (auto _ : bench) {
-        SessionFile file(session.path);
+        SessionFile file(session.path, PageCheck::DoneByJournal);
         std::vector<AncestorGeneration> ancestry =
             lifer_ancestry(file.reader(), kLongGeneration, 0, Texts::None);
         for (std::size_t row = 0; row < std::min(kFirstScreenRows, ancestry.size()); ++row) {

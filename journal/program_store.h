@@ -86,8 +86,10 @@ private:
     // Texts rebuilt by earlier calls, up to a budget, the least recently
     // used dropped first: a walk through the generations, either way, next
     // asks for the texts next to the ones it asked for last, and those are
-    // the bases of the rest.
-    static constexpr std::size_t kKeptTextBudget = std::size_t{128} << 20;
+    // the bases of the rest. A generation-1000 lineage is walked as fast
+    // with 64 MB as with 128, and the budget costs more resident memory than
+    // its bytes (with 128 MB a generation-5000 lineage peaked at 320 MB).
+    static constexpr std::size_t kKeptTextBudget = std::size_t{64} << 20;
     struct Kept {
         std::shared_ptr<const std::string> text;
         std::list<std::int64_t>::iterator use;

@@ -566,8 +566,8 @@ std::vector<FavouriteRecord> SessionReader::favourites(std::optional<std::int64_
     return kept;
 }
 
-SessionFile::SessionFile(const std::string& path)
-    : path_(path), db_(open_session_database(path, false)),
+SessionFile::SessionFile(const std::string& path, PageCheck pages)
+    : path_(path), db_(open_session_database(path, false, pages)),
       reader_(std::make_unique<SessionReader>(*db_)) {
     reader_->settings();
 }

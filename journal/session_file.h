@@ -5,6 +5,7 @@
 // program that is not there) throws SessionError naming the generation.
 
 #include "journal/program_store.h"
+#include "journal/session_open.h"
 #include "journal/session_records.h"
 #include "journal/session_schema.h"
 
@@ -71,14 +72,15 @@ private:
     std::unique_ptr<Statement> generation_, live_, generation_exists_, newest_of_, state_, lifers_;
 };
 
-// A session file opened read-only, for the tool and the History window.
-// While one is open, this process opens its file to write only if it had it
-// open to write before: with a log beside the file, the reader's read-only
-// hold on the log's index would be the writer's too.
+// A session file opened read-only, for the tool and the windows that read
+// a session. While one is open, this process opens its file to write only if
+// it had it open to write before: with a log beside the file, the reader's
+// read-only hold on the log's index would be the writer's too.
 class SessionFile {
 public:
-    // Throws SessionError: not a session, damaged, newer, or unreadable.
-    explicit SessionFile(const std::string& path);
+    // Throws SessionError: not a session, damaged (with PageCheck::WholeFile;
+    // else when a read meets the damage), newer, or unreadable.
+    explicit SessionFile(const std::string& path, PageCheck pages = PageCheck::WholeFile);
     const std::string& path() const { return path_; }
     SessionReader& reader() { return *reader_; }
 

@@ -93,7 +93,7 @@ SessionJournal::SessionJournal(std::string path, const SessionSettings& settings
 SessionJournal::~SessionJournal() = default;
 
 std::unique_ptr<SessionJournal> SessionJournal::open_existing(const std::string& path) {
-    std::unique_ptr<Database> db = open_session_database(path, true);
+    std::unique_ptr<Database> db = open_session_database(path, true, PageCheck::WholeFile);
     // The reader stays with the journal, so that the texts read here are at
     // hand for the window's first read.
     auto reader = std::make_unique<SessionReader>(*db);

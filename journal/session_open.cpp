@@ -51,6 +51,21 @@ std::int64_t pragma_value(Database& db, const char* sql) {
     return value;
 }
 
+// Throws SessionError for the first damaged page of the file.
+void check_pages(Database& db) {
+    // The pages only: a row that breaks a CHECK is the readers' to find,
+    // and they name the row and column.
+    db.exec("PRAGMA ignore_check_constraints = ON");
+    Statement check(db, "PRAGMA quick_check(1)");
+    if (check.step() && check.text(0) != "ok") {
+        std::string problem(check.text(0));
+        std::replace(problem.begin(), problem.end(), '\n', ' ');
+        throw SessionError("the file is damaged (" + problem + ")");
+    }
+    check.reset();
+    db.exec("PRAGMA ignore_check_constraints = OFF");
+}
+
 // What lies beside a session file for a reader to meet (see the header).
 enum class LogBeside { None, WithIndex, WithoutIndex };
 
@@ -133,7 +148,8 @@ std::unique_ptr<Database> open_to_read(const std::string& database) {
 
 } // namespace
 
-std::unique_ptr<Database> open_session_database(const std::string& path, bool writable) {
+std::unique_ptr<Database> open_session_database(const std::string& path, bool writable,
+                                                PageCheck pages) {
     const std::string database = database_path(path);
     // SQLite would quietly open a write-protected file to read only.
     if (writable && access(database.c_str(), W_OK) != 0) {
@@ -158,17 +174,9 @@ std::unique_ptr<Database> open_session_database(const std::string& path, bool wr
                                          std::to_string(kSessionVersion) + ")"
                                    : "not a Zorvane session file");
         }
-        // The pages only: a row that breaks a CHECK is the readers' to find,
-        // and they name the row and column.
-        db->exec("PRAGMA ignore_check_constraints = ON");
-        Statement check(*db, "PRAGMA quick_check(1)");
-        if (check.step() && check.text(0) != "ok") {
-            std::string problem(check.text(0));
-            std::replace(problem.begin(), problem.end(), '\n', ' ');
-            throw SessionError("the file is damaged (" + problem + ")");
+        if (pages == PageCheck::WholeFile) {
+            check_pages(*db);
         }
-        check.reset();
-        db->exec("PRAGMA ignore_check_constraints = OFF");
         if (writable) {
             set_session_pragmas(*db);
         }

@@ -26,9 +26,18 @@
 #include <memory>
 #include <string>
 
+// Whether an open reads every page of the file to find damage before it
+// reads anything. That check reads the whole file, so its cost grows with
+// the session. A reader of the file this program's own journal holds skips
+// it: the journal checked the file when it opened it (or made it) and has
+// written it since. A damaged page such a reader meets later still throws
+// SessionError ("the file is damaged (...)").
+enum class PageCheck { WholeFile, DoneByJournal };
+
 // Opens an existing session and checks that it is one, of this version, and
-// whole; throws SessionError.
-std::unique_ptr<Database> open_session_database(const std::string& path, bool writable);
+// (with PageCheck::WholeFile) whole; throws SessionError.
+std::unique_ptr<Database> open_session_database(const std::string& path, bool writable,
+                                                PageCheck pages);
 
 // The journal's connection to a session file it has just made (still empty),
 // with the session's pragmas set; throws SessionError.

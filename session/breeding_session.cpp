@@ -185,6 +185,10 @@ const std::string& BreedingSession::path() const {
     return journal_ ? journal_->path() : none;
 }
 
+PageCheck BreedingSession::reader_page_check() const {
+    return journal_ && journal_->made_file() ? PageCheck::DoneByJournal : PageCheck::WholeFile;
+}
+
 std::string BreedingSession::name() const {
     std::string file = std::filesystem::path(path()).filename().string();
     const std::string extension = kSessionFileExtension;
@@ -455,7 +459,7 @@ void BreedingSession::continue_from(int generation) {
     }
     const StateRecord state = [&] {
         write(); // so that every state is there to read
-        SessionFile file(path());
+        SessionFile file(path(), reader_page_check());
         return file.reader().newest_state(generation);
     }();
     PopulationPtr chosen = new_population(params());

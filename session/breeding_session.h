@@ -20,6 +20,7 @@
 #include "interp/cell_raster.h"
 #include "interp/turtle.h"
 #include "journal/session_journal.h"
+#include "journal/session_open.h"
 #include "journal/session_records.h"
 #include "journal/session_schema.h"
 #include "programs/tree.h"
@@ -94,6 +95,10 @@ public:
     bool has_file() const { return journal_ != nullptr; }
     // The session file; empty without one.
     const std::string& path() const;
+    // How a reader opens path(): once the journal holds the file (it checked
+    // it at its open, or made it) a reader need not check its pages again.
+    // Until then the file there is no more trusted than any other.
+    PageCheck reader_page_check() const;
     // What a person would call it: the file's name without ".zvs".
     std::string name() const;
     // The program or population file last saved or loaded, kept in the

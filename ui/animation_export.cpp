@@ -117,7 +117,8 @@ void save_turtle_animation(QWidget* owner, const TurtleStart& start, const Tree&
     });
 }
 
-void save_session_timelapse(QWidget* owner, const std::string& session_path, int generation) {
+void save_session_timelapse(QWidget* owner, const std::string& session_path, PageCheck pages,
+                            int generation) {
     AnimationFormat format{};
     const std::string path = chosen_animation_path(owner, "Save Timelapse", &format);
     if (path.empty()) {
@@ -126,7 +127,7 @@ void save_session_timelapse(QWidget* owner, const std::string& session_path, int
     save_made(owner, path, "Successfully saved timelapse.", [&](DeferredReport& held) {
         std::vector<unsigned char> bytes;
         try {
-            SessionFile session(session_path);
+            SessionFile session(session_path, pages);
             bytes = session_timelapse(session.reader(), generation, false, format);
             if (bytes.empty()) {
                 held.alert("Could not make the timelapse for '" + path + "'.");

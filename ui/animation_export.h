@@ -6,6 +6,7 @@
 // is remembered for the run.
 
 #include "interp/turtle.h"
+#include "journal/session_open.h"
 #include "platform/animation.h"
 #include "programs/tree.h"
 
@@ -29,6 +30,7 @@ bool run_animation_dialog(QWidget* owner);
 void save_turtle_animation(QWidget* owner, const TurtleStart& start, const Tree& program);
 
 // The session's line from generation 0 to `generation`, its fittest lifers.
-void save_session_timelapse(QWidget* owner, const std::string& session_path, int generation);
+void save_session_timelapse(QWidget* owner, const std::string& session_path, PageCheck pages,
+                            int generation);
 
 } // namespace zorvane

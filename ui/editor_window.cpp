@@ -12,6 +12,7 @@
 #include "ui/dialog_fields.h"
 #include "ui/file_commands.h"
 #include "ui/lineage_window.h"
+#include "ui/population_window.h"
 #include "ui/print_turtle.h"
 
 #include <QLineEdit>
@@ -246,10 +247,14 @@ void EditorWindow::show_lineage() {
         return;
     }
     const SessionLifer& lifer = *session_lifer_;
+    // The session may have closed, or its window gone on to another, since
+    // the lifer was opened here.
+    const PopulationWindow* holder = PopulationWindow::showing_session(lifer.path);
+    const PageCheck pages = holder ? holder->session().reader_page_check() : PageCheck::WholeFile;
     LineageWindow* lineage;
     try {
         WaitCursor wait;
-        lineage = new LineageWindow(this, lifer.path, lifer.generation, lifer.lifer);
+        lineage = new LineageWindow(this, lifer.path, pages, lifer.generation, lifer.lifer);
     } catch (const SessionError& error) {
         MessageAlert(
             this,

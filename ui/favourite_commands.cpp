@@ -43,7 +43,7 @@ void PopulationWindow::save_gallery() {
         if (const std::string unwritten = session_->write(); !unwritten.empty()) {
             throw SessionError(unwritten);
         }
-        SessionFile file(session_path());
+        SessionFile file(session_path(), session_->reader_page_check());
         // The pages read the generations as they are written: all of one state.
         const ReadTransaction snapshot = file.reader().snapshot();
         GallerySession gallery = session_gallery(file.reader(), session_->name());

@@ -160,7 +160,8 @@ SessionReader* HistoryWindow::reader() {
             file_.reset();
             icons_.clear();
             previewed_ = -1;
-            file_ = std::make_unique<SessionFile>(window_.session_path());
+            file_ = std::make_unique<SessionFile>(window_.session_path(),
+                                                  window_.session().reader_page_check());
         }
     } catch (const SessionError& error) {
         // The journal's own alert said why the window's generations are

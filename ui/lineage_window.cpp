@@ -213,7 +213,8 @@ QString as_title_text(QString text) {
 
 } // namespace
 
-LineageWindow::LineageWindow(QWidget* owner, const std::string& path, int generation, int lifer)
+LineageWindow::LineageWindow(QWidget* owner, const std::string& path, PageCheck pages,
+                             int generation, int lifer)
     : QScrollArea(owner) {
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -227,7 +228,7 @@ LineageWindow::LineageWindow(QWidget* owner, const std::string& path, int genera
          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     }
-    file_ = std::make_unique<SessionFile>(path);
+    file_ = std::make_unique<SessionFile>(path, pages);
     for (const AncestorGeneration& ancestors :
          lifer_ancestry(file_->reader(), generation, lifer, Texts::None)) {
         std::vector<Tile>& row = rows_.emplace_back();

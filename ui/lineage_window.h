@@ -29,9 +29,11 @@ public:
     };
 
     // Reads the ancestry from the session at path, whose name the title
-    // gives; throws SessionError. The programs are read as their tiles
-    // come into view.
-    LineageWindow(QWidget* owner, const std::string& path, int generation, int lifer);
+    // gives, opened with pages checked as the caller knows the file;
+    // throws SessionError. The programs are read as their tiles come into
+    // view.
+    LineageWindow(QWidget* owner, const std::string& path, PageCheck pages, int generation,
+                  int lifer);
     ~LineageWindow() override;
 
     // Rows of tiles, newest generation first; a tile's program is there

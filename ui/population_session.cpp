@@ -246,7 +246,8 @@ void PopulationWindow::show_lineage() {
     LineageWindow* lineage;
     try {
         WaitCursor wait;
-        lineage = new LineageWindow(this, session_path(), generation(), selected());
+        lineage = new LineageWindow(this, session_path(), session_->reader_page_check(),
+                                    generation(), selected());
     } catch (const SessionError& error) {
         alert_unopened(this, session_path(), error.what());
         return;

@@ -11,7 +11,7 @@ void PopulationWindow::save_timelapse() {
         MessageAlert(this, "This population has no session file to make a timelapse of.");
         return;
     }
-    save_session_timelapse(this, session_path(), generation());
+    save_session_timelapse(this, session_path(), session_->reader_page_check(), generation());
 }
 
 } // namespace zorvane

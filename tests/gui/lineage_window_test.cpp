@@ -59,7 +59,8 @@ TEST_F(LineageWindowTest, TheTitleNamesTheSessionAsItsFileDoes) {
         {"%2 and %3.zvs", "%2 and %3"},     // not the title's own numbers
     };
     for (const auto& c : cases) {
-        QPointer<LineageWindow> window = new LineageWindow(nullptr, line_session(c.file, 1), 1, 2);
+        QPointer<LineageWindow> window =
+            new LineageWindow(nullptr, line_session(c.file, 1), PageCheck::WholeFile, 1, 2);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window, kWindowPatienceMs));
         EXPECT_EQ(window->windowHandle()->title().toStdString(),
@@ -92,7 +93,8 @@ TEST_F(LineageWindowTest, PicturesAreDrawnInDevicePixelsInAWindowThatFitsTheScre
     const double ratio = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
     // Seven generations, the oldest with seven ancestors: more than the
     // offscreen screen holds at either scale.
-    QPointer<LineageWindow> window = new LineageWindow(nullptr, line_session("deep.zvs", 6), 6, 0);
+    QPointer<LineageWindow> window =
+        new LineageWindow(nullptr, line_session("deep.zvs", 6), PageCheck::WholeFile, 6, 0);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, kWindowPatienceMs));
     settle();

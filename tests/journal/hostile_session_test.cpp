@@ -16,14 +16,14 @@
 
 namespace {
 
-// A session of generations 0 to 3, closed.
-void make_session(const std::string& path) {
+// A session of generations 0 to `last`, closed.
+void make_session(const std::string& path, int last = 3) {
     SessionJournal journal(path, {small_params(), 0.5});
     RandomStream random;
     random.seed_random(0.5);
     PopulationPtr pop = grown_population(random, small_params());
     journal.record_created({*pop, {}, -1});
-    for (int g = 1; g <= 3; ++g) {
+    for (int g = 1; g <= last; ++g) {
         Lineage lineage;
         PopulationPtr next = bred_from(random, *pop, &lineage);
         journal.record_bred({*next, {}, -1}, lineage);
@@ -243,6 +243,56 @@ TEST(HostileSession, TheJournalWillNotGoOnInAFileItCannotTrust) {
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
         EXPECT_EQ(read_file(path), before) << c.name;
     }
+}
+
+// The windows' open of their own session's file leaves out the check of
+// every page; a damaged page is still named, by the read that meets it.
+TEST(HostileSession, AnUncheckedOpenFindsADamagedPageWhenItReadsIt) {
+    ScratchDir dir;
+    const std::string path = dir.file("deep.zvs");
+    make_session(path, 60);
+    std::int64_t page = 0;
+    std::int64_t page_size = 0;
+    {
+        Database db(path, SQLITE_OPEN_READONLY);
+        // The lifer rows are keyed by state first: the first leaf holds
+        // generation 0's, far from the newest state's.
+        Statement leaves(db, "SELECT pageno, count(*) OVER () FROM dbstat "
+                             "WHERE name = 'lifer' AND pagetype = 'leaf' ORDER BY path");
+        ASSERT_TRUE(leaves.step());
+        page = leaves.integer(0);
+        ASSERT_GT(leaves.integer(1), 1) << "generation 0's rows share the newest's page";
+        leaves.reset();
+        Statement size(db, "PRAGMA page_size");
+        ASSERT_TRUE(size.step());
+        page_size = size.integer(0);
+        size.reset();
+    }
+    std::string bytes = read_file(path);
+    for (std::int64_t i = (page - 1) * page_size; i < page * page_size; ++i) {
+        bytes[static_cast<std::size_t>(i)] ^= 0x5a;
+    }
+    write_file(path, bytes);
+
+    const auto reason_of = [](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const SessionError& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    {
+        SessionFile file(path, PageCheck::DoneByJournal);
+        EXPECT_EQ(reason_of([&file] { EXPECT_EQ(file.reader().latest_state().generation, 60); }),
+                  "");
+        const std::string reason = reason_of([&file] { file.reader().newest_state(0); });
+        EXPECT_NE(reason.find("generation 0: the file is damaged ("), std::string::npos) << reason;
+        EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
+    }
+    const std::string at_open = reason_of([&path] { SessionFile file(path); });
+    EXPECT_EQ(at_open.rfind("the file is damaged (", 0), 0u) << at_open;
+    EXPECT_EQ(read_file(path), bytes);
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST(SessionSchema, EventsAndOriginsAreListedAndNoOtherIsTaken) {
         EXPECT_NE(state.find(listed), std::string::npos) << listed;
     }
     // The journal's own connection, which must keep the CHECKs on.
-    const std::unique_ptr<Database> db = open_session_database(path, true);
+    const std::unique_ptr<Database> db = open_session_database(path, true, PageCheck::WholeFile);
     struct Column {
         const char* insert; // ?1 the value, ?2 a key no row has
         int last;

@@ -217,6 +217,30 @@ TEST_F(BreedingSessionTest, CommandsThatCannotBeWrittenAreCountedUntilAWriteSucc
     EXPECT_EQ(SessionFile(folder + "/run.zvs").reader().generations().size(), 3u);
 }
 
+// The windows read their session's file without checking its pages only
+// while the journal holds the file it checked at its open, or made.
+TEST_F(BreedingSessionTest, ItsReadersSkipThePageCheckOnlyOnceItHoldsItsFile) {
+    const BreedingSession unrecorded(SessionSettings{small_params(), std::nullopt}, random_,
+                                     std::nullopt);
+    EXPECT_EQ(unrecorded.reader_page_check(), PageCheck::WholeFile);
+
+    const std::string folder = dir_.file("later");
+    BreedingSession unmade(SessionSettings{small_params(), std::nullopt}, random_,
+                           BreedingSession::NewFile{folder + "/run.zvs", false});
+    unmade.start_grown();
+    ASSERT_FALSE(unmade.write_failure().empty());
+    EXPECT_EQ(unmade.reader_page_check(), PageCheck::WholeFile) << "no file of its own yet";
+    std::filesystem::create_directory(folder);
+    unmade.evolve(1);
+    ASSERT_TRUE(unmade.write_failure().empty());
+    EXPECT_EQ(unmade.reader_page_check(), PageCheck::DoneByJournal) << "made";
+
+    const std::string path = dir_.file("run.zvs");
+    new_session()->evolve(1);
+    EXPECT_EQ(BreedingSession::resume(path, random_)->reader_page_check(), PageCheck::DoneByJournal)
+        << "checked at its open";
+}
+
 // A program started by recovery had never seeded the stream: its all-zero
 // table bred every child of the next Evolve from lifer 0.
 TEST_F(BreedingSessionTest, AReopenedSessionNeverBreedsFromAnUnseededStream) {
