@@ -21,6 +21,11 @@ std::string ghostscript_sheet_name(int lifers);
 // "scaling/compute-only/threads:16": the machine's ceiling for the same.
 std::string scaling_name(int threads);
 
+// One empty parallel_for call on every thread, and the thread starts and
+// joins it would cost without the pool.
+inline constexpr const char* kEmptyCallName = "parallel/empty-call";
+inline constexpr const char* kThreadStartsName = "parallel/thread-starts";
+
 // "journal/write/48": the journal's write of one bred generation.
 std::string journal_write_name(int lifers);
 // "journal/evolve/48/texts": one Evolve measured only, with scoring leaving

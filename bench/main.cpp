@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
     const std::string cores = std::to_string(all) + " threads";
     RatioReporter reporter(
         {
+            {"Empty parallel call on the pool vs starting its threads", kEmptyCallName,
+             kThreadStartsName, "ns/call", Comparison::SpeedUp},
             {"Interpreter, measure mode", "interp/measure", "interp/floor", "ns/step",
              Comparison::TimeRatio},
             {"Picture making vs floor", "picture/fast", "picture/floor", "ns/segment",

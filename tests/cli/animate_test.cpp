@@ -3,10 +3,11 @@
 // last frames, which must be render's pixels; xmllint accepts the SVGs.
 
 #include "cli_support.h"
+#include "tests/support/tool_run.h"
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -22,28 +23,14 @@ CliResult run_ok(const std::vector<std::string>& args, const ScratchDir& folder)
     return result;
 }
 
-int run_tool(const QString& program, const QStringList& args, QByteArray* output = nullptr) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(120000)) {
-        return -1;
-    }
-    if (output) {
-        *output = process.readAllStandardOutput();
-    }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
 // Every frame as ImageMagick composes it, in order; reading an APNG needs
 // its apng: prefix.
 std::vector<QImage> frames_of(const ScratchDir& folder, const std::string& name) {
     const std::string dir = folder.file(name + ".frames");
     QDir().mkpath(QString::fromStdString(dir));
     const bool apng = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
-    const QString input = QString::fromStdString((apng ? "apng:" : "") + folder.file(name));
-    EXPECT_EQ(
-        run_tool("convert", {input, "-coalesce", QString::fromStdString(dir + "/frame_%04d.png")}),
-        0);
+    const std::string input = (apng ? "apng:" : "") + folder.file(name);
+    EXPECT_EQ(run_tool("convert", {input, "-coalesce", dir + "/frame_%04d.png"}).exit_code, 0);
     std::vector<QImage> frames;
     for (const QString& file : QDir(QString::fromStdString(dir)).entryList({"frame_*.png"})) {
         frames.push_back(
@@ -119,7 +106,7 @@ double palette_error(const QImage& want, const QImage& got, const QRect& left_ou
 }
 
 bool xml_well_formed(const std::string& path) {
-    return run_tool("xmllint", {"--noout", QString::fromStdString(path)}) == 0;
+    return run_tool("xmllint", {"--noout", path}).exit_code == 0;
 }
 
 } // namespace
@@ -146,7 +133,7 @@ TEST(Animate, RasterFramesEndOnRendersPicture) {
         EXPECT_GT(differences(frames.front(), expected), 0);
     }
     EXPECT_EQ(apng_frame_count(folder.file("drawing.png")), 12);
-    EXPECT_EQ(run_tool("pngcheck", {QString::fromStdString(folder.file("drawing.png"))}), 0);
+    EXPECT_EQ(run_tool("pngcheck", {folder.file("drawing.png")}).exit_code, 0);
 }
 
 // A line whose colour changes at every step: more colours than a GIF holds,
@@ -158,12 +145,9 @@ TEST(Animate, AGifOfManyColoursKeepsThePictureWithinItsPalette) {
         "( REPEAT_100 ( REPEAT_10 ( BLOCK ( FWD_10 ) ( RED_1 ) ) ( BLOCK ( GRN_3 ) ( RIGHT_45 ) ) "
         "( RIGHT_2 ) ) ( BLU_8 ) )"};
     const QImage expected = rendered(folder, program, "200x200");
-    QByteArray colours;
-    ASSERT_EQ(run_tool("identify",
-                       {"-format", "%k", QString::fromStdString(folder.file("render.png"))},
-                       &colours),
-              0);
-    ASSERT_GT(colours.toInt(), 256);
+    const ToolRun colours = run_tool("identify", {"-format", "%k", folder.file("render.png")});
+    ASSERT_EQ(colours.exit_code, 0);
+    ASSERT_GT(std::atoi(colours.out.c_str()), 256);
     std::vector<std::string> args = {"animate", "--size", "200x200", "--duration", "0.4",
                                      "--fps",   "5",      "-o",      "many.gif"};
     args.insert(args.end(), program.begin(), program.end());

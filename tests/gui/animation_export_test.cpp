@@ -8,12 +8,12 @@
 #include "programs/ops.h"
 #include "resources/ids.h"
 #include "session_fixture.h"
+#include "tests/support/tool_run.h"
 #include "tests/support/tree_builder.h"
 #include "ui/animation_export.h"
 #include "ui/remembered_choices.h"
 
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -104,11 +104,10 @@ TEST_F(AnimationExportTest, TheEditorSavesItsTurtleDrawingItselfAtItsStepLimit) 
 
     // 2 s at 25 frames a second; the last is the editor's limited picture,
     // fitted as the whole 80 steps are.
-    QProcess convert;
-    convert.start("convert", {QString::fromStdString(dir.file("ell.gif")), "-coalesce",
-                              QString::fromStdString(dir.file("frame_%02d.png"))});
-    ASSERT_TRUE(convert.waitForFinished(60000));
-    ASSERT_EQ(convert.exitCode(), 0);
+    ASSERT_EQ(run_tool("convert", {dir.file("ell.gif"), "-coalesce", dir.file("frame_%02d.png")},
+                       "", 60000)
+                  .exit_code,
+              0);
     EXPECT_EQ(dir.entries().size(), 51u) << "the GIF and its 50 frames";
     TurtleStart start;
     start.max_steps = 80;

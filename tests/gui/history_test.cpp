@@ -6,6 +6,7 @@
 #include "programs/reader.h"
 #include "resources/ids.h"
 #include "session_fixture.h"
+#include "tests/support/tool_run.h"
 #include "ui/grid_preview.h"
 #include "ui/history_chart.h"
 #include "ui/history_window.h"
@@ -19,7 +20,6 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -32,12 +32,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // The tool's output for arguments; a failure when it does not succeed.
-QString cli_output(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(ZORVANE_CLI_PATH, arguments);
-    EXPECT_TRUE(tool.waitForFinished(120000));
-    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    return QString::fromUtf8(tool.readAllStandardOutput());
+QString cli_output(const std::vector<std::string>& arguments) {
+    const ToolRun tool = run_tool(ZORVANE_CLI_PATH, arguments);
+    EXPECT_EQ(tool.exit_code, 0) << tool.err;
+    return QString::fromStdString(tool.out);
 }
 
 HistoryWindow* history_of(PopulationWindow& window) {
@@ -76,8 +74,8 @@ TEST_F(HistoryTest, TheChartsSeriesAreTheToolsHistory) {
     ASSERT_TRUE(choose(res::kCmdEvolve));
     HistoryWindow* history = open_history();
     ASSERT_NE(history, nullptr);
-    QStringList rows = cli_output({"history", QString::fromStdString(window_->session_path())})
-                           .split('\n', Qt::SkipEmptyParts);
+    QStringList rows =
+        cli_output({"history", window_->session_path()}).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(rows.takeFirst(), "generation,parent,best,mean,worst,mean_nodes,live");
     ASSERT_EQ(rows.size(), 6);
     std::map<int, QStringList> by_number;
@@ -301,8 +299,7 @@ TEST_F(HistoryTest, TheLineageOfAGenerationThreeLiferIsTheTools) {
     ASSERT_EQ(windows.size(), 1u);
     LineageWindow& lineage = *windows.front();
     const QStringList lines =
-        cli_output({"lineage", QString::fromStdString(window_->session_path()), "--generation", "3",
-                    "--lifer", "7"})
+        cli_output({"lineage", window_->session_path(), "--generation", "3", "--lifer", "7"})
             .split('\n', Qt::SkipEmptyParts);
     // The lifer's row, then three generations of ancestors.
     ASSERT_EQ(lineage.rows().size(), 4u);

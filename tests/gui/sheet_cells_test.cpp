@@ -5,10 +5,10 @@
 #include "gui_fixture.h"
 #include "output/pop_file.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
 #include "ui/population_window.h"
 
 #include <QImage>
-#include <QProcess>
 #include <cstdio>
 #include <string>
 
@@ -55,12 +55,11 @@ TEST_F(SheetCellsTest, SheetCellsArePixelForPixelTheWindowsCells) {
     write_pop(stream, *window->cur_pop());
     ASSERT_EQ(std::fclose(stream), 0);
 
-    QProcess tool;
-    tool.setWorkingDirectory(QString::fromStdString(folder.path()));
-    tool.start(ZORVANE_CLI_PATH,
-               {"sheet", "pop.lpf", "-o", "sheet.png", "--columns", QString::number(columns)});
-    ASSERT_TRUE(tool.waitForFinished(120000));
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const ToolRun tool =
+        run_tool(ZORVANE_CLI_PATH,
+                 {"sheet", "pop.lpf", "-o", "sheet.png", "--columns", std::to_string(columns)},
+                 folder.path());
+    ASSERT_EQ(tool.exit_code, 0) << tool.err;
     const QImage sheet = QImage(QString::fromStdString(folder.path() + "/sheet.png"))
                              .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(sheet.isNull());

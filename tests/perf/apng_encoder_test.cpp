@@ -7,8 +7,8 @@
 
 #include "output/png_encoder.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -121,10 +121,8 @@ TEST(ApngEncoder, ChunksCarryEachFramesAreaDelayAndSequence) {
 
     ScratchDir folder;
     write_file(folder.file("a.png"), std::string(file.begin(), file.end()));
-    QProcess check;
-    check.start("pngcheck", {QString::fromStdString(folder.file("a.png"))});
-    ASSERT_TRUE(check.waitForFinished(60000));
-    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+    const ToolRun check = run_tool("pngcheck", {folder.file("a.png")}, "", 60000);
+    EXPECT_EQ(check.exit_code, 0) << check.out;
 }
 
 TEST(ApngEncoder, AreasOutsideThePictureAreRefused) {

@@ -5,9 +5,9 @@
 
 #include "output/png_encoder.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
 
 #include <QImage>
-#include <QProcess>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
@@ -65,19 +65,6 @@ TestImage noise(int width, int height) {
     return image;
 }
 
-struct ToolRun {
-    QByteArray out;
-    int exit_code;
-};
-ToolRun run_tool(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(60000)) {
-        return {QByteArray(), -1};
-    }
-    return {process.readAllStandardOutput(), process.exitCode()};
-}
-
 // The first pixel that differs from the image, or "" when none does.
 std::string qt_difference(const TestImage& image, const std::vector<unsigned char>& png) {
     QImage decoded;
@@ -98,9 +85,9 @@ std::string qt_difference(const TestImage& image, const std::vector<unsigned cha
 }
 
 std::string magick_difference(const TestImage& image, const std::string& path) {
-    const ToolRun decoded =
-        run_tool("convert", {QString::fromStdString(path), "-depth", "8", "rgb:-"});
-    if (decoded.exit_code != 0 || decoded.out.size() != image.width * image.height * 3) {
+    const ToolRun decoded = run_tool("convert", {path, "-depth", "8", "rgb:-"}, "", 60000);
+    if (decoded.exit_code != 0 ||
+        decoded.out.size() != static_cast<std::size_t>(image.width * image.height * 3)) {
         return "ImageMagick cannot read it";
     }
     for (int y = 0; y < image.height; ++y) {
@@ -145,8 +132,8 @@ TEST(PngEncoder, OutsideReadersDecodeThePixelsForAnyBandsAndWorkers) {
             EXPECT_TRUE(png == alone) << "the bytes depend on the workers";
             const std::string path = folder.file("image.png");
             write_file(path, std::string(png.begin(), png.end()));
-            const ToolRun check = run_tool("pngcheck", {QString::fromStdString(path)});
-            EXPECT_EQ(check.exit_code, 0) << check.out.toStdString();
+            const ToolRun check = run_tool("pngcheck", {path}, "", 60000);
+            EXPECT_EQ(check.exit_code, 0) << check.out;
             EXPECT_EQ(qt_difference(c.image, png), "");
             EXPECT_EQ(magick_difference(c.image, path), "");
         }
