@@ -1,5 +1,7 @@
 #include "cli_support.h"
 
+#include "tests/support/tool_run.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -33,11 +35,7 @@ std::vector<char*> headless_environment() {
 pid_t spawn_cli(const std::vector<std::string>& args, posix_spawn_file_actions_t* actions) {
     std::vector<std::string> words{ZORVANE_CLI_PATH};
     words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = spawn_arguments(words);
     pid_t pid = 0;
     const int spawned =
         posix_spawn(&pid, argv[0], actions, nullptr, argv.data(), headless_environment().data());

@@ -74,6 +74,15 @@ bool read_until_closed(Pipe& out, Pipe& err, ToolRun* run, int timeout_ms) {
 
 } // namespace
 
+std::vector<char*> spawn_arguments(std::vector<std::string>& words) {
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
 ToolRun run_tool(const std::string& program, const std::vector<std::string>& args,
                  const std::string& cwd, int timeout_ms) {
     ToolRun run{-1, "", ""};
@@ -84,11 +93,7 @@ ToolRun run_tool(const std::string& program, const std::vector<std::string>& arg
     }
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = spawn_arguments(words);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// An argument vector for exec/posix_spawn: program, args, then null. Its
+// pointers point into words, which must outlive it.
+std::vector<char*> spawn_arguments(std::vector<std::string>& words);
+
 struct ToolRun {
     int exit_code; // -1 when it could not start, did not exit normally or ran too long
     std::string out;
