@@ -21,7 +21,10 @@ struct LoggedMove {
     double dy;            // moves: sin(a) x d
 };
 
-struct MoveLog {
+// A cache line of its own: each worker keeps one and writes it at every move,
+// and logs side by side in one line made every worker wait for the others'
+// writes (an Evolve on 15 threads took three times the work's processor time).
+struct alignas(64) MoveLog {
     std::vector<LoggedMove> moves;
 };
 
