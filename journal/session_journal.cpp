@@ -23,13 +23,13 @@ constexpr std::size_t kLiferBatch = 64;
 constexpr int kLiferColumns = 12;
 
 // Threads for work on that many bytes of program text in that many items:
-// one for every kBytesPerThread, as each is started for the call and less
-// work would not pay for starting it.
+// one for every kBytesPerThread, as less work does not pay for handing it
+// out (a thread for every 32 KB wrote a 48-lifer generation no faster).
 int threads_for(std::size_t bytes, int items) {
     constexpr std::size_t kBytesPerThread = std::size_t{128} << 10;
     const std::size_t by_size = bytes / kBytesPerThread;
     if (by_size <= 1 || items <= 1) {
-        return 1; // without asking for the cores, which reads a file
+        return 1;
     }
     return static_cast<int>(
         std::min(by_size, static_cast<std::size_t>(std::min(hardware_threads(), items))));
