@@ -94,9 +94,11 @@ std::string picture_tag(std::optional<std::int64_t> program_id, int size, const 
            side + "\" alt=\"" + html_escaped(alt) + "\"" + (lazy ? " loading=\"lazy\"" : "") + ">";
 }
 
+// Lazy: a long session's index holds thousands of cells, and a browser that
+// fetched every picture at once took minutes before it showed the page.
 std::string cell(const std::string& link, std::optional<std::int64_t> program_id,
                  const std::string& alt, const std::string& caption) {
-    return "<li><a href=\"" + link + "\">" + picture_tag(program_id, 88, alt) + "<br>" +
+    return "<li><a href=\"" + link + "\">" + picture_tag(program_id, 88, alt, true) + "<br>" +
            html_escaped(caption) + "</a></li>\n";
 }
 

@@ -155,6 +155,10 @@ TEST(GallerySite, TheIndexShowsTheLineByItsFittestWithTheBranchesWhereTheyLeave)
     EXPECT_NE(favourite, std::string::npos);
     EXPECT_LT(index.find("<polyline"), index.find("Favourites"));
     EXPECT_LT(favourite, index.find("<h2>Generations"));
+    // Every picture waits until it comes into view, however long the line.
+    EXPECT_EQ(matches(index, "(<img [^>]*>)").size(),
+              matches(index, "(<img [^>]* loading=\"lazy\">)").size());
+    EXPECT_FALSE(matches(index, "(<img [^>]*>)").empty());
 }
 
 TEST(GallerySite, AGenerationPageLinksEachLiferToTheParentsItInheritsFrom) {
